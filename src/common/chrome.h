@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+namespace common {
+
+// Makes a top-level window captionless, with rounded corners (40 x 40 corner
+// ellipses) and a drop shadow where the desktop can draw one. Returns the
+// widget that holds the window's content: give it the layout.
+QWidget* installRoundedChrome(QWidget* window);
+
+// A mouse press on `handle` itself (not on its child controls) moves the
+// window, as dragging a title bar does.
+void installHeaderDrag(QWidget* handle);
+
+// Fusion with the programs' dark-blue palette.
+void applyVisualStyle();
+
+} // namespace common

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace common {
+
+enum class MessageKind {
+    Error,       // caption "Fehler", error icon
+    Warning,     // caption "Warnung", warning icon
+    Information, // caption "Informationen", information icon
+    Plain        // the application title as caption, no icon
+};
+
+// Every standard dialog goes through this interface, so windows can be driven
+// in tests by a scripted fake. All calls are modal.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual void message(MessageKind kind, const QString& text) = 0;
+    // Yes/No with the question icon; true for Yes.
+    virtual bool question(const QString& text, const QString& caption) = 0;
+    // Input dialog with OK and Cancel; nullopt on Cancel.
+    virtual std::optional<QString> askText(const QString& caption, const QString& prompt,
+                                           const QString& initial) = 0;
+    // filter in Qt's form, e.g. "Rechnungen (*.dat)"
+    virtual std::optional<QString> openFile(const QString& dir, const QString& filter) = 0;
+    // Qt's standard question before replacing an existing file is kept.
+    virtual std::optional<QString> saveFile(const QString& dir, const QString& name,
+                                            const QString& filter) = 0;
+};
+
+// The real modal dialogs, parented to the active window.
+class QtDialogs : public Dialogs {
+public:
+    void message(MessageKind kind, const QString& text) override;
+    bool question(const QString& text, const QString& caption) override;
+    std::optional<QString> askText(const QString& caption, const QString& prompt,
+                                   const QString& initial) override;
+    std::optional<QString> openFile(const QString& dir, const QString& filter) override;
+    std::optional<QString> saveFile(const QString& dir, const QString& name,
+                                    const QString& filter) override;
+};
+
+QString captionFor(MessageKind kind);
+
+} // namespace common

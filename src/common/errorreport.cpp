@@ -1,0 +1,1 @@
+#include "errorreport.h"

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace common {
+
+// A file that could not be read or written; what() is the platform's reason.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Decodes a whole file: a UTF-8 or UTF-16 byte-order mark selects that
+// encoding; otherwise UTF-8 when the bytes are valid UTF-8, else Windows-1252
+// (files written by the programs' older Windows versions).
+QString decodeText(const QByteArray& bytes);
+
+// Splits like a line buffer: CR LF, LF or CR end a line; a last line without
+// an end still counts; the final line end adds no empty line.
+QStringList splitLines(const QString& text);
+
+// Reads a whole line file. Throws FileError when it can't be read.
+QStringList readLines(const QString& path);
+
+// Takes line `index` (0-based), or an empty text when the file is shorter.
+inline QString lineAt(const QStringList& lines, int index)
+{
+    return index >= 0 && index < lines.size() ? lines.at(index) : QString();
+}
+
+// Writes every line followed by CR LF, UTF-8 without byte-order mark, through
+// QSaveFile so that a crash or a full disk leaves the old file intact.
+// Throws FileError when the file can't be written.
+void writeLines(const QString& path, const QStringList& lines);
+
+} // namespace common

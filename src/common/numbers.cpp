@@ -1,0 +1,247 @@
+#include "numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace common {
+
+namespace {
+
+// A finite value as 15 significant decimal digits and the power of ten of the
+// first digit: value = 0.d1..d15 * 10^(exp + 1).
+struct Digits {
+    bool negative = false;
+    std::string digits; // exactly 15 characters
+    int exp = 0;
+};
+
+template <typename T>
+Digits toDigits(T value)
+{
+    char buf[64];
+    if constexpr (std::is_same_v<T, long double>)
+        std::snprintf(buf, sizeof buf, "%.14Le", value);
+    else
+        std::snprintf(buf, sizeof buf, "%.14e", value);
+    Digits d;
+    const char* p = buf;
+    if (*p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    d.digits.push_back(*p++);
+    ++p; // '.'
+    while (*p >= '0' && *p <= '9')
+        d.digits.push_back(*p++);
+    ++p; // 'e'
+    d.exp = std::atoi(p);
+    return d;
+}
+
+template <typename T>
+QString nonFinite(T value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+bool allZero(const std::string& s)
+{
+    return s.find_first_not_of('0') == std::string::npos;
+}
+
+template <typename T>
+QString generalImpl(T value, const QLocale& locale)
+{
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    if (value == 0)
+        return QStringLiteral("0");
+    Digits d = toDigits(value);
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
+    const QString sep = locale.decimalPoint();
+    QString out;
+    if (d.negative)
+        out += QLatin1Char('-');
+    const int n = static_cast<int>(d.digits.size());
+    if (d.exp >= -5 && d.exp < 15) {
+        if (d.exp < 0) {
+            out += QLatin1Char('0') + sep + QString(-d.exp - 1, QLatin1Char('0'));
+            out += QString::fromLatin1(d.digits.data(), n);
+        } else if (n <= d.exp + 1) {
+            out += QString::fromLatin1(d.digits.data(), n) + QString(d.exp + 1 - n, QLatin1Char('0'));
+        } else {
+            out += QString::fromLatin1(d.digits.data(), d.exp + 1) + sep
+                + QString::fromLatin1(d.digits.data() + d.exp + 1, n - d.exp - 1);
+        }
+    } else {
+        out += QLatin1Char(d.digits[0]);
+        if (n > 1)
+            out += sep + QString::fromLatin1(d.digits.data() + 1, n - 1);
+        out += QLatin1Char('E') + QString::number(d.exp);
+    }
+    return out;
+}
+
+} // namespace
+
+QString trimmed(const QString& text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text.at(b).unicode() <= 32)
+        ++b;
+    while (e > b && text.at(e - 1).unicode() <= 32)
+        --e;
+    return text.mid(b, e - b);
+}
+
+std::optional<double> parseDecimal(const QString& text, const QLocale& locale)
+{
+    const QString t = trimmed(text);
+    const QString sep = locale.decimalPoint();
+    if (t.isEmpty() || sep.size() != 1)
+        return std::nullopt;
+    const QChar dec = sep.at(0);
+    std::string s;
+    s.reserve(static_cast<size_t>(t.size()));
+    int i = 0;
+    const int n = static_cast<int>(t.size());
+    if (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')) {
+        if (t[i] == QLatin1Char('-'))
+            s.push_back('-');
+        ++i;
+    }
+    int mantissaDigits = 0;
+    while (i < n && t[i].isDigit() && t[i].unicode() < 128) {
+        s.push_back(char(t[i].unicode()));
+        ++i;
+        ++mantissaDigits;
+    }
+    if (i < n && t[i] == dec) {
+        s.push_back('.');
+        ++i;
+        while (i < n && t[i].unicode() >= '0' && t[i].unicode() <= '9') {
+            s.push_back(char(t[i].unicode()));
+            ++i;
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0)
+        return std::nullopt;
+    if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        s.push_back('e');
+        ++i;
+        if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+            s.push_back(char(t[i++].unicode()));
+        int expDigits = 0;
+        while (i < n && t[i].unicode() >= '0' && t[i].unicode() <= '9') {
+            s.push_back(char(t[i].unicode()));
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+    double v = 0;
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    // from_chars does not take a leading '+' and is independent of the C locale.
+    auto [ptr, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || ptr != last || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<int> parseInteger(const QString& text)
+{
+    const QString t = trimmed(text);
+    if (t.isEmpty())
+        return std::nullopt;
+    std::string s;
+    int i = 0;
+    if (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-')) {
+        if (t[0] == QLatin1Char('-'))
+            s.push_back('-');
+        i = 1;
+    }
+    if (i >= t.size())
+        return std::nullopt;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        s.push_back(char(c));
+    }
+    int v = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || ptr != s.data() + s.size())
+        return std::nullopt;
+    return v;
+}
+
+QString formatFixed(double value, int decimals, const QLocale& locale)
+{
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    std::string intPart, fracPart;
+    bool negative = false;
+    if (value != 0) {
+        Digits d = toDigits(value);
+        negative = d.negative;
+        // Digits left of the rounding point.
+        const int keep = d.exp + 1 + decimals;
+        std::string kept;
+        if (keep >= 15) {
+            kept = d.digits + std::string(static_cast<size_t>(keep - 15), '0');
+        } else if (keep >= 0) {
+            kept = d.digits.substr(0, static_cast<size_t>(keep));
+            if (d.digits[static_cast<size_t>(keep)] >= '5') {
+                int k = keep - 1;
+                while (k >= 0 && kept[static_cast<size_t>(k)] == '9')
+                    kept[static_cast<size_t>(k--)] = '0';
+                if (k >= 0)
+                    ++kept[static_cast<size_t>(k)];
+                else
+                    kept.insert(kept.begin(), '1');
+            }
+        }
+        // kept holds the value * 10^decimals as a whole number.
+        if (static_cast<int>(kept.size()) < decimals + 1)
+            kept.insert(0, static_cast<size_t>(decimals + 1) - kept.size(), '0');
+        intPart = kept.substr(0, kept.size() - static_cast<size_t>(decimals));
+        fracPart = kept.substr(kept.size() - static_cast<size_t>(decimals));
+        const size_t nz = intPart.find_first_not_of('0');
+        intPart = nz == std::string::npos ? std::string("0") : intPart.substr(nz);
+        if (intPart == "0" && allZero(fracPart))
+            negative = false;
+    } else {
+        intPart = "0";
+        fracPart.assign(static_cast<size_t>(decimals), '0');
+    }
+    QString out;
+    if (negative)
+        out += QLatin1Char('-');
+    out += QString::fromLatin1(intPart.data(), static_cast<qsizetype>(intPart.size()));
+    if (decimals > 0)
+        out += locale.decimalPoint()
+            + QString::fromLatin1(fracPart.data(), static_cast<qsizetype>(fracPart.size()));
+    return out;
+}
+
+QString formatGeneral(double value, const QLocale& locale)
+{
+    return generalImpl(value, locale);
+}
+
+QString formatGeneral(long double value, const QLocale& locale)
+{
+    return generalImpl(value, locale);
+}
+
+} // namespace common

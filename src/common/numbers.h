@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+// Number texts as the user sees them. Every function takes the locale as an
+// argument; callers pass QLocale() (the user's) and tests pin German.
+namespace common {
+
+// Trims leading and trailing blanks and control characters (code <= 32).
+QString trimmed(const QString& text);
+
+// A decimal number in the locale: its decimal separator, no group separators,
+// an optional sign and exponent ("1,5E3"), blanks around ignored.
+std::optional<double> parseDecimal(const QString& text, const QLocale& locale);
+
+// A whole 32-bit number, optional sign, blanks around ignored. "7,5" fails.
+std::optional<int> parseInteger(const QString& text);
+
+// Patterns "0", "0.00", "0.0000" (decimals 0, 2, 4 or any other count): the
+// value is first brought to 15 significant digits, then rounded half away from
+// zero in decimal. No group separators, no minus on a zero.
+QString formatFixed(double value, int decimals, const QLocale& locale);
+
+// General format: at most 15 significant digits, no trailing zeros; fixed for
+// 1E-5 <= |v| < 1E15, otherwise scientific ("1E20", "1,5E-7").
+QString formatGeneral(double value, const QLocale& locale);
+QString formatGeneral(long double value, const QLocale& locale);
+
+// Values held as 32-bit floats are formatted from their exact (widened) value.
+inline QString formatFixed(float value, int decimals, const QLocale& locale)
+{
+    return formatFixed(static_cast<double>(value), decimals, locale);
+}
+inline QString formatGeneral(float value, const QLocale& locale)
+{
+    return formatGeneral(static_cast<double>(value), locale);
+}
+
+// Stores a double result in a 32-bit float (round to nearest).
+inline float toSingle(double value) { return static_cast<float>(value); }
+
+} // namespace common

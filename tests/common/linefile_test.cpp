@@ -1,0 +1,58 @@
+#include "linefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace common;
+
+namespace {
+
+struct SplitCase {
+    const char* name;
+    QByteArray bytes;
+    QStringList lines;
+};
+
+class DecodeSplitTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(DecodeSplitTest, Lines)
+{
+    EXPECT_EQ(splitLines(decodeText(GetParam().bytes)), GetParam().lines) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DecodeSplitTest, ::testing::Values(
+    SplitCase{"empty", QByteArray(), {}},
+    SplitCase{"crlf", "a\r\nb\r\n", {"a", "b"}},
+    SplitCase{"lf", "a\nb", {"a", "b"}},
+    SplitCase{"cr", "a\rb\r", {"a", "b"}},
+    SplitCase{"blank lines kept", "a\r\n\r\nc\r\n", {"a", "", "c"}},
+    SplitCase{"only cr", "\r", {""}},
+    SplitCase{"utf8 bom", "\xEF\xBB\xBFZ\xC3\xA4hler\r\n", {QStringLiteral(u"Zähler")}},
+    SplitCase{"utf16le bom", QByteArray("\xFF\xFE" "1\0\r\0\n\0" "2\0", 10), {"1", "2"}},
+    SplitCase{"utf16be bom", QByteArray("\xFE\xFF\0" "1\0\n", 6), {"1"}},
+    SplitCase{"cp1252", "Z\xE4hler \x80", {QStringLiteral(u"Zähler €")}},
+    SplitCase{"nul byte", QByteArray("a\0b\r\n", 5), {QString::fromUtf16(u"a\0b", 3)}}));
+
+TEST(LineFile, WritesCrLfAfterEveryLineAndReadsBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("velmora.ini"));
+    writeLines(path, {QStringLiteral("/opt/zifrel"), QStringLiteral(u"Gä 1"), QString()});
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("/opt/zifrel\r\nG\xC3\xA4 1\r\n\r\n"));
+    EXPECT_EQ(readLines(path), (QStringList{"/opt/zifrel", QStringLiteral(u"Gä 1"), ""}));
+}
+
+TEST(LineFile, FailuresThrow)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(readLines(dir.filePath(QStringLiteral("missing"))), FileError);
+    EXPECT_THROW(readLines(dir.path()), FileError);
+    EXPECT_THROW(writeLines(dir.filePath(QStringLiteral("no/such/folder/x")), {"a"}), FileError);
+    EXPECT_EQ(lineAt({"a"}, 3), QString());
+}
+
+} // namespace

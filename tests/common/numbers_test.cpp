@@ -1,0 +1,162 @@
+#include "numbers.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+
+using namespace common;
+
+namespace {
+
+const QLocale de(QLocale::German, QLocale::Germany);
+const QLocale en(QLocale::English, QLocale::UnitedStates);
+
+struct FixedCase {
+    double value;
+    int decimals;
+    const char* expected;
+};
+
+class FormatFixedTest : public ::testing::TestWithParam<FixedCase> {};
+
+TEST_P(FormatFixedTest, German)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(formatFixed(c.value, c.decimals, de).toStdString(), c.expected)
+        << "value " << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FormatFixedTest, ::testing::Values(
+    FixedCase{2.345, 2, "2,35"},           // binary 2.34499.. rounds up after 15 digits
+    FixedCase{1318.2463, 2, "1318,25"},
+    FixedCase{0.004, 2, "0,00"},
+    FixedCase{0.005, 2, "0,01"},
+    FixedCase{-0.005, 2, "-0,01"},        // halves away from zero
+    FixedCase{-0.004, 2, "0,00"},         // no minus on a zero
+    FixedCase{-0.0, 0, "0"},
+    FixedCase{-0.0, 2, "0,00"},
+    FixedCase{16366.77495, 0, "16367"},
+    FixedCase{0.5, 0, "1"},
+    FixedCase{-0.5, 0, "-1"},
+    FixedCase{-0.4, 0, "0"},
+    FixedCase{1107.7688, 2, "1107,77"},
+    FixedCase{-537.2463, 2, "-537,25"},
+    FixedCase{9.995, 2, "10,00"},
+    FixedCase{999.99995, 4, "1000,0000"},
+    FixedCase{8.50395, 4, "8,5040"},
+    FixedCase{1e20, 2, "100000000000000000000,00"},
+    FixedCase{123456789012345678.0, 0, "123456789012346000"},
+    FixedCase{0.0, 4, "0,0000"},
+    FixedCase{1e-20, 2, "0,00"},
+    FixedCase{3500, 2, "3500,00"}));
+
+TEST(FormatFixed, FloatUsesExactWidenedValue)
+{
+    // 10,1197 as a float, divided by 1,19 in double and stored as a float.
+    const float held = 10.1197f;
+    const float result = toSingle(static_cast<double>(held) / 1.19);
+    EXPECT_EQ(formatFixed(result, 4, de), QStringLiteral("8,5040"));
+    EXPECT_EQ(formatFixed(held / 1.19f, 4, de), QStringLiteral("8,5039"));
+}
+
+TEST(FormatFixed, UsesLocaleSeparatorAndNonFinite)
+{
+    EXPECT_EQ(formatFixed(1.5, 2, en), QStringLiteral("1.50"));
+    EXPECT_EQ(formatFixed(std::numeric_limits<double>::infinity(), 2, de), QStringLiteral("INF"));
+}
+
+struct GeneralCase {
+    double value;
+    const char* expected;
+};
+
+class FormatGeneralTest : public ::testing::TestWithParam<GeneralCase> {};
+
+TEST_P(FormatGeneralTest, German)
+{
+    EXPECT_EQ(formatGeneral(GetParam().value, de).toStdString(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FormatGeneralTest, ::testing::Values(
+    GeneralCase{1500, "1500"},
+    GeneralCase{1500.3, "1500,3"},
+    GeneralCase{-0.0, "0"},
+    GeneralCase{0, "0"},
+    GeneralCase{1e20, "1E20"},
+    GeneralCase{1.5e-7, "1,5E-7"},
+    GeneralCase{0.00001, "0,00001"},
+    GeneralCase{0.0000099, "9,9E-6"},
+    GeneralCase{1e15, "1E15"},
+    GeneralCase{999999999999999.0, "999999999999999"},
+    GeneralCase{0.1 + 0.2, "0,3"},
+    GeneralCase{double(1.21f), "1,21000003814697"},
+    GeneralCase{1.0 / 3.0, "0,333333333333333"},
+    GeneralCase{-2.5, "-2,5"},
+    GeneralCase{9999999999.0 * 9999999999.0, "9,999999998E19"}));
+
+TEST(FormatGeneral, ExtendedExponent)
+{
+    EXPECT_EQ(formatGeneral(-2.5e400L, de), QStringLiteral("-2,5E400"));
+    EXPECT_EQ(formatGeneral(std::sqrt(2.0L), de), QStringLiteral("1,4142135623731"));
+}
+
+struct ParseCase {
+    const char* text;
+    std::optional<double> expected;
+};
+
+class ParseDecimalTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseDecimalTest, German)
+{
+    const auto r = parseDecimal(QString::fromUtf8(GetParam().text), de);
+    ASSERT_EQ(r.has_value(), GetParam().expected.has_value()) << GetParam().text;
+    if (r)
+        EXPECT_DOUBLE_EQ(*r, *GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ParseDecimalTest, ::testing::Values(
+    ParseCase{"6,7684", 6.7684},
+    ParseCase{"  10000 ", 10000},
+    ParseCase{"-3,5", -3.5},
+    ParseCase{"+2", 2},
+    ParseCase{",5", 0.5},
+    ParseCase{"5,", 5},
+    ParseCase{"1,5E3", 1500},
+    ParseCase{"6.7684", std::nullopt},   // a point is no decimal separator in German
+    ParseCase{"1.234", std::nullopt},    // nor a group separator
+    ParseCase{"", std::nullopt},
+    ParseCase{"   ", std::nullopt},
+    ParseCase{"abc", std::nullopt},
+    ParseCase{"1 2", std::nullopt},
+    ParseCase{"1E", std::nullopt},
+    ParseCase{"inf", std::nullopt},
+    ParseCase{"1E400", std::nullopt},
+    ParseCase{"-", std::nullopt},
+    ParseCase{",", std::nullopt}));
+
+TEST(ParseDecimal, EnglishLocale)
+{
+    EXPECT_EQ(parseDecimal(QStringLiteral("6.7684"), en), 6.7684);
+    EXPECT_FALSE(parseDecimal(QStringLiteral("6,7684"), en).has_value());
+}
+
+TEST(ParseInteger, Table)
+{
+    EXPECT_EQ(parseInteger(QStringLiteral("19")), 19);
+    EXPECT_EQ(parseInteger(QStringLiteral(" -7 ")), -7);
+    EXPECT_EQ(parseInteger(QStringLiteral("2147483647")), 2147483647);
+    EXPECT_FALSE(parseInteger(QStringLiteral("2147483648")));
+    EXPECT_FALSE(parseInteger(QStringLiteral("19,0")));
+    EXPECT_FALSE(parseInteger(QStringLiteral("7,5")));
+    EXPECT_FALSE(parseInteger(QStringLiteral("")));
+    EXPECT_FALSE(parseInteger(QStringLiteral("-")));
+}
+
+TEST(Trimmed, RemovesBlanksAndControls)
+{
+    EXPECT_EQ(trimmed(QStringLiteral("\t 12\r\n")), QStringLiteral("12"));
+    EXPECT_EQ(trimmed(QStringLiteral("   ")), QString());
+}
+
+} // namespace
