@@ -7,7 +7,7 @@ goal=${1:-run}
 cd "$(dirname "$0")/.."
 
 packages="build-essential cmake make pkg-config ccache
-qt6-base-dev qt6-base-dev-tools libqt6charts6-dev libqt6svg6-dev qt6-svg-plugins
+qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev
 libgl-dev libx11-dev libxkbcommon-dev libgtest-dev libgmock-dev libbenchmark-dev
 fonts-dejavu-core"
 
