@@ -18,7 +18,7 @@ float readingOf(const QString& text, const QLocale& locale)
 
 } // namespace
 
-void Estimate::open(EstimateFields& f, const QLocale& locale)
+void Estimate::openWith(EstimateFields& f, const QLocale& locale)
 {
     NeuZaehler.clear();
     ProgStart = true;
@@ -44,7 +44,7 @@ void Estimate::calcEstimate(EstimateFields& f, const QLocale& locale)
     }
 }
 
-void Estimate::accept(const EstimateFields& f)
+void Estimate::takeOver(const EstimateFields& f)
 {
     const QString text = common::trimmed(f.estimate);
     if (!text.isEmpty())

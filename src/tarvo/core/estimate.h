@@ -39,12 +39,12 @@ public:
     bool ProgStart = false;
 
     // Opening. May throw ConversionError, like calcEstimate.
-    void open(EstimateFields& f, const QLocale& locale);
+    void openWith(EstimateFields& f, const QLocale& locale);
     // "Kalkulieren". A reading that is no number throws ConversionError and
     // stops the computation there; it is left for the general error report.
     void calcEstimate(EstimateFields& f, const QLocale& locale);
     // "Übernehmen".
-    void accept(const EstimateFields& f);
+    void takeOver(const EstimateFields& f);
 };
 
 } // namespace tarvo

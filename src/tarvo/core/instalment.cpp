@@ -4,7 +4,7 @@
 
 namespace tarvo {
 
-QString Instalment::open(InstalmentFields& f, const QLocale& locale)
+QString Instalment::openWith(InstalmentFields& f, const QLocale& locale)
 {
     f = InstalmentFields{};
     Summe = 0;
@@ -33,7 +33,7 @@ QString Instalment::calcMonthly(InstalmentFields& f, const QLocale& locale)
     return {};
 }
 
-QString Instalment::update(InstalmentFields& f, const QLocale& locale)
+QString Instalment::recompute(InstalmentFields& f, const QLocale& locale)
 {
     if (LastChange == YearlyField)
         return calcMonthly(f, locale);

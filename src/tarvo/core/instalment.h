@@ -26,11 +26,11 @@ public:
     int LastChange = MonthlyField;
 
     // Opening: reset the fields, then the monthly amount of AltAbschlag.
-    QString open(InstalmentFields& f, const QLocale& locale);
+    QString openWith(InstalmentFields& f, const QLocale& locale);
     // Monthly instalment from the yearly amount.
     QString calcMonthly(InstalmentFields& f, const QLocale& locale);
     // "Aktualisieren".
-    QString update(InstalmentFields& f, const QLocale& locale);
+    QString recompute(InstalmentFields& f, const QLocale& locale);
     // "Abbrechen".
     void cancel() { Summe = 0; }
 };

@@ -71,20 +71,20 @@ TEST(Instalment, OpensWithMonthlyFromPaidAmount)
     Instalment in;
     InstalmentFields f{"old", "7", "old"};
     in.AltAbschlag = "900";
-    EXPECT_EQ(in.open(f, de), "");
+    EXPECT_EQ(in.openWith(f, de), "");
     EXPECT_EQ(f.yearly, "900");
     EXPECT_EQ(f.months, "12");
     EXPECT_EQ(f.monthly, "75,00");
     EXPECT_EQ(in.Summe, 900);
 
     in.AltAbschlag.clear();
-    EXPECT_EQ(in.open(f, de), "");
+    EXPECT_EQ(in.openWith(f, de), "");
     EXPECT_EQ(f.yearly, "");
     EXPECT_EQ(f.monthly, "");
     EXPECT_EQ(in.Summe, 0);
 
     in.AltAbschlag = "neun";
-    EXPECT_EQ(in.open(f, de), "Ungültige Betrags-/Monatsangaben!");
+    EXPECT_EQ(in.openWith(f, de), "Ungültige Betrags-/Monatsangaben!");
     EXPECT_EQ(in.Summe, 0);
 }
 
@@ -106,7 +106,7 @@ TEST_P(InstalmentStepTest, Aktualisieren)
     in.Summe = -1;
     in.LastChange = c.lastChange;
     InstalmentFields f = c.before;
-    EXPECT_EQ(in.update(f, de).toStdString(), c.error) << c.name;
+    EXPECT_EQ(in.recompute(f, de).toStdString(), c.error) << c.name;
     EXPECT_EQ(f.monthly, c.after.monthly) << c.name;
     EXPECT_EQ(f.months, c.after.months) << c.name;
     EXPECT_EQ(f.yearly, c.after.yearly) << c.name;
@@ -133,14 +133,14 @@ TEST(Estimate, FirstComputationShowsConsumptionOnly)
     Estimate e;
     EstimateFields f{"1000", "1300", "", "2", "kept"};
     e.NeuZaehler = "old";
-    e.open(f, de);
+    e.openWith(f, de);
     EXPECT_EQ(f.consumption, "300");
     EXPECT_EQ(f.estimate, "kept");
     EXPECT_TRUE(e.NeuZaehler.isEmpty());
     EXPECT_FALSE(e.ProgStart);
     e.calcEstimate(f, de);
     EXPECT_EQ(f.estimate, "2800");
-    e.accept(f);
+    e.takeOver(f);
     EXPECT_EQ(e.NeuZaehler, "2800");
 }
 
@@ -178,7 +178,7 @@ TEST(Estimate, BadReadingThrowsBeforeAnyField)
     Estimate e;
     EstimateFields f{"1000", "13oo", "old", "2", "kept"};
     try {
-        e.open(f, de);
+        e.openWith(f, de);
         FAIL() << "no exception";
     } catch (const ConversionError& err) {
         EXPECT_EQ(err.message(), "'13oo' ist kein gültiger Gleitkommawert");
