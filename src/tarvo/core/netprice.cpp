@@ -4,8 +4,7 @@
 
 namespace tarvo {
 
-std::optional<QString> NetPrices::grossToNet(const QString& text, int decimals,
-                                             const QLocale& locale)
+std::optional<QString> grossToNet(const QString& text, int decimals, const QLocale& locale)
 {
     const auto value = common::parseDecimal(text, locale);
     if (!value)
@@ -17,43 +16,17 @@ std::optional<QString> NetPrices::grossToNet(const QString& text, int decimals,
     return common::formatFixed(net, decimals, locale);
 }
 
-NetPrices::Result NetPrices::convert(const QString& fieldText, QString& restore, int decimals,
-                                     const QLocale& locale)
+NetConversion convertToNet(const QString& fieldText, QString& restore, int decimals,
+                           const QLocale& locale)
 {
     const QString text = common::trimmed(fieldText);
     if (text.isEmpty())
         return {};
-    // Kept before parsing, so an invalid text is what Ctrl+Z puts back.
     restore = text;
     const auto net = grossToNet(text, decimals, locale);
     if (!net)
-        return {false, QStringLiteral("Ungültige Zahlenangabe!"), {}};
-    return {true, {}, *net};
-}
-
-NetPrices::Result NetPrices::convertPrice(const QString& fieldText, const QLocale& locale)
-{
-    return convert(fieldText, AltCent, 4, locale);
-}
-
-NetPrices::Result NetPrices::convertBase(const QString& fieldText, const QLocale& locale)
-{
-    return convert(fieldText, AltBasis, 2, locale);
-}
-
-std::optional<std::pair<NetPrices::Field, QString>> NetPrices::undo()
-{
-    if (!AltCent.isEmpty())
-        return std::pair{Field::Price, std::exchange(AltCent, QString())};
-    if (!AltBasis.isEmpty())
-        return std::pair{Field::Base, std::exchange(AltBasis, QString())};
-    return std::nullopt;
-}
-
-void NetPrices::forget()
-{
-    AltCent.clear();
-    AltBasis.clear();
+        return {false, {}, QStringLiteral("Ungültige Zahlenangabe!")};
+    return {true, *net, {}};
 }
 
 } // namespace tarvo

@@ -307,12 +307,13 @@ private slots:
                                        "Zählernummer", "-", "Updates", "Hilfe", "Info", "-",
                                        "Beenden"}));
         // Entries whose windows come later do nothing yet, and nothing breaks.
+        // (The file commands, the meter numbers and the status bar are the tools' tests.)
         for (QAction* a : form->Popup2->actions())
-            if (a != form->Beenden1)
+            if (a != form->Beenden1 && a != form->BerechnungSpeichern1
+                && a != form->BerechnungLaden1 && a != form->Zhlernummern1)
                 a->trigger();
         QTest::keyClick(form->Edit1, Qt::Key_F1);
         QTest::mouseClick(form->Label37, Qt::LeftButton);
-        QTest::mouseClick(form->StatusBar1, Qt::LeftButton);
         QVERIFY(dialogs->shown.isEmpty());
     }
 
@@ -352,7 +353,9 @@ private slots:
         writeSettings("/old/zifrel\r\n4711\r\n0815\r\nignored\r\n");
         start();
         form->setEnergyItem(1);
-        form->StatusFilePanel->setText("  99 88 ");
+        dialogs->textAnswers.enqueue(QString("  99 88 ")); // typed through the status bar
+        QTest::mouseClick(form->StatusBar1, Qt::LeftButton);
+        QCOMPARE(form->StatusFilePanel->text(), "  99 88 ");
         form->close();
         QCOMPARE(settingsBytes(), calculatorPath().toUtf8() + "\r\n4711\r\n99 88\r\n");
     }

@@ -77,15 +77,14 @@ TEST(MeterNumbers, StatusBarAnswerAndFilePanel)
 TEST(Companion, StartsAndEndsByFileName)
 {
     testing_support::FakePlatform p;
-    const QString path = companionPath("/opt/tarvo/bin");
-    EXPECT_EQ(path, "/opt/tarvo/bin/" + companionFileName());
+    const QString path = "/opt/tarvo/bin/zifrel";
     RunFile(p, path);
     RunFile(p, path); // a second click starts a second calculator
     EXPECT_EQ(p.started, (QStringList{path, path}));
     EXPECT_FALSE(KillProcessByName(p, path));
     p.killResult = 2;
-    EXPECT_TRUE(KillProcessByName(p, companionFileName()));
-    EXPECT_EQ(p.killed, (QStringList{companionFileName(), companionFileName()}));
+    EXPECT_TRUE(KillProcessByName(p, "zifrel"));
+    EXPECT_EQ(p.killed, (QStringList{"zifrel", "zifrel"}));
 }
 
 } // namespace

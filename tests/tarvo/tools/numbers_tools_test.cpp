@@ -23,7 +23,7 @@ class NetPriceTest : public ::testing::TestWithParam<NetCase> {};
 TEST_P(NetPriceTest, GrossToNet)
 {
     const auto& c = GetParam();
-    const auto out = NetPrices::grossToNet(c.in, c.decimals, de);
+    const auto out = grossToNet(c.in, c.decimals, de);
     if (!c.out)
         EXPECT_FALSE(out.has_value()) << c.in;
     else
@@ -40,30 +40,23 @@ INSTANTIATE_TEST_SUITE_P(Table, NetPriceTest, ::testing::Values(
     NetCase{"6.7684", 4, nullptr},
     NetCase{"abc", 2, nullptr}));
 
-TEST(NetPrices, RestoreTextsAndUndoOrder)
+TEST(NetPrices, RestoreTextTakenBeforeParsing)
 {
-    NetPrices n;
-    EXPECT_FALSE(n.convertPrice("  ", de).changed); // empty: nothing, nothing remembered
-    EXPECT_TRUE(n.AltCent.isEmpty());
+    QString restore = "old";
+    auto r = convertToNet("  ", restore, 4, de); // empty: nothing, nothing remembered
+    EXPECT_FALSE(r.changed);
+    EXPECT_TRUE(r.error.isEmpty());
+    EXPECT_EQ(restore, "old");
 
-    auto r = n.convertPrice(" 6,7684 ", de);
+    r = convertToNet(" 6,7684 ", restore, 4, de);
     EXPECT_TRUE(r.changed);
     EXPECT_EQ(r.text, "5,6877");
-    r = n.convertPrice(r.text, de);
-    EXPECT_EQ(r.text, "4,7796");
-    EXPECT_EQ(n.AltCent, "5,6877"); // only the last replaced text
+    EXPECT_EQ(restore, "6,7684");
 
-    EXPECT_EQ(n.convertBase("100", de).text, "84,03");
-    EXPECT_EQ(n.undo(), std::make_optional(std::pair{NetPrices::Field::Price, QString("5,6877")}));
-    EXPECT_EQ(n.undo(), std::make_optional(std::pair{NetPrices::Field::Base, QString("100")}));
-    EXPECT_FALSE(n.undo().has_value());
-
-    r = n.convertBase("6.7684", de);
+    r = convertToNet("6.7684", restore, 2, de);
     EXPECT_FALSE(r.changed);
     EXPECT_EQ(r.error, "Ungültige Zahlenangabe!");
-    EXPECT_EQ(n.AltBasis, "6.7684"); // remembered before parsing
-    n.forget();
-    EXPECT_FALSE(n.undo().has_value());
+    EXPECT_EQ(restore, "6.7684"); // so Ctrl+Z puts back the same text
 }
 
 TEST(Instalment, OpensWithMonthlyFromPaidAmount)
