@@ -59,8 +59,9 @@ private:
     QLineEdit* edit(const QString& field) const
     {
         const QByteArray name = field.toLatin1();
-        QLineEdit* e = form_.PanelGas->edit(name.constData());
-        return e ? e : form_.PanelStrom->edit(name.constData());
+        EnergyPanel* panel =
+            tarvo::gasFileFields().contains(field) ? form_.PanelGas : form_.PanelStrom;
+        return panel->edit(name.constData());
     }
 
     TFormKiru& form_;
@@ -101,18 +102,17 @@ void KiruTools::LoadCalculation()
 
 void KiruTools::ConvertPriceToNet()
 {
-    QLineEdit* field = form_.gasVisible() ? form_.EditCent : form_.EditStromCent;
-    const auto r = tarvo::convertToNet(field->text(), form_.AltCent, 4, QLocale());
-    if (r.changed)
-        field->setText(r.text);
-    if (!r.error.isEmpty())
-        form_.dialogs().message(common::MessageKind::Error, r.error);
+    convertToNet(form_.gasVisible() ? form_.EditCent : form_.EditStromCent, form_.AltCent, 4);
 }
 
 void KiruTools::ConvertBaseToNet()
 {
-    QLineEdit* field = form_.gasVisible() ? form_.EditBasis : form_.EditStromBasisN;
-    const auto r = tarvo::convertToNet(field->text(), form_.AltBasis, 2, QLocale());
+    convertToNet(form_.gasVisible() ? form_.EditBasis : form_.EditStromBasisN, form_.AltBasis, 2);
+}
+
+void KiruTools::convertToNet(QLineEdit* field, QString& restore, int decimals)
+{
+    const auto r = tarvo::convertToNet(field->text(), restore, decimals, QLocale());
     if (r.changed)
         field->setText(r.text);
     if (!r.error.isEmpty())

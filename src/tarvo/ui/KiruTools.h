@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+class QLineEdit;
 class TFormKiru;
 class TFormBrowser;
 class TFormHochRech;
@@ -42,6 +43,8 @@ public:
     QString typedMeterNumber() const;
 
 private:
+    void convertToNet(QLineEdit* field, QString& restore, int decimals);
+
     TFormKiru& form_;
     tarvo::FilePanelState filePanel_;
 };

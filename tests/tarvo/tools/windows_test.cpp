@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 using testing_support::FakeDialogs;
 
@@ -350,6 +351,8 @@ private slots:
     }
 };
 
+QObject* makeKiruToolsTest();
+
 int runWindowTests(int argc, char** argv)
 {
     int failed = 0;
@@ -357,7 +360,9 @@ int runWindowTests(int argc, char** argv)
     EstimateWindowTest estimate;
     InterimSumsWindowTest sums;
     MeterNumberWindowTest meters;
-    for (QObject* test : std::initializer_list<QObject*>{&instalment, &estimate, &sums, &meters})
+    std::unique_ptr<QObject> kiru(makeKiruToolsTest());
+    for (QObject* test : {static_cast<QObject*>(&instalment), static_cast<QObject*>(&estimate),
+                          static_cast<QObject*>(&sums), static_cast<QObject*>(&meters), kiru.get()})
         failed += QTest::qExec(test, argc, argv);
     return failed;
 }
