@@ -1,0 +1,23 @@
+#include "formrech.h"
+
+#include "chrome.h"
+#include "dialogs.h"
+#include "errorreport.h"
+#include "platform.h"
+
+int main(int argc, char** argv)
+{
+    common::Application app(argc, argv);
+    // The error report's caption is the program's name with a capital.
+    QCoreApplication::setApplicationName(QStringLiteral("zifrel"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zifrel"));
+    common::applyVisualStyle();
+
+    common::QtDialogs dialogs;
+    app.setDialogs(&dialogs);
+    common::LinuxPlatform platform;
+
+    TFormRech form(dialogs, platform);
+    form.show();
+    return app.exec();
+}
