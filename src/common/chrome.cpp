@@ -1,1 +1,191 @@
 #include "chrome.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <QPointer>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#ifdef HAVE_XKB
+#include <X11/Xlib.h>
+#endif
+
+namespace common {
+
+namespace {
+
+constexpr int cornerRadius = 20; // corner ellipses of 40 x 40
+constexpr int shadowWidth = 10;
+
+bool desktopComposites()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland")))
+        return true;
+#ifdef HAVE_XKB
+    if (platform == QLatin1String("xcb")) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 && x11->display()) {
+            Display* dpy = x11->display();
+            const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(dpy));
+            const Atom atom = XInternAtom(dpy, name.constData(), False);
+            return XGetSelectionOwner(dpy, atom) != None;
+        }
+    }
+#endif
+    return false;
+}
+
+QRegion roundedRegion(const QRect& r)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(r), cornerRadius, cornerRadius);
+    return QRegion(path.toFillPolygon().toPolygon());
+}
+
+// Keeps the body clipped to its rounded shape and paints the shadow around it.
+class ChromeFilter : public QObject {
+public:
+    ChromeFilter(QWidget* window, QWidget* body, bool shadow)
+        : QObject(window)
+        , window_(window)
+        , body_(body)
+        , shadow_(shadow)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            if (watched == body_)
+                body_->setMask(roundedRegion(body_->rect()));
+            else if (watched == window_ && !shadow_)
+                window_->setMask(roundedRegion(window_->rect()));
+        } else if (event->type() == QEvent::Paint && watched == window_ && shadow_) {
+            QPainter p(window_);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QRectF inner = QRectF(body_->geometry());
+            for (int i = shadowWidth; i > 0; --i) {
+                QColor c(0, 0, 0, 60 * (shadowWidth - i + 1) / (shadowWidth * shadowWidth));
+                p.setPen(Qt::NoPen);
+                p.setBrush(c);
+                p.drawRoundedRect(inner.adjusted(-i, -i + 3, i, i + 3), cornerRadius + i,
+                                  cornerRadius + i);
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QWidget* body_;
+    bool shadow_;
+};
+
+class HeaderDragFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* handle = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            // Presses that reached the handle from one of its controls don't drag.
+            if (handle->childAt(me->position().toPoint()))
+                return false;
+            QWidget* top = handle->window();
+            if (top->windowHandle() && top->windowHandle()->startSystemMove())
+                return true;
+            dragging_ = true;
+            offset_ = me->globalPosition().toPoint() - top->frameGeometry().topLeft();
+            return true;
+        }
+        case QEvent::MouseMove:
+            if (dragging_) {
+                auto* me = static_cast<QMouseEvent*>(event);
+                handle->window()->move(me->globalPosition().toPoint() - offset_);
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            dragging_ = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool dragging_ = false;
+    QPoint offset_;
+};
+
+} // namespace
+
+QWidget* installRoundedChrome(QWidget* window)
+{
+    window->setWindowFlag(Qt::FramelessWindowHint, true);
+    const bool shadow = desktopComposites();
+    auto* layout = new QVBoxLayout(window);
+    auto* body = new QWidget(window);
+    body->setObjectName(QStringLiteral("chromeBody"));
+    body->setAutoFillBackground(true);
+    if (shadow) {
+        window->setAttribute(Qt::WA_TranslucentBackground, true);
+        layout->setContentsMargins(shadowWidth, shadowWidth - 3, shadowWidth, shadowWidth + 3);
+    } else {
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    layout->addWidget(body);
+    auto* filter = new ChromeFilter(window, body, shadow);
+    window->installEventFilter(filter);
+    body->installEventFilter(filter);
+    return body;
+}
+
+void installHeaderDrag(QWidget* handle)
+{
+    handle->installEventFilter(new HeaderDragFilter(handle));
+}
+
+void applyVisualStyle()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // A dark-blue look of our own.
+    QPalette p;
+    const QColor window(0x1f, 0x2f, 0x4f);
+    const QColor base(0x16, 0x22, 0x3a);
+    const QColor text(0xe8, 0xee, 0xf8);
+    const QColor button(0x2b, 0x40, 0x6a);
+    const QColor highlight(0x4a, 0x8f, 0xe7);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, button);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::ToolTipBase, QColor(0xff, 0xfb, 0xe0));
+    p.setColor(QPalette::ToolTipText, QColor(0x10, 0x10, 0x10));
+    p.setColor(QPalette::Highlight, highlight);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, QColor(0x8c, 0xc4, 0xff));
+    p.setColor(QPalette::PlaceholderText, QColor(0x9a, 0xa8, 0xc0));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x88, 0x98));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x88, 0x98));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x88, 0x98));
+    QApplication::setPalette(p);
+}
+
+} // namespace common

@@ -11,7 +11,8 @@ enum class MessageKind {
     Error,       // caption "Fehler", error icon
     Warning,     // caption "Warnung", warning icon
     Information, // caption "Informationen", information icon
-    Plain        // the application title as caption, no icon
+    Plain,       // the application title as caption, no icon
+    Failure      // the general error report: application title, error icon
 };
 
 // Every standard dialog goes through this interface, so windows can be driven
