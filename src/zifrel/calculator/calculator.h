@@ -222,7 +222,12 @@ public:
     Effect evaluatePercent(const QString& input);
 
 private:
+    // EvaluateFormula proper; throws EvalError, leaving FormulaText as far as it got.
     void evaluateInto(Effect& effect);
+    void extendByPercentage(const QString& input);
+    Effect evaluateKeyFormula(const QString& formula, bool caretToEnd);
+    Effect vat(const QString& input, bool addTax);
+    QString formatResult(long double value) const;
 
     QLocale locale_;
     QString formulaText_;
