@@ -332,6 +332,7 @@ bool TFormRech::eventFilter(QObject* watched, QEvent* event)
             QCoreApplication::sendEvent(watched, event);
             forwarding_ = false;
         }
+        event->accept(); // handled here: it must not bubble up a second time
         return true;
     }
     return QWidget::eventFilter(watched, event);
