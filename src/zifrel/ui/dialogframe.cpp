@@ -12,7 +12,7 @@ void setupDialogFrame(QDialog* dialog, QSize clientSize)
 {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog->setWindowTitle(QString());
-    dialog->setMinimumSize(clientSize);
+    // The layout keeps the window at least as large as its content needs.
     dialog->resize(clientSize);
     dialog->setFont(pixelFont(11));
 }

@@ -11,7 +11,7 @@ class QWidget;
 namespace zifrel::ui {
 
 // The small windows: a dialog frame without system buttons and an empty
-// caption, at least the given client size.
+// caption, the given client size unless its content needs more.
 void setupDialogFrame(QDialog* dialog, QSize clientSize);
 
 // Places `window` in the middle of `owner` (or of the screen without one).

@@ -28,14 +28,15 @@ TFormAbout::TFormAbout(common::Platform& platform, QWidget* owner)
     setObjectName(QStringLiteral("FormAbout"));
     setupDialogFrame(this, {214, 191});
     QWidget* content = common::installRoundedChrome(this);
-    setFieldColours(content, QColor(0xC0, 0xC0, 0xC0));
 
     Label64 = new QLabel(QStringLiteral("Zifrel"), content);
     Label64->setObjectName(QStringLiteral("Label64"));
     Label64->setFont(pixelFont(19, QStringLiteral("Arial")));
-    QPalette navy = Label64->palette();
-    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-    Label64->setPalette(navy);
+    // The style's link colour stands for the navy title and the blue link,
+    // which would not read on the dark palette.
+    QPalette title = Label64->palette();
+    title.setColor(QPalette::WindowText, title.color(QPalette::Link));
+    Label64->setPalette(title);
     LabelRelease = new QLabel(QStringLiteral("Version: 2.0"), content);
     LabelRelease->setObjectName(QStringLiteral("LabelRelease"));
     LabelUrl = new QLabel(content);
@@ -43,9 +44,7 @@ TFormAbout::TFormAbout(common::Platform& platform, QWidget* owner)
     QFont link = pixelFont(11);
     link.setUnderline(true);
     LabelUrl->setFont(link);
-    QPalette blue = LabelUrl->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    LabelUrl->setPalette(blue);
+    LabelUrl->setPalette(title);
     LabelUrl->setCursor(Qt::PointingHandCursor);
     LabelUrl->installEventFilter(this);
     for (QLabel* label : {Label64, LabelRelease, LabelUrl}) {

@@ -61,6 +61,12 @@ void TFormHelp::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TFormHelp::FormShow() { Label2->setText(helpText(CurLanguage)); }
+void TFormHelp::FormShow()
+{
+    Label2->setText(helpText(CurLanguage));
+    // A wider font than the designed one needs more lines: grow, never cut.
+    Label2->setMinimumHeight(std::max(120, Label2->heightForWidth(Label2->width())));
+    adjustSize();
+}
 
 void TFormHelp::Button1Click() { accept(); }

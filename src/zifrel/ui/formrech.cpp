@@ -61,6 +61,20 @@ common::MessageKind toDialogKind(zifrel::MessageKind kind)
     return common::MessageKind::Plain;
 }
 
+// The input line takes no input method: the circumflex dead key then reaches
+// the key handling as a key of its own instead of waiting for the next key
+// to compose with, so "^" can appear at once.
+class InputLine : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        if (query == Qt::ImEnabled)
+            return false;
+        return QLineEdit::inputMethodQuery(query);
+    }
+};
+
 } // namespace
 
 TFormRech::TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidget* parent,
@@ -72,8 +86,7 @@ TFormRech::TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidg
     setWindowTitle(QString());
     setWindowIcon(zifrel::icons::window());
     setFont(pixelFont(11));
-    setMinimumSize(264, 331);
-    resize(264, 331);
+    resize(264, 331); // the layout widens it where the font needs more
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -155,7 +168,7 @@ void TFormRech::buildHeader()
 void TFormRech::buildKeypad(QWidget* body)
 {
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(37, 20, 20, 14);
+    column->setContentsMargins(37, 20, 14, 14);
     column->setSpacing(6);
 
     CheckBoxRunden = new QCheckBox(QStringLiteral("auf 2 Nachkommastellen runden"), body);
@@ -168,15 +181,12 @@ void TFormRech::buildKeypad(QWidget* body)
     grid->setVerticalSpacing(6);
     column->addLayout(grid, 1);
 
-    Edit1 = new QLineEdit(body);
+    Edit1 = new InputLine(body);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Edit1->setFont(pixelFont(13));
     Edit1->setMinimumHeight(24);
     Edit1->setReadOnly(true);
-    // Without an input method the circumflex dead key reaches the key
-    // handling as a key of its own, so "^" can appear at once.
-    Edit1->setAttribute(Qt::WA_InputMethodEnabled, false);
     setFieldColours(Edit1, QColor(0xF0, 0xF0, 0xF0));
     grid->addWidget(Edit1, 0, 0, 1, 6);
 
@@ -187,7 +197,10 @@ void TFormRech::buildKeypad(QWidget* body)
         QAbstractButton* button;
         if (def.picture == Picture::None) {
             button = new QPushButton(QString::fromUtf8(def.caption), body);
-            button->setMinimumSize(def.columnSpan == 1 && def.column > 0 ? 25 : 30, 25);
+            // At least the designed width, wider where the font needs it.
+            const int designed = def.columnSpan == 1 && def.column > 0 ? 25 : 30;
+            const int needed = button->fontMetrics().horizontalAdvance(button->text()) + 8;
+            button->setMinimumSize(std::max(def.columnSpan == 1 ? designed : 0, needed), 25);
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         } else {
             auto* tool = new QToolButton(body);

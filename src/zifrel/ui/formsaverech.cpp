@@ -48,9 +48,10 @@ QString TFormSaveRech::askFormula(const QString& formula)
     EditFormel->setText(formula);
     Label1->setText(QStringLiteral("Formula"));
     setModal(true);
-    exec();
+    const int result = exec();
     setModal(false);
-    return EditFormel->text();
+    // Esc closes the window like "Schliessen": nothing is saved then.
+    return result == QDialog::Accepted ? EditFormel->text() : QString();
 }
 
 void TFormSaveRech::showSubtotal(const QString& value)

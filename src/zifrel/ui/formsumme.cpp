@@ -22,7 +22,6 @@ TFormSumme::TFormSumme(common::Dialogs& dialogs, TFormSelect& chooser, const QLo
 {
     setObjectName(QStringLiteral("FormSumme"));
     setupDialogFrame(this, {244, 128});
-    setFieldColours(this, QColor(0xC0, 0xC0, 0xC0));
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(8, 10, 8, 10);

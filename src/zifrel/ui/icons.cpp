@@ -1,7 +1,9 @@
 #include "icons.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QPainter>
+#include <QPalette>
 #include <QPainterPath>
 #include <functional>
 
@@ -27,7 +29,9 @@ QPen pen(const QColor& color, qreal width)
 }
 
 const QColor headerInk(Qt::white);
-const QColor keyInk(0x1a, 0x2a, 0x4a);
+
+// Pictures on keys take the keys' text colour of the style in use.
+QColor keyInk() { return QApplication::palette().color(QPalette::ButtonText); }
 
 } // namespace
 
@@ -73,7 +77,7 @@ QIcon close()
 QIcon power()
 {
     return QIcon(paint({18, 18}, [](QPainter& p) {
-        p.setPen(keyInk);
+        p.setPen(keyInk());
         QFont f;
         f.setPixelSize(13);
         f.setItalic(true);
@@ -88,12 +92,12 @@ QIcon power()
 QIcon clipboard()
 {
     return QIcon(paint({16, 16}, [](QPainter& p) {
-        p.setPen(pen(keyInk, 1.2));
+        p.setPen(pen(QColor(0x1a, 0x2a, 0x4a), 1.2));
         p.setBrush(QColor(0xf4, 0xe4, 0xb8));
         p.drawRoundedRect(QRectF(2.5, 2.5, 11, 12.5), 1.5, 1.5);
         p.setBrush(QColor(0x8a, 0x9b, 0xb8));
         p.drawRoundedRect(QRectF(5, 1, 6, 3.5), 1, 1);
-        p.setPen(pen(keyInk, 1.0));
+        p.setPen(pen(QColor(0x1a, 0x2a, 0x4a), 1.0));
         for (qreal y : {7.5, 10.0, 12.5})
             p.drawLine(QPointF(5, y), QPointF(11, y));
     }));

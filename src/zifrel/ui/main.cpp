@@ -1,9 +1,12 @@
+#include "dialogframe.h"
 #include "formrech.h"
 
 #include "chrome.h"
 #include "dialogs.h"
 #include "errorreport.h"
 #include "platform.h"
+
+#include <QLayout>
 
 int main(int argc, char** argv)
 {
@@ -18,6 +21,8 @@ int main(int argc, char** argv)
     common::LinuxPlatform platform;
 
     TFormRech form(dialogs, platform);
+    form.layout()->activate(); // final size first, then the middle of the screen
+    zifrel::ui::centreOn(&form, nullptr);
     form.show();
     return app.exec();
 }

@@ -663,6 +663,19 @@ void FormRechTest::screenshots()
         form->FormSaveRech->reject();
     });
     action(QStringLiteral("Speichern"))->trigger();
+
+    if (qEnvironmentVariableIsSet("ZIFREL_SCREENSHOTS_ALL")) {
+        whenShown(form->FormAbout, [&] {
+            QVERIFY(form->FormAbout->grab().save(dir + QStringLiteral("/about.png")));
+            form->FormAbout->reject();
+        });
+        action(QStringLiteral("Info2"))->trigger();
+        whenShown(form->FormHelp, [&] {
+            QVERIFY(form->FormHelp->grab().save(dir + QStringLiteral("/help.png")));
+            form->FormHelp->reject();
+        });
+        action(QStringLiteral("Hilfe2"))->trigger();
+    }
 }
 
 int main(int argc, char** argv)
