@@ -80,6 +80,9 @@ private slots:
     void circumflexInEditModeAppearsAtOnce();
     void functionKeysDoNothingInEditMode();
     void hexToIntSwitchesToEditMode();
+    void conversionsInEditMode_data();
+    void conversionsInEditMode();
+    void roundingSwitch();
     void vatWindowShowsTheThreeAmounts_data();
     void vatWindowShowsTheThreeAmounts();
     void vatCopyFillsClipboardAndMemory();
@@ -313,6 +316,51 @@ void FormRechTest::hexToIntSwitchesToEditMode()
     clickKeys(QStringLiteral("Hex->Int"));
     QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("Konvertierungsfehler!")});
     QCOMPARE(edit()->text(), QStringLiteral("0"));
+}
+
+void FormRechTest::conversionsInEditMode_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("hex, lower case") << "ff" << "Hex->Int" << "255";
+    QTest::newRow("hex, two's complement") << "FFFFFFFF" << "Hex->Int" << "-1";
+    QTest::newRow("negative to hex") << "-1" << "Int->Hex" << "FFFFFFFF";
+    QTest::newRow("decimals cut to hex") << "255,9" << "Int->Hex" << "FF";
+    QTest::newRow("integer part") << "12,99" << "Ganzzahl" << "12";
+    QTest::newRow("negative integer part") << "-12,99" << "Ganzzahl" << "-12";
+}
+
+void FormRechTest::conversionsInEditMode()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    clickKeys(QStringLiteral("Edit"));
+    QTest::keyClicks(edit(), typed);
+    clickKeys(keys);
+    QCOMPARE(edit()->text(), shown);
+    QVERIFY(!edit()->isReadOnly());
+    QVERIFY(dialogs->shown.isEmpty());
+}
+
+void FormRechTest::roundingSwitch()
+{
+    auto* rounding = form->findChild<QCheckBox*>(QStringLiteral("CheckBoxRunden"));
+    clickKeys(QStringLiteral("Edit"));
+    QTest::keyClicks(edit(), QStringLiteral("3,14159"));
+    QTest::mouseClick(rounding, Qt::LeftButton, {}, QPoint(5, rounding->height() / 2));
+    QVERIFY(rounding->isChecked());
+    QCOMPARE(edit()->text(), QStringLiteral("3,14"));
+    QTest::mouseClick(rounding, Qt::LeftButton, {}, QPoint(5, rounding->height() / 2));
+    QCOMPARE(edit()->text(), QStringLiteral("3,14"));
+
+    // "Ganzzahl" switches it off again without rewriting the line.
+    QTest::mouseClick(rounding, Qt::LeftButton, {}, QPoint(5, rounding->height() / 2));
+    edit()->setText(QStringLiteral("7,5"));
+    clickKeys(QStringLiteral("Ganzzahl"));
+    QVERIFY(!rounding->isChecked());
+    QCOMPARE(edit()->text(), QStringLiteral("7"));
 }
 
 void FormRechTest::vatWindowShowsTheThreeAmounts_data()
