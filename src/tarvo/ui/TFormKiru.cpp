@@ -237,13 +237,11 @@ void TFormKiru::buildHeader(QWidget* body)
     RadioGroup1->setFixedSize(120, 35);
     // The group shows its two items only, without a frame.
     RadioGroup1->setFlat(true);
-    RadioGroup1->setStyleSheet(
-        QStringLiteral("QGroupBox#RadioGroup1 { border: none; margin: 0; padding: 0; }"));
+    RadioGroup1->setStyleSheet(QStringLiteral("QGroupBox#RadioGroup1 { border: none; }"));
     // Light indicators, so the unselected item is seen on the dark header.
     QPalette radioPal = RadioGroup1->palette();
     radioPal.setColor(QPalette::Base, QColor(0xe8, 0xee, 0xf8));
     radioPal.setColor(QPalette::Text, QColor(0x1f, 0x2f, 0x4f));
-    RadioGroup1->setPalette(radioPal);
     auto* radios = new QHBoxLayout(RadioGroup1);
     radios->setContentsMargins(4, 0, 4, 0);
     energyGroup_ = new QButtonGroup(this);
@@ -251,6 +249,7 @@ void TFormKiru::buildHeader(QWidget* body)
     for (int i = 0; i < 2; ++i) {
         auto* r = new QRadioButton(QString::fromLatin1(items[i]), RadioGroup1);
         r->setObjectName(QStringLiteral("RadioGroup1") + QLatin1String(items[i]));
+        r->setPalette(radioPal);
         radios->addWidget(r);
         energyGroup_->addButton(r, i);
     }
