@@ -285,6 +285,11 @@ QAbstractButton* TFormRech::key(const char* name) const
 
 QString TFormRech::clipboardEmptyText() { return QStringLiteral("Ergebnisfeld ist leer!"); }
 
+QString TFormRech::replaceQuestion(const QString& fileName)
+{
+    return QStringLiteral("Die Datei %1 existiert bereits.\nSoll sie ersetzt werden?").arg(fileName);
+}
+
 QString TFormRech::clipboardCopiedText()
 {
     return QStringLiteral("Daten kopiert. Einfügen mit STRG+V");
@@ -548,8 +553,14 @@ void TFormRech::Savecalculation1Click()
     std::optional<QString> path = dialogs_.saveFile(DatenPfad, QString(), formulaFilter);
     if (!path)
         return;
-    if (QFileInfo(*path).suffix().isEmpty())
+    if (QFileInfo(*path).suffix().isEmpty()) {
         *path += QStringLiteral(".zrx");
+        // The dialog asked about the name as typed; ask again for the real one.
+        if (QFileInfo::exists(*path)
+            && !dialogs_.question(replaceQuestion(QFileInfo(*path).fileName()),
+                                  QGuiApplication::applicationDisplayName()))
+            return;
+    }
     if (const auto failure = calc_.saveFormulaFile(*path, formula))
         common::reportError(dialogs_, *failure);
 }

@@ -53,6 +53,7 @@ public:
 
     static QString clipboardEmptyText();
     static QString clipboardCopiedText();
+    static QString replaceQuestion(const QString& fileName);
 
 protected:
     void showEvent(QShowEvent* event) override;

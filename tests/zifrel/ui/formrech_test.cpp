@@ -499,6 +499,15 @@ void FormRechTest::saveAndLoadFormulaFile()
     QCOMPARE(dialogs->shown.last().text, temp->path() + QStringLiteral("/velmora/"));
     QCOMPARE(fileBytes(target + QStringLiteral(".zrx")), QByteArray("3*(4+5)\r\n"));
 
+    // The dialog checked "rechnung"; replacing "rechnung.zrx" is asked for.
+    clickKeys(QStringLiteral("CE"));
+    QTest::keyClicks(edit(), QStringLiteral("1+1"));
+    dialogs->questionAnswers.enqueue(false);
+    saveThroughWindow(target);
+    QCOMPARE(dialogs->shown.last().what, QStringLiteral("question"));
+    QCOMPARE(dialogs->shown.last().text, TFormRech::replaceQuestion("rechnung.zrx"));
+    QCOMPARE(fileBytes(target + QStringLiteral(".zrx")), QByteArray("3*(4+5)\r\n"));
+
     // A formula ending in an operator loads into edit mode and gives a subtotal.
     QFile pending(temp->filePath(QStringLiteral("offen.zrx")));
     QVERIFY(pending.open(QIODevice::WriteOnly));
