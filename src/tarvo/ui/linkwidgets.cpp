@@ -1,0 +1,149 @@
+#include "linkwidgets.h"
+
+#include "platform.h"
+#include "weblinks.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QLayout>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace tarvo {
+
+namespace {
+
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QWidget* widget, std::function<void()> action)
+        : QObject(widget), widget_(widget), action_(std::move(action))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != widget_)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress) {
+            pressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            const bool inside = widget_->rect().contains(me->position().toPoint());
+            if (pressed_ && inside && me->button() == Qt::LeftButton) {
+                pressed_ = false;
+                action_();
+                return true;
+            }
+            pressed_ = false;
+        }
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    std::function<void()> action_;
+    bool pressed_ = false;
+};
+
+} // namespace
+
+void onClick(QWidget* widget, std::function<void()> action, bool handCursor)
+{
+    widget->installEventFilter(new ClickFilter(widget, std::move(action)));
+    // A widget's own cursor is shown only while the pointer is over it, so
+    // leaving the link always brings the normal cursor back.
+    if (handCursor)
+        widget->setCursor(Qt::PointingHandCursor);
+}
+
+GradientPanel::GradientPanel(QColor top, QColor bottom, QWidget* parent)
+    : QWidget(parent), top_(top), bottom_(bottom)
+{
+}
+
+void GradientPanel::setColors(QColor top, QColor bottom)
+{
+    top_ = top;
+    bottom_ = bottom;
+    update();
+}
+
+void GradientPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, top_);
+    g.setColorAt(1, bottom_);
+    p.fillRect(rect(), g);
+    if (sunken_) {
+        const QRect r = rect().adjusted(0, 0, -1, -1);
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    }
+}
+
+SvgPicture::SvgPicture(const QString& resource, QWidget* parent)
+    : QWidget(parent), resource_(resource)
+{
+}
+
+void SvgPicture::setResource(const QString& resource)
+{
+    resource_ = resource;
+    update();
+}
+
+void SvgPicture::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QSvgRenderer svg(resource_);
+    svg.render(&p, rect());
+}
+
+void installBanner(QWidget* image, bool gas, common::Platform& platform)
+{
+    const QString resource = gas ? QStringLiteral(":/tarvo/banner_gas.svg")
+                                 : QStringLiteral(":/tarvo/banner_strom.svg");
+    if (auto* label = qobject_cast<QLabel*>(image)) {
+        // Drawn at the label's size so it stays sharp on high-DPI screens.
+        const QSize size = image->size().isEmpty() ? QSize(520, 60) : image->size();
+        const qreal dpr = image->devicePixelRatioF();
+        QPixmap pm(size * dpr);
+        pm.setDevicePixelRatio(dpr);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        QSvgRenderer(resource).render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+        p.end();
+        label->setPixmap(pm);
+        label->setScaledContents(true);
+    } else {
+        auto* picture = new SvgPicture(resource, image);
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (!image->layout()) {
+            auto* lay = new QHBoxLayout(image);
+            lay->setContentsMargins(0, 0, 0, 0);
+        }
+        image->layout()->addWidget(picture);
+    }
+    const QString url = gas ? partnerGasUrl() : partnerStromUrl();
+    onClick(image, [&platform, url] { platform.openUrl(url); }, true);
+}
+
+void addTextShadow(QWidget* label, QColor color)
+{
+    auto* shadow = new QGraphicsDropShadowEffect(label);
+    shadow->setColor(color);
+    shadow->setOffset(1, 1);
+    shadow->setBlurRadius(0);
+    label->setGraphicsEffect(shadow);
+}
+
+} // namespace tarvo

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+
+namespace common {
+class Platform;
+}
+
+namespace tarvo {
+
+// Runs `action` when `widget` is clicked (press and release on it). With
+// `handCursor` the pointer shows a hand over the widget and the normal
+// cursor again as soon as it leaves, as links do.
+void onClick(QWidget* widget, std::function<void()> action, bool handCursor);
+
+// A plain area filled with a vertical gradient, top to bottom; with `sunken`
+// it draws a lowered inner bevel.
+class GradientPanel : public QWidget {
+public:
+    GradientPanel(QColor top, QColor bottom, QWidget* parent = nullptr);
+    void setColors(QColor top, QColor bottom);
+    void setSunken(bool sunken) { sunken_ = sunken; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor top_;
+    QColor bottom_;
+    bool sunken_ = false;
+};
+
+// A widget that paints an SVG picture of the resource file stretched over
+// itself.
+class SvgPicture : public QWidget {
+public:
+    explicit SvgPicture(const QString& resource, QWidget* parent = nullptr);
+    void setResource(const QString& resource);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString resource_;
+};
+
+// Puts our tariff-comparison banner into the main window's picture `image`
+// (gas or electricity) and makes a click on it open the partner's page.
+void installBanner(QWidget* image, bool gas, common::Platform& platform);
+
+// A light text shadow under a label, as the informational windows use.
+void addTextShadow(QWidget* label, QColor color);
+
+} // namespace tarvo
