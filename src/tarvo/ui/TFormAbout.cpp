@@ -17,8 +17,7 @@ QLabel* aboutLabel(QWidget* parent, const char* name, const QString& text, bool 
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(13);
+    QFont f = tarvo::uiFont(QStringLiteral("Tahoma"), 13);
     f.setUnderline(underline);
     label->setFont(f);
     label->setAlignment(Qt::AlignCenter);
@@ -50,9 +49,7 @@ TFormAbout::TFormAbout(common::Platform& platform, QWidget* parent)
     lay->setSpacing(8);
 
     auto* product = aboutLabel(panel, "LabelProduct", QStringLiteral("Tarvo"), false);
-    QFont big(QStringLiteral("Century Gothic"));
-    big.setPixelSize(27);
-    product->setFont(big);
+    product->setFont(tarvo::uiFont(QStringLiteral("Century Gothic"), 27));
     labelVersion_ = aboutLabel(panel, "LabelVersion", QStringLiteral("Version"), false);
     auto* copyright = aboutLabel(panel, "LabelCopyright",
                                  QStringLiteral("© 2024 Tarvo\nAlle Rechte vorbehalten"), false);

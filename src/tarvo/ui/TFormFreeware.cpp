@@ -19,9 +19,7 @@ QLabel* centredLabel(QWidget* parent, const char* name, const QString& text, con
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
-    QFont f(family);
-    f.setPixelSize(pixelHeight);
-    label->setFont(f);
+    label->setFont(tarvo::uiFont(family, pixelHeight));
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     label->setGeometry(0, top, 340, height);

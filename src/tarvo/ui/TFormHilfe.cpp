@@ -12,9 +12,7 @@ namespace {
 
 QFont tahoma(int pixelHeight)
 {
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixelHeight);
-    return f;
+    return tarvo::uiFont(QStringLiteral("Tahoma"), pixelHeight);
 }
 
 QLabel* helpLabel(QWidget* parent, const char* name, int height)
@@ -25,6 +23,7 @@ QLabel* helpLabel(QWidget* parent, const char* name, int height)
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setFont(tahoma(13));
     label->setMinimumSize(569, height);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     return label;
 }
 
@@ -75,6 +74,8 @@ TFormHilfe::TFormHilfe(QWidget* parent) : QDialog(parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     outer->addWidget(close, 0, Qt::AlignHCenter);
 
+    // The texts must fit whatever font stands in for Tahoma.
+    setMinimumSize(600, 410);
     resize(600, 410);
 }
 

@@ -3,6 +3,7 @@
 #include "chrome.h"
 #include "dialogs.h"
 #include "linefile.h"
+#include "linkwidgets.h"
 #include "numbers.h"
 
 #include <QChart>
@@ -71,8 +72,7 @@ TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent)
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Kostenverteilung"), content);
     title->setObjectName(QStringLiteral("Label8"));
-    QFont tf(QStringLiteral("Tahoma"));
-    tf.setPixelSize(16);
+    QFont tf = tarvo::uiFont(QStringLiteral("Tahoma"), 16);
     tf.setUnderline(true);
     title->setFont(tf);
     title->setAlignment(Qt::AlignCenter);
@@ -269,7 +269,7 @@ void TFormProz::createChart()
     auto* chart = new QChart;
     chart->addSeries(series1_);
     chart->legend()->hide();
-    chart->setTheme(QChart::ChartThemeBlueCerulean);
+    chart->setTheme(QChart::ChartThemeBlueNcs);
     chart->setBackgroundVisible(false);
     chart->setMargins(QMargins(0, 0, 0, 0));
     chart1_ = new QChartView(chart, this);

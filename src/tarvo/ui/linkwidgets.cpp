@@ -137,6 +137,19 @@ void installBanner(QWidget* image, bool gas, common::Platform& platform)
     onClick(image, [&platform, url] { platform.openUrl(url); }, true);
 }
 
+QFont uiFont(const QString& family, int pixelHeight)
+{
+    QFont f;
+    QStringList families{family};
+    if (family == QLatin1String("Century Gothic"))
+        families << QStringLiteral("URW Gothic");
+    families << QStringLiteral("Liberation Sans") << QStringLiteral("Nimbus Sans")
+             << QStringLiteral("DejaVu Sans");
+    f.setFamilies(families);
+    f.setPixelSize(pixelHeight);
+    return f;
+}
+
 void addTextShadow(QWidget* label, QColor color)
 {
     auto* shadow = new QGraphicsDropShadowEffect(label);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QWidget>
 #include <functional>
 
@@ -51,6 +52,10 @@ private:
 // Puts our tariff-comparison banner into the main window's picture `image`
 // (gas or electricity) and makes a click on it open the partner's page.
 void installBanner(QWidget* image, bool gas, common::Platform& platform);
+
+// A font of `family` at a pixel height; where the family is missing, a
+// look-alike of similar width stands in (Linux rarely has the Windows fonts).
+QFont uiFont(const QString& family, int pixelHeight);
 
 // A light text shadow under a label, as the informational windows use.
 void addTextShadow(QWidget* label, QColor color);
