@@ -1,3 +1,4 @@
+#include "errorreport.h"
 #include "fakes.h"
 #include "httptestserver.h"
 #include "updatecheck.h"
@@ -6,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -125,17 +127,21 @@ TEST_F(CheckFixture, SameOrOlderVersionShowsNothing)
     EXPECT_TRUE(platform.openedUrls.isEmpty());
 }
 
-TEST_F(CheckFixture, HtmlPageWithStatus200ReachesTheCaller)
+TEST_F(CheckFixture, HtmlPageEndsInTheGeneralErrorReport)
 {
-    server.response = HttpTestServer::ok("<!DOCTYPE html>\n<html><body>Fehler</body></html>");
-    try {
+    auto* app = static_cast<common::Application*>(QCoreApplication::instance());
+    app->setDialogs(&dialogs);
+    server.response = HttpTestServer::ok("<html>Wartung</html>");
+    bool returned = false;
+    QTimer::singleShot(0, app, [&] {
         checker.CheckForUpdate();
-        ADD_FAILURE() << "no error";
-    } catch (const tarvo::ConversionError& e) {
-        EXPECT_STREQ(e.what(), "'<!DOCTYPE html>' ist kein gültiger Integerwert");
-    }
-    EXPECT_TRUE(dialogs.shown.isEmpty());
-    EXPECT_TRUE(platform.openedUrls.isEmpty());
+        returned = true;
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.shown.size(), 1, 3000);
+    app->setDialogs(nullptr);
+    EXPECT_FALSE(returned);
+    EXPECT_EQ(dialogs.shown.first().kind, common::MessageKind::Failure);
+    EXPECT_EQ(dialogs.shown.first().text, "'<html>Wartung</html>' ist kein gültiger Integerwert.");
 }
 
 TEST_F(CheckFixture, ErrorStatusIsSwallowed)
