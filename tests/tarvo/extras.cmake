@@ -5,4 +5,5 @@ project_add_test(NAME tarvo_extras_tests GTEST
     extras/updatecheck_test.cpp
     extras/distribution_test.cpp
     extras/infowindows_test.cpp
+    extras/wiring_test.cpp
   LIBS tarvo_ui)

@@ -1,12 +1,9 @@
 #include "linkwidgets.h"
 
-#include "platform.h"
-#include "weblinks.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
-#include <QLayout>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -108,33 +105,22 @@ void SvgPicture::paintEvent(QPaintEvent*)
     svg.render(&p, rect());
 }
 
-void installBanner(QWidget* image, bool gas, common::Platform& platform)
+void setBannerPicture(QLabel* image, bool gas)
 {
     const QString resource = gas ? QStringLiteral(":/tarvo/banner_gas.svg")
                                  : QStringLiteral(":/tarvo/banner_strom.svg");
-    if (auto* label = qobject_cast<QLabel*>(image)) {
-        // Drawn at the label's size so it stays sharp on high-DPI screens.
-        const QSize size = image->size().isEmpty() ? QSize(520, 60) : image->size();
-        const qreal dpr = image->devicePixelRatioF();
-        QPixmap pm(size * dpr);
-        pm.setDevicePixelRatio(dpr);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        QSvgRenderer(resource).render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-        p.end();
-        label->setPixmap(pm);
-        label->setScaledContents(true);
-    } else {
-        auto* picture = new SvgPicture(resource, image);
-        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-        if (!image->layout()) {
-            auto* lay = new QHBoxLayout(image);
-            lay->setContentsMargins(0, 0, 0, 0);
-        }
-        image->layout()->addWidget(picture);
-    }
-    const QString url = gas ? partnerGasUrl() : partnerStromUrl();
-    onClick(image, [&platform, url] { platform.openUrl(url); }, true);
+    // Drawn at twice its size so it stays sharp when stretched or on high-DPI screens.
+    QPixmap pm(QSize(520, 60) * 2);
+    pm.setDevicePixelRatio(2);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    QSvgRenderer(resource).render(&p, QRectF(0, 0, 520, 60));
+    p.end();
+    image->setText(QString());
+    image->setStyleSheet(QString());
+    image->setPixmap(pm);
+    image->setScaledContents(true);
+    image->setCursor(Qt::PointingHandCursor);
 }
 
 QFont uiFont(const QString& family, int pixelHeight)

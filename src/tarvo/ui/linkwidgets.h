@@ -7,10 +7,6 @@
 
 class QLabel;
 
-namespace common {
-class Platform;
-}
-
 namespace tarvo {
 
 // Runs `action` when `widget` is clicked (press and release on it). With
@@ -49,9 +45,9 @@ private:
     QString resource_;
 };
 
-// Puts our tariff-comparison banner into the main window's picture `image`
-// (gas or electricity) and makes a click on it open the partner's page.
-void installBanner(QWidget* image, bool gas, common::Platform& platform);
+// Shows our tariff-comparison banner (gas or electricity) in the main
+// window's picture `image`, stretched over it, with the hand cursor of a link.
+void setBannerPicture(QLabel* image, bool gas);
 
 // A font of `family` at a pixel height; where the family is missing, a
 // look-alike of similar width stands in (Linux rarely has the Windows fonts).
