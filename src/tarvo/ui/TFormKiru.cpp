@@ -289,7 +289,6 @@ QWidget* TFormKiru::buildBottom(QWidget* body)
     Button3 = button("Button3", QStringLiteral("Nebenkosten"), {});
     Button3->hide(); // the cost distribution is built but not offered
     Button1 = button("Button1", QStringLiteral("Berechnen"), QStringLiteral("Kosten berechnen"));
-    Button1->setDefault(false);
     ButtonCalcHoch = button("ButtonCalcHoch", QStringLiteral("Verbrauch"),
                             QStringLiteral(u"Jahresverbrauch schätzen"));
     Button2 = button("Button2", QStringLiteral("Neu"),
