@@ -124,6 +124,8 @@ EnergyPanel::EnergyPanel(const QString& name, std::span<const PanelRow> rows,
         labels_.insert(row.edit, label);
         ++r;
     }
+    // The shorter panel keeps the row spacing of the longer one.
+    grid->setRowStretch(r, 1);
     grid->setColumnMinimumWidth(3, 28);
     grid->setColumnMinimumWidth(4, 32);
 }

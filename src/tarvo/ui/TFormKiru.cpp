@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "errorreport.h"
 #include "linefile.h"
+#include "linkwidgets.h"
 #include "numbers.h"
 #include "platform.h"
 #include "settings.h"
@@ -167,6 +168,8 @@ TFormKiru::TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidg
                         QColor(0x43, 0xa0, 0x47), body_);
     Image2 = makeBanner("Image2", QStringLiteral("Stromtarife vergleichen"),
                         QColor(0x0d, 0x47, 0xa1), QColor(0xf9, 0xa8, 0x25), body_);
+    tarvo::setBannerPicture(Image1, true);
+    tarvo::setBannerPicture(Image2, false);
     Image2->hide();
     v->addWidget(Image1);
     v->addWidget(Image2);
@@ -239,13 +242,11 @@ void TFormKiru::buildHeader(QWidget* body)
     RadioGroup1->setFixedSize(120, 35);
     // The group shows its two items only, without a frame.
     RadioGroup1->setFlat(true);
-    RadioGroup1->setStyleSheet(
-        QStringLiteral("QGroupBox#RadioGroup1 { border: none; margin: 0; padding: 0; }"));
+    RadioGroup1->setStyleSheet(QStringLiteral("QGroupBox#RadioGroup1 { border: none; }"));
     // Light indicators, so the unselected item is seen on the dark header.
     QPalette radioPal = RadioGroup1->palette();
     radioPal.setColor(QPalette::Base, QColor(0xe8, 0xee, 0xf8));
     radioPal.setColor(QPalette::Text, QColor(0x1f, 0x2f, 0x4f));
-    RadioGroup1->setPalette(radioPal);
     auto* radios = new QHBoxLayout(RadioGroup1);
     radios->setContentsMargins(4, 0, 4, 0);
     energyGroup_ = new QButtonGroup(this);
@@ -253,6 +254,7 @@ void TFormKiru::buildHeader(QWidget* body)
     for (int i = 0; i < 2; ++i) {
         auto* r = new QRadioButton(QString::fromLatin1(items[i]), RadioGroup1);
         r->setObjectName(QStringLiteral("RadioGroup1") + QLatin1String(items[i]));
+        r->setPalette(radioPal);
         radios->addWidget(r);
         energyGroup_->addButton(r, i);
     }
@@ -289,7 +291,6 @@ QWidget* TFormKiru::buildBottom(QWidget* body)
     Button3 = button("Button3", QStringLiteral("Nebenkosten"), {});
     Button3->hide(); // the cost distribution is built but not offered
     Button1 = button("Button1", QStringLiteral("Berechnen"), QStringLiteral("Kosten berechnen"));
-    Button1->setDefault(false);
     ButtonCalcHoch = button("ButtonCalcHoch", QStringLiteral("Verbrauch"),
                             QStringLiteral(u"Jahresverbrauch schätzen"));
     Button2 = button("Button2", QStringLiteral("Neu"),
@@ -532,15 +533,7 @@ void TFormKiru::ButtonCalcHochClick() { tools_->ButtonCalcHochClick(); }
 void TFormKiru::ButtonMemClick() { tools_->ButtonMemClick(); }
 void TFormKiru::Zhlernummern1Click() { tools_->Zhlernummern1Click(); }
 void TFormKiru::StatusBar1Click() { tools_->StatusBar1Click(); }
-void TFormKiru::Button3Click() { }
-void TFormKiru::Updates1Click() { }
-void TFormKiru::SpeedButtonHelpClick() { }
-void TFormKiru::Info2Click() { }
-void TFormKiru::Image1Click() { }
-void TFormKiru::Image2Click() { }
 void TFormKiru::LoadMeterNumbers() { tools_->LoadMeterNumbers(); }
-void TFormKiru::ShowStartScreen() { }
-void TFormKiru::CheckForUpdate() { }
 bool TFormKiru::KillProcessByName(const QString& fileName)
 {
     return tools_->KillProcessByName(fileName);

@@ -306,15 +306,7 @@ private slots:
         QCOMPARE(entries, (QStringList{"Berechnung speichern", "Berechnung laden", "-",
                                        "Zählernummer", "-", "Updates", "Hilfe", "Info", "-",
                                        "Beenden"}));
-        // Entries whose windows come later do nothing yet, and nothing breaks.
-        // (The file commands, the meter numbers and the status bar are the tools' tests.)
-        for (QAction* a : form->Popup2->actions())
-            if (a != form->Beenden1 && a != form->BerechnungSpeichern1
-                && a != form->BerechnungLaden1 && a != form->Zhlernummern1)
-                a->trigger();
-        QTest::keyClick(form->Edit1, Qt::Key_F1);
-        QTest::mouseClick(form->Label37, Qt::LeftButton);
-        QVERIFY(dialogs->shown.isEmpty());
+        QCOMPARE(form->PopupMenu1->actions(), QList<QAction*>{form->Updates1});
     }
 
     // A machine whose locale writes a full stop gets defaults it can calculate.
