@@ -111,10 +111,12 @@ if has_program zifrel-eval; then
     fi
 fi
 
-# The packaged command-line program runs from its place and answers a line.
+# The packaged command-line program runs from its place and gives what its
+# man page shows in EXAMPLES.
 if has_program zifrel-eval && [ -x "$root/bin/zifrel-eval" ]; then
-    answer=$(printf '2+3*4\n' | timeout 30 "$root/bin/zifrel-eval" 2>&1)
-    [ "$answer" = "= 14" ] || fail "zifrel-eval from the package answered '$answer' to 2+3*4"
+    answer=$(printf '2+3*4\n12+\n(2+3\n' | timeout 30 "$root/bin/zifrel-eval" 2>&1)
+    expected=$(printf '= 14\n~ 12,00\n! \x27)\x27 expected but End of File found.')
+    [ "$answer" = "$expected" ] || fail "zifrel-eval from the package answered: $answer"
 fi
 
 # Every library a program links comes from a package in Depends, and each of
