@@ -19,6 +19,8 @@
 #include <QTextEdit>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace common {
 
 namespace {
@@ -47,12 +49,22 @@ bool insideCompound(const QWidget* w, const QWidget* root)
     return false;
 }
 
+// A caption of symbols only ("+", "=", "√") says little when spoken; the
+// button's hint says what it does.
+bool captionSpeaks(const QString& caption)
+{
+    return std::any_of(caption.begin(), caption.end(),
+                       [](QChar c) { return c.isLetterOrNumber(); });
+}
+
 bool needsName(QWidget* w, const QWidget* root)
 {
     if (qobject_cast<QScrollBar*>(w) || insideCompound(w, root))
         return false;
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return spokenText(button->text(), true).isEmpty();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        const QString caption = spokenText(button->text(), true);
+        return caption.isEmpty() || (!captionSpeaks(caption) && !button->toolTip().isEmpty());
+    }
     return isCompound(w);
 }
 
@@ -207,8 +219,10 @@ int setAccessibleNamesFromBuddies(QWidget* root)
         if (QLabel* buddy = buddyLabel.value(w)) {
             name = labelText(buddy);
         } else {
-            QLabel* near = layoutNeighbour(w, taken);
-            if (!near && placedWithoutLayout(w))
+            // A label beside a button rarely describes it: buttons take their hint.
+            const bool button = qobject_cast<QAbstractButton*>(w) != nullptr;
+            QLabel* near = button ? nullptr : layoutNeighbour(w, taken);
+            if (!near && !button && placedWithoutLayout(w))
                 near = placedNeighbour(w, taken);
             if (near) {
                 taken.insert(near);

@@ -10,8 +10,9 @@ namespace common {
 // one a screen reader can say: the text of the QLabel whose buddy it is, else
 // of the label beside it (its layout neighbour to the left or above, or for
 // controls placed without a layout the nearest label to the left or above),
-// else its tool tip. A label names one control only. Buttons with a caption
-// are left alone: the caption already names them. Names given here are
+// else its tool tip. A label names one control only. Buttons take the text
+// of a buddy label or their tool tip, and only when their caption is empty or
+// symbols alone ("+", "="); otherwise the caption names them. Names given here are
 // refreshed by the next call, so call it again after the texts change
 // language; names set by hand are kept. Returns how many names it set.
 int setAccessibleNamesFromBuddies(QWidget* root);

@@ -139,7 +139,7 @@ TEST(AccessibleNames, FromPlacedLabels)
     EXPECT_EQ(nameOf(root, "EditBrennwert2"), QString());
 }
 
-TEST(AccessibleNames, ToolTipsForControlsWithoutLabel)
+TEST(AccessibleNames, ToolTipsForControlsWithoutLabelAndSymbolKeys)
 {
     QWidget root;
     auto* icon = add<QToolButton>(&root, "ButtonCalc");
@@ -149,9 +149,21 @@ TEST(AccessibleNames, ToolTipsForControlsWithoutLabel)
     captioned->setToolTip(QStringLiteral("Kosten berechnen"));
     auto* edit = add<QLineEdit>(&root, "EditFormel");
     edit->setToolTip(QStringLiteral("<p>Formel, z. B. <i>2+3</i></p>"));
+    auto* equals = add<QPushButton>(&root, "BitBtn19");
+    equals->setText(QStringLiteral("="));
+    equals->setToolTip(QStringLiteral("Ergebnis"));
+    auto* plain = add<QPushButton>(&root, "BitBtnPlus");
+    plain->setText(QStringLiteral("+"));
+    // A label beside a button names no button.
+    auto* row = new QHBoxLayout(&root);
+    row->addWidget(label(&root, QStringLiteral("Saldo")));
+    row->addWidget(icon);
+    row->addWidget(plain);
 
     setAccessibleNamesFromBuddies(&root);
     EXPECT_EQ(icon->accessibleName(), QStringLiteral("Rechner starten"));
+    EXPECT_EQ(equals->accessibleName(), QStringLiteral("Ergebnis"));
+    EXPECT_EQ(plain->accessibleName(), QString());
     // The caption already names it for screen readers.
     EXPECT_EQ(captioned->accessibleName(), QString());
     EXPECT_EQ(edit->accessibleName(), QStringLiteral("Formel, z. B. 2+3"));

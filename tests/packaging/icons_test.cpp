@@ -9,7 +9,8 @@ namespace {
 QStringList iconFiles()
 {
     QStringList files;
-    for (const QFileInfo& info : QDir(QStringLiteral(TARVO_ICON_DIR)).entryInfoList({QStringLiteral("*.svg")}))
+    const QDir dir(QStringLiteral(TARVO_ICON_DIR));
+    for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.svg")}))
         files << info.absoluteFilePath();
     return files;
 }
