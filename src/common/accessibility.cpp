@@ -19,8 +19,6 @@
 #include <QTextEdit>
 #include <QVariant>
 
-#include <algorithm>
-
 namespace common {
 
 namespace {
@@ -49,12 +47,11 @@ bool insideCompound(const QWidget* w, const QWidget* root)
     return false;
 }
 
-// A caption of symbols only ("+", "=", "√") says little when spoken; the
-// button's hint says what it does.
+// Symbols and short abbreviations ("=", "√", "M+", "net", "Σ") say little
+// when spoken; the button's hint says what it does.
 bool captionSpeaks(const QString& caption)
 {
-    return std::any_of(caption.begin(), caption.end(),
-                       [](QChar c) { return c.isLetterOrNumber(); });
+    return caption.size() > 3;
 }
 
 bool needsName(QWidget* w, const QWidget* root)
@@ -185,9 +182,10 @@ QString spokenText(const QString& text, bool mnemonic)
         out += text.at(i);
     }
     out = out.simplified();
-    while (out.endsWith(QLatin1Char(':')))
-        out.chop(1);
-    return out.trimmed();
+    // A trailing colon, and the star that marks a field to fill in.
+    while (out.endsWith(QLatin1Char(':')) || out.endsWith(QLatin1Char('*')))
+        out = out.chopped(1).trimmed();
+    return out;
 }
 
 int setAccessibleNamesFromBuddies(QWidget* root)

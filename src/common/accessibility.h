@@ -12,13 +12,15 @@ namespace common {
 // controls placed without a layout the nearest label to the left or above),
 // else its tool tip. A label names one control only. Buttons take the text
 // of a buddy label or their tool tip, and only when their caption is empty or
-// symbols alone ("+", "="); otherwise the caption names them. Names given here are
+// a symbol or short abbreviation ("=", "M+"); otherwise the caption names
+// them. Names given here are
 // refreshed by the next call, so call it again after the texts change
 // language; names set by hand are kept. Returns how many names it set.
 int setAccessibleNamesFromBuddies(QWidget* root);
 
 // A label or caption as it should be spoken: markup removed, mnemonic
-// ampersands dropped when `mnemonic`, blanks simplified, trailing colon gone.
+// ampersands dropped when `mnemonic`, blanks simplified, a trailing colon or
+// required-field star gone.
 QString spokenText(const QString& text, bool mnemonic);
 
 } // namespace common

@@ -54,6 +54,8 @@ TEST(SpokenText, DropsMarkupOfLabelsAndCaptions)
         {"Strom && Gas", true, "Strom & Gas"},
         {"Strom & Gas", false, "Strom & Gas"},
         {"  Preis\n pro kWh :: ", false, "Preis pro kWh"},
+        {"Zählerstand alt*", false, "Zählerstand alt"},
+        {"Ust *:", false, "Ust"},
         {"&", true, ""},
     };
     for (const Case& c : cases)
@@ -154,6 +156,9 @@ TEST(AccessibleNames, ToolTipsForControlsWithoutLabelAndSymbolKeys)
     equals->setToolTip(QStringLiteral("Ergebnis"));
     auto* plain = add<QPushButton>(&root, "BitBtnPlus");
     plain->setText(QStringLiteral("+"));
+    auto* memory = add<QToolButton>(&root, "ButtonMem");
+    memory->setText(QStringLiteral("M+"));
+    memory->setToolTip(QStringLiteral("Summe zwischenspeichern"));
     // A label beside a button names no button.
     auto* row = new QHBoxLayout(&root);
     row->addWidget(label(&root, QStringLiteral("Saldo")));
@@ -164,6 +169,7 @@ TEST(AccessibleNames, ToolTipsForControlsWithoutLabelAndSymbolKeys)
     EXPECT_EQ(icon->accessibleName(), QStringLiteral("Rechner starten"));
     EXPECT_EQ(equals->accessibleName(), QStringLiteral("Ergebnis"));
     EXPECT_EQ(plain->accessibleName(), QString());
+    EXPECT_EQ(memory->accessibleName(), QStringLiteral("Summe zwischenspeichern"));
     // The caption already names it for screen readers.
     EXPECT_EQ(captioned->accessibleName(), QString());
     EXPECT_EQ(edit->accessibleName(), QStringLiteral("Formel, z. B. 2+3"));
