@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "errorreport.h"
 #include "linefile.h"
+#include "linkwidgets.h"
 #include "numbers.h"
 #include "platform.h"
 #include "settings.h"
@@ -166,6 +167,8 @@ TFormKiru::TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidg
                         QColor(0x43, 0xa0, 0x47), body_);
     Image2 = makeBanner("Image2", QStringLiteral("Stromtarife vergleichen"),
                         QColor(0x0d, 0x47, 0xa1), QColor(0xf9, 0xa8, 0x25), body_);
+    tarvo::setBannerPicture(Image1, true);
+    tarvo::setBannerPicture(Image2, false);
     Image2->hide();
     v->addWidget(Image1);
     v->addWidget(Image2);
@@ -527,15 +530,7 @@ void TFormKiru::ButtonCalcHochClick() { }
 void TFormKiru::ButtonMemClick() { }
 void TFormKiru::Zhlernummern1Click() { }
 void TFormKiru::StatusBar1Click() { }
-void TFormKiru::Button3Click() { }
-void TFormKiru::Updates1Click() { }
-void TFormKiru::SpeedButtonHelpClick() { }
-void TFormKiru::Info2Click() { }
-void TFormKiru::Image1Click() { }
-void TFormKiru::Image2Click() { }
 void TFormKiru::LoadMeterNumbers() { }
-void TFormKiru::ShowStartScreen() { }
-void TFormKiru::CheckForUpdate() { }
 bool TFormKiru::KillProcessByName(const QString&) { return false; }
 
 // --- Start-up and shutdown

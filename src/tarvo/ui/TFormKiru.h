@@ -17,9 +17,14 @@ class QSessionManager;
 class QStackedWidget;
 class QStatusBar;
 class QToolButton;
+class TFormAbout;
+class TFormFreeware;
+class TFormHilfe;
+class TFormProz;
 
 namespace tarvo {
 struct CalcMessage;
+class UpdateChecker;
 }
 
 namespace common {
@@ -95,6 +100,14 @@ public:
     QMenu* PopupMenu1; // never shown; holds Updates1
     QAction *BerechnungSpeichern1, *BerechnungLaden1, *Zhlernummern1, *Updates2, *Hilfe1,
         *Info2, *Beenden1, *Updates1;
+
+    // --- Windows the program's entry creates and hands over. Left null (as
+    // in tests of this window alone), their commands and start-up steps do nothing.
+    TFormHilfe* FormHilfe = nullptr;
+    TFormAbout* FormAbout = nullptr;
+    TFormFreeware* FormFreeware = nullptr;
+    TFormProz* FormProz = nullptr;
+    tarvo::UpdateChecker* HttpClient1 = nullptr; // the update request
 
 public slots:
     // --- Commands of this window.
