@@ -78,6 +78,13 @@ set(TARVO_DEB_DEPENDS
   "libqt6charts6 (>= ${Qt6Charts_VERSION})"
   "libqt6svg6 (>= ${Qt6Svg_VERSION})"
   "qt6-qpa-plugins${_qt_min}")
+# Num Lock is switched through Xlib where the build found it.
+if(TARGET common)
+  get_target_property(_common_libs common LINK_LIBRARIES)
+  if("X11::X11" IN_LIST _common_libs)
+    list(APPEND TARVO_DEB_DEPENDS "libx11-6")
+  endif()
+endif()
 list(JOIN TARVO_DEB_DEPENDS ", " TARVO_DEB_DEPENDS_TEXT)
 
 set(CPACK_GENERATOR DEB)
