@@ -50,7 +50,12 @@ public:
 private:
     friend class FormulaRun;
     QLocale locale_;
-    std::array<FormulaValue, stackSize> stack_;
+    // Raw slots: each run writes a slot before reading it, and leaving them
+    // unconstructed keeps an interpreter cheap to create for one formula.
+    struct Slot {
+        alignas(FormulaValue) unsigned char bytes[sizeof(FormulaValue)];
+    };
+    std::array<Slot, stackSize> stack_;
     int top_ = 0;
     std::vector<QString> texts_;
 };
