@@ -19,16 +19,38 @@ inline constexpr long double exactPowersExtended[] = {
     1e26L, 1e27L,
 };
 
-// Digits with at most one "." in [first, last). When the digits form an
-// integer the type holds exactly and the power of ten is exact too, one
-// correctly rounded division gives the same value as a full conversion; then
-// `out` is set and true returned. Otherwise false: the caller converts the
-// slow way. Relies on the x86-64 default of double arithmetic in SSE and an
-// x87 precision of 64 bits, as on Linux.
+// The value mantissa / 10^fraction of a text of `digits` digits, `fraction`
+// of them after the point. When the type holds the mantissa and the power of
+// ten exactly, one correctly rounded division gives the same value as a full
+// conversion; then `out` is set and true returned. Otherwise false: the
+// caller converts the slow way. Relies on the x86-64 default of double
+// arithmetic in SSE and an x87 precision of 64 bits, as on Linux.
+template <typename T>
+inline bool exactValue(std::uint64_t mantissa, int digits, int fraction, T& out)
+{
+    static_assert(std::is_same_v<T, double> || std::is_same_v<T, long double>);
+    if (digits > 19) // the mantissa may have wrapped; 10^19 - 1 still fits 64 bits
+        return false;
+    if constexpr (std::is_same_v<T, double>) {
+        if (mantissa > (std::uint64_t(1) << 53) || fraction > 22)
+            return false;
+        out = static_cast<double>(mantissa);
+        if (fraction != 0) // a division is slow; whole numbers need none
+            out /= exactPowersDouble[fraction];
+    } else {
+        if (fraction > 27)
+            return false;
+        out = static_cast<long double>(mantissa);
+        if (fraction != 0)
+            out /= exactPowersExtended[fraction];
+    }
+    return true;
+}
+
+// The same for the digits with at most one "." in [first, last).
 template <typename T>
 inline bool exactValue(const char16_t* first, const char16_t* last, T& out)
 {
-    static_assert(std::is_same_v<T, double> || std::is_same_v<T, long double>);
     std::uint64_t mantissa = 0;
     int digits = 0;
     const char16_t* point = nullptr;
@@ -37,21 +59,10 @@ inline bool exactValue(const char16_t* first, const char16_t* last, T& out)
             point = p;
             continue;
         }
-        if (++digits > 19) // 10^19 - 1 still fits 64 bits
-            return false;
+        ++digits;
         mantissa = mantissa * 10 + std::uint64_t(*p - u'0');
     }
-    const auto fraction = point ? int(last - point - 1) : 0;
-    if constexpr (std::is_same_v<T, double>) {
-        if (mantissa > (std::uint64_t(1) << 53) || fraction > 22)
-            return false;
-        out = static_cast<double>(mantissa) / exactPowersDouble[fraction];
-    } else {
-        if (fraction > 27)
-            return false;
-        out = static_cast<long double>(mantissa) / exactPowersExtended[fraction];
-    }
-    return true;
+    return exactValue(mantissa, digits, point ? int(last - point - 1) : 0, out);
 }
 
 } // namespace zifrel::decimal

@@ -188,8 +188,8 @@ QString mismatch() { return QStringLiteral("Type mismatch"); }
 // One run of a formula over the interpreter's stack and text pool.
 class FormulaRun {
 public:
-    FormulaRun(FormulaInterpreter& owner, QStringView text)
-        : in_(owner), src_(text), text_(text.utf16()), len_(text.size())
+    FormulaRun(detail::FormulaStore& store, const QLocale& locale, QStringView text)
+        : in_(store), locale_(locale), src_(text), text_(text.utf16()), len_(text.size())
     {
     }
 
@@ -462,17 +462,17 @@ private:
     // --- value stack ---------------------------------------------------
     void push(const FormulaValue& v)
     {
-        if (in_.top_ == FormulaInterpreter::stackSize)
+        if (in_.top == detail::FormulaStore::stackSize)
             fail(errOverflow, QStringLiteral("Expression is too complex - overflow"));
-        std::memcpy(in_.stack_[size_t(in_.top_++)].bytes, &v, sizeof v);
+        std::memcpy(in_.stack[size_t(in_.top++)].bytes, &v, sizeof v);
     }
 
     FormulaValue pop()
     {
-        if (in_.top_ == 0)
+        if (in_.top == 0)
             fail(errInternal, QStringLiteral("Internal interpreter error: "));
         FormulaValue v;
-        std::memcpy(&v, in_.stack_[size_t(--in_.top_)].bytes, sizeof v);
+        std::memcpy(&v, in_.stack[size_t(--in_.top)].bytes, sizeof v);
         return v;
     }
 
@@ -480,8 +480,8 @@ private:
     {
         FormulaValue v;
         v.type = Type::Text;
-        v.text = static_cast<std::uint32_t>(in_.texts_.size());
-        in_.texts_.push_back(std::move(text));
+        v.text = static_cast<std::uint32_t>(in_.texts.size());
+        in_.texts.push_back(std::move(text));
         return v;
     }
 
@@ -636,7 +636,7 @@ private:
     // --- operations ------------------------------------------------------
     QString textOf(const FormulaValue& v) const
     {
-        return v.type == Type::Text ? in_.texts_[v.text] : QString();
+        return v.type == Type::Text ? in_.texts[v.text] : QString();
     }
 
     // Texts become reals in the locale, truth values -1 or 0, empty 0.
@@ -653,7 +653,7 @@ private:
             r.int32 = v.boolean ? -1 : 0;
             return r;
         case Type::Text: {
-            const auto d = common::parseDecimal(in_.texts_[v.text], in_.locale_);
+            const auto d = common::parseDecimal(in_.texts[v.text], locale_);
             if (!d)
                 throw EvalError(mismatch(), errTypeMismatch);
             r.type = Type::Real;
@@ -876,7 +876,8 @@ private:
         }
     }
 
-    FormulaInterpreter& in_;
+    detail::FormulaStore& in_;
+    const QLocale& locale_;
     QStringView src_;
     const char16_t* text_;
     qsizetype len_;
@@ -890,23 +891,23 @@ private:
     int depth_ = 0;
 };
 
-FormulaInterpreter::FormulaInterpreter(const QLocale& locale) : locale_(locale) {}
+namespace {
 
-FormulaValue FormulaInterpreter::run(QStringView formula)
+FormulaValue runIn(detail::FormulaStore& store, const QLocale& locale, QStringView formula)
 {
-    top_ = 0;
-    texts_.clear();
+    store.top = 0;
+    store.texts.clear();
     try {
-        FormulaValue v = FormulaRun(*this, formula).run();
-        top_ = 0;
+        FormulaValue v = FormulaRun(store, locale, formula).run();
+        store.top = 0;
         return v;
     } catch (...) {
-        top_ = 0;
+        store.top = 0;
         throw;
     }
 }
 
-long double FormulaInterpreter::toExtended(const FormulaValue& value) const
+long double toExtendedIn(const detail::FormulaStore& store, const QLocale& locale, const FormulaValue& value)
 {
     switch (value.type) {
     case Type::Empty: return 0;
@@ -916,10 +917,24 @@ long double FormulaInterpreter::toExtended(const FormulaValue& value) const
     case Type::Real: return value.real;
     case Type::Text: break;
     }
-    const auto d = common::parseDecimal(texts_[value.text], locale_);
+    const auto d = common::parseDecimal(store.texts[value.text], locale);
     if (!d)
         throw EvalError(QStringLiteral("Variante des Typs (String) konnte nicht in Typ (Double) konvertiert werden"));
     return *d;
+}
+
+} // namespace
+
+FormulaInterpreter::FormulaInterpreter(const QLocale& locale) : locale_(locale) {}
+
+FormulaValue FormulaInterpreter::run(QStringView formula)
+{
+    return runIn(store_, locale_, formula);
+}
+
+long double FormulaInterpreter::toExtended(const FormulaValue& value) const
+{
+    return toExtendedIn(store_, locale_, value);
 }
 
 long double FormulaInterpreter::evaluate(QStringView formula)
@@ -929,8 +944,8 @@ long double FormulaInterpreter::evaluate(QStringView formula)
 
 long double evaluateFormulaLanguage(QStringView formula, const QLocale& locale)
 {
-    FormulaInterpreter interpreter(locale);
-    return interpreter.evaluate(formula);
+    detail::FormulaStore store;
+    return toExtendedIn(store, locale, runIn(store, locale, formula));
 }
 
 } // namespace zifrel
