@@ -60,6 +60,10 @@ QString generalImpl(T value, const QLocale& locale)
         return nonFinite(value);
     if (value == 0)
         return QStringLiteral("0");
+    // Whole numbers of up to 15 digits show all their digits and nothing
+    // else; they skip the costly decimal conversion.
+    if (value == std::trunc(value) && std::fabs(value) < T(1e15))
+        return QString::number(static_cast<qint64>(value));
     Digits d = toDigits(value);
     while (d.digits.size() > 1 && d.digits.back() == '0')
         d.digits.pop_back();

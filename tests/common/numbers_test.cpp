@@ -100,6 +100,33 @@ TEST(FormatGeneral, ExtendedExponent)
     EXPECT_EQ(formatGeneral(std::sqrt(2.0L), de), QStringLiteral("1,4142135623731"));
 }
 
+struct ExtendedCase {
+    long double value;
+    const char* expected;
+};
+
+class FormatGeneralExtendedTest : public ::testing::TestWithParam<ExtendedCase> {};
+
+TEST_P(FormatGeneralExtendedTest, German)
+{
+    EXPECT_EQ(formatGeneral(GetParam().value, de).toStdString(), GetParam().expected);
+}
+
+// Whole numbers take a short way; it must meet the digit conversion at the
+// 15-digit boundary and leave fractions to it.
+INSTANTIATE_TEST_SUITE_P(WholeNumbers, FormatGeneralExtendedTest, ::testing::Values(
+    ExtendedCase{1024.0L, "1024"},
+    ExtendedCase{-9999800001.0L, "-9999800001"},
+    ExtendedCase{-2147483648.0L, "-2147483648"},
+    ExtendedCase{999999999999999.0L, "999999999999999"},
+    ExtendedCase{-999999999999999.0L, "-999999999999999"},
+    ExtendedCase{1e15L, "1E15"},
+    ExtendedCase{1e15L + 1, "1E15"},
+    ExtendedCase{999999999999999.5L, "1E15"},
+    ExtendedCase{123456789012345.25L, "123456789012345"},
+    ExtendedCase{12345678901234.5L, "12345678901234,5"},
+    ExtendedCase{-0.5L, "-0,5"}));
+
 struct ParseCase {
     const char* text;
     std::optional<double> expected;

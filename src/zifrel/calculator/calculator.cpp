@@ -630,8 +630,7 @@ void Calculator::evaluateInto(Effect& e)
         formulaText_.chop(1);
         tempSum_ = true;
     }
-    FormulaInterpreter interpreter(locale_);
-    const long double v = interpreter.evaluate(formulaText_);
+    const long double v = evaluateFormulaLanguage(formulaText_, locale_);
     if (tempSum_)
         formulaText_ += last;
     e.subtotalCaption = subtotalCaption(language_);

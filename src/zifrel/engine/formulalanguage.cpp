@@ -1,19 +1,27 @@
 #include "formulalanguage.h"
 
+#include "decimaltext.h"
 #include "evalerror.h"
 #include "floaterrors.h"
 #include "numbers.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace zifrel {
 
 namespace {
 
 using Type = FormulaValue::Type;
+
+// The value stack copies values as bytes.
+static_assert(std::is_trivially_copyable_v<FormulaValue>);
 
 // Error numbers of the language, as its error table has them.
 enum ErrorNumber {
@@ -69,37 +77,24 @@ enum class Tok : std::uint8_t {
     NotEqual,
 };
 
-int priority(Tok t)
-{
-    switch (t) {
-    case Tok::Not:
-        return 8;
-    case Tok::Star:
-    case Tok::Slash:
-    case Tok::Div:
-    case Tok::Mod:
-    case Tok::Shl:
-    case Tok::Shr:
-        return 6;
-    case Tok::And:
-        return 5;
-    case Tok::Plus:
-    case Tok::Minus:
-    case Tok::Or:
-        return 4;
-    case Tok::Equal:
-    case Tok::NotEqual:
-    case Tok::Less:
-    case Tok::Greater:
-    case Tok::Xor:
-        return 3;
-    case Tok::LessEqual:
-    case Tok::GreaterEqual:
-        return 2;
-    default:
-        return 0;
-    }
-}
+constexpr std::size_t tokenCount = std::size_t(Tok::NotEqual) + 1;
+
+constexpr std::array<std::int8_t, tokenCount> priorities = [] {
+    std::array<std::int8_t, tokenCount> p{};
+    p[std::size_t(Tok::Not)] = 8;
+    for (Tok t : {Tok::Star, Tok::Slash, Tok::Div, Tok::Mod, Tok::Shl, Tok::Shr})
+        p[std::size_t(t)] = 6;
+    p[std::size_t(Tok::And)] = 5;
+    for (Tok t : {Tok::Plus, Tok::Minus, Tok::Or})
+        p[std::size_t(t)] = 4;
+    for (Tok t : {Tok::Equal, Tok::NotEqual, Tok::Less, Tok::Greater, Tok::Xor})
+        p[std::size_t(t)] = 3;
+    p[std::size_t(Tok::LessEqual)] = 2;
+    p[std::size_t(Tok::GreaterEqual)] = 2;
+    return p;
+}();
+
+inline int priority(Tok t) { return priorities[std::size_t(t)]; }
 
 // Tokens after which "+" and "-" join two operands rather than sign one.
 bool endsOperand(Tok t)
@@ -150,10 +145,21 @@ constexpr KeywordEntry keywords[] = {
     {"in", Tok::Keyword}, {"record", Tok::Keyword}, {"downto", Tok::Keyword},
 };
 
+// Words hold only ASCII letters, digits and "_", so lowering them in ASCII
+// matches the case-insensitive comparison.
 Tok classifyWord(QStringView word)
 {
+    constexpr qsizetype longest = 14; // "implementation"
+    if (word.size() > longest)
+        return Tok::Identifier;
+    char lower[longest];
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        lower[i] = static_cast<char>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+    }
+    const std::string_view w(lower, static_cast<std::size_t>(word.size()));
     for (const KeywordEntry& k : keywords) {
-        if (word.compare(QLatin1StringView(k.word), Qt::CaseInsensitive) == 0)
+        if (w == k.word)
             return k.tok;
     }
     return Tok::Identifier;
@@ -182,7 +188,10 @@ QString mismatch() { return QStringLiteral("Type mismatch"); }
 // One run of a formula over the interpreter's stack and text pool.
 class FormulaRun {
 public:
-    FormulaRun(FormulaInterpreter& owner, QStringView text) : in_(owner), src_(text) {}
+    FormulaRun(detail::FormulaStore& store, const QLocale& locale, QStringView text)
+        : in_(store), locale_(locale), src_(text), text_(text.utf16()), len_(text.size())
+    {
+    }
 
     FormulaValue run()
     {
@@ -193,9 +202,12 @@ public:
 
 private:
     // --- reader -------------------------------------------------------
-    [[noreturn]] void fail(int number, const QString& message) { throw EvalError(message, number); }
+    [[noreturn, gnu::cold, gnu::noinline]] void fail(int number, const QString& message)
+    {
+        throw EvalError(message, number);
+    }
 
-    [[noreturn]] void failExpected(const QString& expected)
+    [[noreturn, gnu::cold, gnu::noinline]] void failExpected(const QString& expected)
     {
         const QString found = tok_ == Tok::End
             ? QStringLiteral("End of File")
@@ -203,13 +215,14 @@ private:
         fail(errExpected, QStringLiteral("%1 expected but %2 found").arg(expected, found));
     }
 
-    char16_t at(qsizetype i) const { return i < src_.size() ? src_[i].unicode() : 0; }
+    char16_t at(qsizetype i) const { return i < len_ ? text_[i] : 0; }
 
     void skipBlanksAndComments()
     {
-        for (;;) {
-            const char16_t c = at(pos_);
-            if (pos_ >= src_.size())
+        while (pos_ < len_) {
+            const char16_t c = text_[pos_];
+            // Digits, letters and most symbols start a token at once.
+            if (c > u'/' && c != u'{' && c != u'}')
                 return;
             if (c == 9 || c == 10 || c == 13 || c == 32) {
                 ++pos_;
@@ -225,7 +238,7 @@ private:
                 pos_ = close + 2;
             } else if (c == '/' && at(pos_ + 1) == '/') {
                 pos_ += 2;
-                while (pos_ < src_.size() && at(pos_) != 10 && at(pos_) != 13)
+                while (pos_ < len_ && text_[pos_] != 10 && text_[pos_] != 13)
                     ++pos_;
             } else if (c == '}' || (c == '*' && at(pos_ + 1) == ')')) {
                 fail(errRemark, QStringLiteral("Error in remark"));
@@ -240,20 +253,20 @@ private:
         prev_ = tok_;
         skipBlanksAndComments();
         tokStart_ = pos_;
-        if (pos_ >= src_.size()) {
+        if (pos_ >= len_) {
             tok_ = Tok::End;
             tokLen_ = 0;
             return;
         }
-        const char16_t c = at(pos_);
-        if (isAsciiLetter(c)) {
+        const char16_t c = text_[pos_];
+        if (isDigit(c)) {
+            readNumber();
+        } else if (isAsciiLetter(c)) {
             qsizetype e = pos_ + 1;
-            while (e < src_.size() && (isAsciiLetter(at(e)) || isDigit(at(e))))
+            while (e < len_ && (isAsciiLetter(text_[e]) || isDigit(text_[e])))
                 ++e;
             finish(e, Tok::Identifier);
             tok_ = classifyWord(src_.sliced(tokStart_, tokLen_));
-        } else if (isDigit(c)) {
-            readNumber();
         } else if (c == '$' && isHexDigit(at(pos_ + 1))) {
             readHex();
         } else if (c == '\'' || c == '#') {
@@ -274,13 +287,19 @@ private:
 
     void readNumber()
     {
+        // Digits and points, a point only when no second one follows; the
+        // value of up to 19 digits is gathered on the way.
         qsizetype e = pos_;
         int dots = 0;
+        std::uint64_t v = 0;
         for (;;) {
-            const char16_t c = at(e);
-            if (e < src_.size() && isDigit(c)) {
+            if (e >= len_)
+                break;
+            const char16_t c = text_[e];
+            if (isDigit(c)) {
+                v = v * 10 + std::uint64_t(c - '0');
                 ++e;
-            } else if (e < src_.size() && c == '.' && at(e + 1) != '.') {
+            } else if (c == '.' && at(e + 1) != '.') {
                 ++dots;
                 ++e;
             } else {
@@ -289,11 +308,14 @@ private:
         }
         finish(e, dots == 0 ? Tok::Integer : dots == 1 ? Tok::Real : Tok::Stray);
         if (tok_ == Tok::Integer) {
-            std::uint64_t v = 0;
-            for (qsizetype i = tokStart_; i < e; ++i) {
-                if (v > (std::numeric_limits<std::uint64_t>::max() - 9) / 10)
-                    fail(errMustBeInteger, QStringLiteral("Type of expression must be integer"));
-                v = v * 10 + (at(i) - '0');
+            if (tokLen_ > 19) {
+                // Leading zeros may still make it fit.
+                v = 0;
+                for (qsizetype i = tokStart_; i < e; ++i) {
+                    if (v > (std::numeric_limits<std::uint64_t>::max() - 9) / 10)
+                        fail(errMustBeInteger, QStringLiteral("Type of expression must be integer"));
+                    v = v * 10 + (text_[i] - '0');
+                }
             }
             if (v > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
                 fail(errMustBeInteger, QStringLiteral("Type of expression must be integer"));
@@ -305,6 +327,15 @@ private:
 
     void readReal()
     {
+        double v = 0;
+        if (!decimal::exactValue(text_ + tokStart_, text_ + tokStart_ + tokLen_, v))
+            v = convertReal();
+        tokValue_.type = Type::Real;
+        tokValue_.real = v;
+    }
+
+    double convertReal()
+    {
         char buffer[64];
         std::string big;
         char* first = buffer;
@@ -313,7 +344,7 @@ private:
             first = big.data();
         }
         for (qsizetype i = 0; i < tokLen_; ++i)
-            first[i] = static_cast<char>(at(tokStart_ + i));
+            first[i] = static_cast<char>(text_[tokStart_ + i]);
         double v = 0;
         const auto [ptr, ec] = std::from_chars(first, first + tokLen_, v);
         if (ec == std::errc::result_out_of_range) {
@@ -321,8 +352,7 @@ private:
                 fail(errInternal, QStringLiteral("Internal interpreter error: "));
             v = 0; // a long run of zeros after the point underflows
         }
-        tokValue_.type = Type::Real;
-        tokValue_.real = v;
+        return v;
     }
 
     // Hexadecimal literals convert like the platform's integer conversion:
@@ -432,24 +462,26 @@ private:
     // --- value stack ---------------------------------------------------
     void push(const FormulaValue& v)
     {
-        if (in_.top_ == FormulaInterpreter::stackSize)
+        if (in_.top == detail::FormulaStore::stackSize)
             fail(errOverflow, QStringLiteral("Expression is too complex - overflow"));
-        in_.stack_[size_t(in_.top_++)] = v;
+        std::memcpy(in_.stack[size_t(in_.top++)].bytes, &v, sizeof v);
     }
 
     FormulaValue pop()
     {
-        if (in_.top_ == 0)
+        if (in_.top == 0)
             fail(errInternal, QStringLiteral("Internal interpreter error: "));
-        return in_.stack_[size_t(--in_.top_)];
+        FormulaValue v;
+        std::memcpy(&v, in_.stack[size_t(--in_.top)].bytes, sizeof v);
+        return v;
     }
 
     FormulaValue makeText(QString text)
     {
         FormulaValue v;
         v.type = Type::Text;
-        v.text = static_cast<std::uint32_t>(in_.texts_.size());
-        in_.texts_.push_back(std::move(text));
+        v.text = static_cast<std::uint32_t>(in_.texts.size());
+        in_.texts.push_back(std::move(text));
         return v;
     }
 
@@ -471,14 +503,19 @@ private:
             switch (tok_) {
             case Tok::Integer:
             case Tok::Real:
+                // The common operand: its value was read with the token.
+                result = tokValue_;
+                next();
+                if (operandEnds(op))
+                    return result;
+                push(result);
+                break;
             case Tok::True:
             case Tok::False:
             case Tok::Identifier:
             case Tok::Text:
                 result = operand();
-                if (isValueToken(tok_))
-                    fail(errMissingOperator, QStringLiteral("Missing operator or semicolon"));
-                if (priority(tok_) < priority(op))
+                if (operandEnds(op))
                     return result;
                 push(result);
                 break;
@@ -538,6 +575,15 @@ private:
         }
     }
 
+    // After an operand: a second value in a row fails; an operator weaker
+    // than op ends the operand of op.
+    bool operandEnds(Tok op)
+    {
+        if (isValueToken(tok_))
+            fail(errMissingOperator, QStringLiteral("Missing operator or semicolon"));
+        return priority(tok_) < priority(op);
+    }
+
     // A literal, joined texts, or an identifier (always undeclared); reads on.
     FormulaValue operand()
     {
@@ -590,7 +636,7 @@ private:
     // --- operations ------------------------------------------------------
     QString textOf(const FormulaValue& v) const
     {
-        return v.type == Type::Text ? in_.texts_[v.text] : QString();
+        return v.type == Type::Text ? in_.texts[v.text] : QString();
     }
 
     // Texts become reals in the locale, truth values -1 or 0, empty 0.
@@ -607,7 +653,7 @@ private:
             r.int32 = v.boolean ? -1 : 0;
             return r;
         case Type::Text: {
-            const auto d = common::parseDecimal(in_.texts_[v.text], in_.locale_);
+            const auto d = common::parseDecimal(in_.texts[v.text], locale_);
             if (!d)
                 throw EvalError(mismatch(), errTypeMismatch);
             r.type = Type::Real;
@@ -739,6 +785,8 @@ private:
 
     FormulaValue arithmetic(Tok op, const FormulaValue& a, const FormulaValue& b)
     {
+        if (a.type == Type::Int32 && b.type == Type::Int32)
+            return arithmetic32(op, a.int32, b.int32);
         const bool aText = a.type == Type::Text, bText = b.type == Type::Text;
         if (op == Tok::Plus && (aText || bText) && (aText || a.type == Type::Empty)
             && (bText || b.type == Type::Empty))
@@ -761,7 +809,12 @@ private:
                 return real(static_cast<double>(p) * static_cast<double>(q));
             return integer(r, true);
         }
-        // Two 32-bit operands: exact in 64 bits; a result beyond 32 bits is done on doubles.
+        return arithmetic32(op, p, q);
+    }
+
+    // Two 32-bit operands: exact in 64 bits; a result beyond 32 bits is done on doubles.
+    static FormulaValue arithmetic32(Tok op, std::int64_t p, std::int64_t q)
+    {
         const std::int64_t r = op == Tok::Plus ? p + q : op == Tok::Minus ? p - q : p * q;
         if (r < std::numeric_limits<std::int32_t>::min() || r > std::numeric_limits<std::int32_t>::max())
             return real(op == Tok::Plus    ? double(p) + double(q)
@@ -823,8 +876,11 @@ private:
         }
     }
 
-    FormulaInterpreter& in_;
+    detail::FormulaStore& in_;
+    const QLocale& locale_;
     QStringView src_;
+    const char16_t* text_;
+    qsizetype len_;
     qsizetype pos_ = 0;
     Tok tok_ = Tok::None;
     Tok prev_ = Tok::None;
@@ -835,23 +891,23 @@ private:
     int depth_ = 0;
 };
 
-FormulaInterpreter::FormulaInterpreter(const QLocale& locale) : locale_(locale) {}
+namespace {
 
-FormulaValue FormulaInterpreter::run(QStringView formula)
+FormulaValue runIn(detail::FormulaStore& store, const QLocale& locale, QStringView formula)
 {
-    top_ = 0;
-    texts_.clear();
+    store.top = 0;
+    store.texts.clear();
     try {
-        FormulaValue v = FormulaRun(*this, formula).run();
-        top_ = 0;
+        FormulaValue v = FormulaRun(store, locale, formula).run();
+        store.top = 0;
         return v;
     } catch (...) {
-        top_ = 0;
+        store.top = 0;
         throw;
     }
 }
 
-long double FormulaInterpreter::toExtended(const FormulaValue& value) const
+long double toExtendedIn(const detail::FormulaStore& store, const QLocale& locale, const FormulaValue& value)
 {
     switch (value.type) {
     case Type::Empty: return 0;
@@ -861,10 +917,24 @@ long double FormulaInterpreter::toExtended(const FormulaValue& value) const
     case Type::Real: return value.real;
     case Type::Text: break;
     }
-    const auto d = common::parseDecimal(texts_[value.text], locale_);
+    const auto d = common::parseDecimal(store.texts[value.text], locale);
     if (!d)
         throw EvalError(QStringLiteral("Variante des Typs (String) konnte nicht in Typ (Double) konvertiert werden"));
     return *d;
+}
+
+} // namespace
+
+FormulaInterpreter::FormulaInterpreter(const QLocale& locale) : locale_(locale) {}
+
+FormulaValue FormulaInterpreter::run(QStringView formula)
+{
+    return runIn(store_, locale_, formula);
+}
+
+long double FormulaInterpreter::toExtended(const FormulaValue& value) const
+{
+    return toExtendedIn(store_, locale_, value);
 }
 
 long double FormulaInterpreter::evaluate(QStringView formula)
@@ -874,8 +944,8 @@ long double FormulaInterpreter::evaluate(QStringView formula)
 
 long double evaluateFormulaLanguage(QStringView formula, const QLocale& locale)
 {
-    FormulaInterpreter interpreter(locale);
-    return interpreter.evaluate(formula);
+    detail::FormulaStore store;
+    return toExtendedIn(store, locale, runIn(store, locale, formula));
 }
 
 } // namespace zifrel

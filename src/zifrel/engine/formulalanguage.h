@@ -23,12 +23,29 @@ struct FormulaValue {
     FormulaValue() : int64(0) {}
 };
 
+namespace detail {
+
+// The value stack and text pool of a run. The slots are raw: each run writes
+// a slot before reading it, and leaving them unconstructed keeps a store
+// cheap to create for one formula.
+struct FormulaStore {
+    static constexpr int stackSize = 200;
+    struct Slot {
+        alignas(FormulaValue) unsigned char bytes[sizeof(FormulaValue)];
+    };
+    std::array<Slot, stackSize> stack;
+    int top = 0;
+    std::vector<QString> texts;
+};
+
+} // namespace detail
+
 // Runs formulas of the expression language: literals, operators with their
 // priorities and parentheses; no identifier is defined. One instance can run
 // many formulas; its value stack and text pool are reused. Not thread-safe.
 class FormulaInterpreter {
 public:
-    static constexpr int stackSize = 200;
+    static constexpr int stackSize = detail::FormulaStore::stackSize;
 
     // The locale reads texts used as numbers, as the calculator does with
     // its results.
@@ -41,21 +58,19 @@ public:
     // Runs `formula` and returns the raw result value; texts() holds a text
     // result until the next run. Throws EvalError.
     FormulaValue run(QStringView formula);
-    const QString& textOf(const FormulaValue& value) const { return texts_[value.text]; }
+    const QString& textOf(const FormulaValue& value) const { return store_.texts[value.text]; }
 
     // The result conversion: empty 0, false 0, true -1, numbers as they are,
     // texts read as numbers in the locale. Throws EvalError.
     long double toExtended(const FormulaValue& value) const;
 
 private:
-    friend class FormulaRun;
     QLocale locale_;
-    std::array<FormulaValue, stackSize> stack_;
-    int top_ = 0;
-    std::vector<QString> texts_;
+    detail::FormulaStore store_;
 };
 
-// Shorthand for a single formula.
+// Shorthand for a single formula, as the calculator runs one per "=":
+// no interpreter and no copy of the locale.
 long double evaluateFormulaLanguage(QStringView formula, const QLocale& locale);
 
 } // namespace zifrel

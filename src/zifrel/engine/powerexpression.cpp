@@ -1,5 +1,6 @@
 #include "powerexpression.h"
 
+#include "decimaltext.h"
 #include "evalerror.h"
 #include "floaterrors.h"
 #include "numbers.h"
@@ -153,6 +154,9 @@ private:
 
     static long double convert(QStringView digits)
     {
+        long double exact;
+        if (decimal::exactValue(digits.utf16(), digits.utf16() + digits.size(), exact))
+            return exact;
         char buffer[128];
         std::string big;
         char* first = buffer;
