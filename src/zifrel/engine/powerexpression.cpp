@@ -1,0 +1,247 @@
+#include "powerexpression.h"
+
+#include "evalerror.h"
+#include "floaterrors.h"
+#include "numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zifrel {
+
+namespace {
+
+// Parentheses and sign chains recurse; this keeps deep input from running
+// out of stack.
+constexpr int maxDepth = 1000;
+
+class PowerParser {
+public:
+    explicit PowerParser(QStringView text) : text_(text) {}
+
+    long double run() { return expression(); }
+
+private:
+    static bool isBlank(char16_t c) { return c == 9 || c == 32; }
+    static bool isDigit(char16_t c) { return c >= '0' && c <= '9'; }
+
+    void nextChar()
+    {
+        if (pos_ < text_.size()) {
+            current_ = text_[pos_].unicode();
+            currentIndex_ = pos_;
+            ++pos_;
+        } else {
+            current_ = 0;
+            currentIndex_ = text_.size();
+        }
+    }
+
+    void nextNonBlank()
+    {
+        do
+            nextChar();
+        while (isBlank(current_));
+    }
+
+    static long double checked(long double v)
+    {
+        if (std::isinf(v))
+            throw EvalError(floaterror::overflow());
+        return v;
+    }
+
+    long double expression()
+    {
+        long double value = term();
+        while (current_ == '+' || current_ == '-') {
+            const bool plus = current_ == '+';
+            const long double right = term();
+            value = checked(plus ? value + right : value - right);
+        }
+        return value;
+    }
+
+    long double term()
+    {
+        long double value = power();
+        while (current_ == '*' || current_ == '/') {
+            const bool times = current_ == '*';
+            const long double right = power();
+            if (times) {
+                value = checked(value * right);
+            } else {
+                if (right == 0)
+                    throw EvalError(value == 0 ? floaterror::invalidOperation()
+                                               : floaterror::divisionByZero());
+                value = checked(value / right);
+            }
+        }
+        return value;
+    }
+
+    // a ^ b is e^(b * ln a), so a base of zero or below fails like the logarithm.
+    long double power()
+    {
+        long double value = signedValue();
+        while (current_ == '^') {
+            if (value == 0)
+                throw EvalError(floaterror::divisionByZero());
+            if (value < 0)
+                throw EvalError(floaterror::invalidOperation());
+            const long double l = std::log(value);
+            const long double e = signedValue();
+            value = checked(std::exp(l * e));
+        }
+        return value;
+    }
+
+    long double signedValue()
+    {
+        if (++depth_ > maxDepth)
+            throw EvalError(floaterror::tooComplex());
+        nextNonBlank();
+        long double value;
+        if (current_ == '+')
+            value = signedValue();
+        else if (current_ == '-')
+            value = -signedValue();
+        else
+            value = primary();
+        --depth_;
+        return value;
+    }
+
+    long double primary()
+    {
+        if (current_ == '(')
+            return group();
+        if (isDigit(current_))
+            return number();
+        throw EvalError(QStringLiteral("Syntax error in expression"));
+    }
+
+    long double group()
+    {
+        const long double value = expression();
+        if (current_ != ')')
+            throw EvalError(QStringLiteral("Missing ')' in expression"));
+        nextChar();
+        const double rounded = static_cast<double>(value);
+        if (std::isinf(rounded))
+            throw EvalError(floaterror::overflow());
+        return rounded;
+    }
+
+    long double number()
+    {
+        // The number's characters are contiguous in the text: digits, at most one ".".
+        const qsizetype start = currentIndex_;
+        bool point = false;
+        while (isDigit(current_)) {
+            nextChar();
+            if (current_ == '.' && !point) {
+                point = true;
+                nextChar();
+            }
+        }
+        return convert(text_.sliced(start, currentIndex_ - start));
+    }
+
+    static long double convert(QStringView digits)
+    {
+        char buffer[128];
+        std::string big;
+        char* first = buffer;
+        const qsizetype n = digits.size();
+        if (n > qsizetype(sizeof buffer)) {
+            big.resize(static_cast<size_t>(n));
+            first = big.data();
+        }
+        for (qsizetype i = 0; i < n; ++i)
+            first[i] = static_cast<char>(digits[i].unicode());
+        long double value = 0;
+        const auto [ptr, ec] = std::from_chars(first, first + n, value);
+        if (ec == std::errc::result_out_of_range) {
+            // Only a huge number overflows; a long run of leading zeros in
+            // the fraction underflows to zero.
+            if (first[0] != '0')
+                throw EvalError(floaterror::notAFloat(digits.toString()));
+            return 0;
+        }
+        return value;
+    }
+
+    QStringView text_;
+    qsizetype pos_ = 0;
+    char16_t current_ = 0;
+    qsizetype currentIndex_ = 0; // index of current_, or the length at the end
+    int depth_ = 0;
+};
+
+} // namespace
+
+long double evaluateExpression(QStringView text)
+{
+    return PowerParser(text).run();
+}
+
+} // namespace zifrel
+
+namespace zifrel {
+
+float powerOfSingles(float base, float exponent)
+{
+    long double r;
+    const long double b = base;
+    if (exponent == std::trunc(exponent) && std::fabs(static_cast<double>(exponent)) <= 2147483647.0) {
+        auto n = static_cast<std::uint32_t>(std::fabs(static_cast<double>(exponent)));
+        long double product = 1;
+        long double factor = b;
+        while (n != 0) {
+            if (n & 1)
+                product *= factor;
+            n >>= 1;
+            if (n != 0)
+                factor *= factor;
+        }
+        if (std::isinf(product))
+            throw EvalError(floaterror::overflow());
+        if (exponent < 0) {
+            if (product == 0)
+                throw EvalError(floaterror::divisionByZero());
+            product = 1 / product;
+            if (std::isinf(product))
+                throw EvalError(floaterror::overflow());
+        }
+        r = product;
+    } else if (base == 0) {
+        r = 0;
+    } else {
+        if (base < 0)
+            throw EvalError(floaterror::invalidOperation());
+        r = std::exp2(exponent * std::log2(b));
+        if (std::isinf(r))
+            throw EvalError(floaterror::overflow());
+    }
+    const auto single = static_cast<float>(r);
+    if (std::isinf(single))
+        throw EvalError(floaterror::overflow());
+    return single;
+}
+
+float parseSingle(const QString& text, const QLocale& locale)
+{
+    const std::optional<double> d = common::parseDecimal(text, locale);
+    if (!d)
+        throw EvalError(floaterror::notAFloat(text));
+    const auto single = static_cast<float>(*d);
+    if (std::isinf(single))
+        throw EvalError(floaterror::overflow());
+    return single;
+}
+
+} // namespace zifrel
