@@ -7,13 +7,6 @@
 
 namespace common {
 
-QString withFullStop(const QString& text)
-{
-    if (!text.isEmpty() && text.back().unicode() > u'.')
-        return text + QLatin1Char('.');
-    return text;
-}
-
 void reportError(Dialogs& dialogs, const QString& text)
 {
     dialogs.message(MessageKind::Failure, withFullStop(text));

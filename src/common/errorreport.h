@@ -3,13 +3,11 @@
 #include <QApplication>
 #include <QString>
 
+#include "fullstop.h"
+
 namespace common {
 
 class Dialogs;
-
-// Appends a full stop when the text's last character has a higher code than
-// '.', as every error box of both programs does.
-QString withFullStop(const QString& text);
 
 // The general error report: the error's text with the full-stop rule, the
 // application title as caption, an error icon and OK.

@@ -2,7 +2,7 @@
 // calculator's input line in edit mode would, and prints what it shows.
 
 #include "calculator.h"
-#include "errorreport.h"
+#include "fullstop.h"
 #include "numbers.h"
 
 #include <QLocale>

@@ -1,0 +1,10 @@
+project_add_test(NAME zifrel_engine_tests GTEST
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/engine/main.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/engine/powerexpression_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/engine/formulalanguage_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/engine/evaluation_test.cpp
+  LIBS zifrel_calculator)
+# The command-line evaluator is run as a program by the tests.
+add_dependencies(zifrel_engine_tests zifrel-eval)
+target_compile_definitions(zifrel_engine_tests PRIVATE ZIFREL_EVAL_PATH="$<TARGET_FILE:zifrel-eval>")

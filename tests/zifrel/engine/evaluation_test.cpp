@@ -1,0 +1,108 @@
+// Formulas typed in edit mode and evaluated with "=", as the user sees them.
+
+#include "calculator.h"
+#include "errorreport.h"
+#include "qstringprint.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+namespace {
+
+struct Case {
+    const char* formula;
+    bool round;
+    const char* shown; // "= input", "~ subtotal" or "! error box"
+};
+
+std::string evaluateInEditMode(const QString& formula, bool round)
+{
+    zifrel::Calculator calc(QLocale(QLocale::German, QLocale::Germany));
+    calc.formShow();
+    calc.setRounding(round, QString());
+    calc.editKey();
+    const zifrel::Effect e = calc.equals(formula);
+    QString out;
+    if (e.errorReport)
+        out = QStringLiteral("! ") + common::withFullStop(*e.errorReport);
+    else if (e.subtotal)
+        out = QStringLiteral("~ ") + *e.subtotal + QStringLiteral(" (") + e.subtotalCaption.value_or(QString()) + QLatin1Char(')');
+    else
+        out = QStringLiteral("= ") + e.input.value_or(QStringLiteral("<unchanged>"));
+    return out.toStdString();
+}
+
+class EditModeEvaluation : public ::testing::TestWithParam<Case> {};
+
+TEST_P(EditModeEvaluation, ShowsResult)
+{
+    const Case& c = GetParam();
+    EXPECT_EQ(evaluateInEditMode(QString::fromUtf8(c.formula), c.round), c.shown) << c.formula;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EditModeEvaluation, ::testing::Values(
+    Case{"(1+2)*3", false, "= 9"}, Case{"3*(1+2)", false, "= 9"},
+    Case{"3*(1+2", false, "! ')' expected but End of File found."},
+    Case{"2^3+1", false, "= 9"}, Case{"2 ^ 3", false, "= 2"},
+    Case{"1/3", true, "= 0,33"}, Case{"1/3", false, "= 0,333333333333333"},
+    Case{"2+3 ", false, "~ 5,00 (Zwischensumme)"}, Case{"12+", true, "~ 12,00 (Zwischensumme)"},
+    Case{"2+3a", false, "~ 5,00 (Zwischensumme)"}, Case{"2.", false, "~ 2,00 (Zwischensumme)"},
+    Case{"2,5*2", false, "= 5"}, Case{"2.5*2", false, "= 5"},
+    Case{"", false, "= <unchanged>"}, Case{"   ", false, "= <unchanged>"},
+    Case{"2^3 ", true, "= 8,00"}, Case{"2^3+", false, "! Syntax error in expression."},
+    Case{"sqrt(16)", false, "! Undeclared Identifier 'sqrt'"},
+    Case{"1/0", false, "! Gleitkommadivision durch Null."},
+    Case{"*5", false, "! Internal interpreter error: "},
+    Case{"10^400", false, "= 1E400"}, Case{"10^400", true, "= 1E400"},
+    Case{"1E20", false, "! Missing operator or semicolon."},
+    Case{"100000000000000000*10", false, "= 1E18"}));
+
+TEST(EditModeEvaluationState, FormulaKeepsFullStopsAndPendingOperator)
+{
+    zifrel::Calculator calc(QLocale(QLocale::German, QLocale::Germany));
+    calc.formShow();
+    calc.editKey();
+    calc.equals(QStringLiteral("1,5+"));
+    EXPECT_EQ(calc.formulaText(), QStringLiteral("1.5+"));
+    EXPECT_TRUE(calc.tempSum());
+    // A failure after the cut keeps the formula without its pending operator.
+    calc.equals(QStringLiteral("1/0+"));
+    EXPECT_EQ(calc.formulaText(), QStringLiteral("1/0"));
+    EXPECT_TRUE(calc.tempSum());
+    calc.equals(QStringLiteral("2+3"));
+    EXPECT_FALSE(calc.tempSum());
+}
+
+TEST(ZifrelEval, PrintsOneLinePerFormula)
+{
+    QProcess eval;
+    eval.start(QStringLiteral(ZIFREL_EVAL_PATH), {});
+    ASSERT_TRUE(eval.waitForStarted());
+    eval.write("2+3*4\n12+\n(2+3\n\n1,5*2\r\n");
+    eval.closeWriteChannel();
+    ASSERT_TRUE(eval.waitForFinished());
+    EXPECT_EQ(eval.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(eval.readAllStandardOutput()),
+              QStringLiteral("= 14\n~ 12,00\n! ')' expected but End of File found.\n= \n= 3\n"));
+}
+
+TEST(ZifrelEval, RoundsAndRejectsUnknownOptions)
+{
+    QProcess eval;
+    eval.start(QStringLiteral(ZIFREL_EVAL_PATH), {QStringLiteral("--round")});
+    eval.write("1/3\n-2^2\n");
+    eval.closeWriteChannel();
+    ASSERT_TRUE(eval.waitForFinished());
+    EXPECT_EQ(QString::fromUtf8(eval.readAllStandardOutput()),
+              QStringLiteral("= 0,33\n! Ungültige Gleitkommaoperation.\n"));
+
+    QProcess bad;
+    bad.start(QStringLiteral(ZIFREL_EVAL_PATH), {QStringLiteral("--bogus")});
+    bad.closeWriteChannel();
+    ASSERT_TRUE(bad.waitForFinished());
+    EXPECT_EQ(bad.exitCode(), 2);
+    EXPECT_TRUE(bad.readAllStandardError().contains("usage"));
+}
+
+} // namespace

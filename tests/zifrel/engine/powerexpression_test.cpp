@@ -1,0 +1,108 @@
+#include "evalerror.h"
+#include "numbers.h"
+#include "powerexpression.h"
+#include "qstringprint.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const QLocale german(QLocale::German, QLocale::Germany);
+
+// The value as the calculator shows it, or the failure message.
+QString shown(const QString& formula)
+{
+    try {
+        return common::formatGeneral(zifrel::evaluateExpression(formula), german);
+    } catch (const zifrel::EvalError& e) {
+        return QStringLiteral("! ") + e.message();
+    }
+}
+
+std::string shownStd(const QString& formula) { return shown(formula).toStdString(); }
+
+struct Case {
+    const char* formula;
+    const char* expected;
+};
+
+class PowerExpression : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PowerExpression, ShowsValueOrMessage)
+{
+    const Case& c = GetParam();
+    EXPECT_EQ(shownStd(QString::fromUtf8(c.formula)), c.expected) << c.formula;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PowerExpression, ::testing::Values(
+    // precedence and associativity
+    Case{"2^3^2", "64"}, Case{"2*3^2", "18"}, Case{"2^-1", "0,5"}, Case{"2^0", "1"},
+    Case{"1+2*3-4/2", "5"}, Case{"(1+2)*3", "9"}, Case{"-(2^2)", "-4"},
+    Case{"--2", "2"}, Case{"-+-2", "2"}, Case{"2^(1/2)", "1,4142135623731"},
+    // blanks only where an operand is expected
+    Case{"2 ^ 3", "2"}, Case{"2^ 3", "8"}, Case{" 2^3 ", "8"}, Case{"( 2^3)", "8"},
+    Case{"2^3)", "8"}, Case{"2^3abc", "8"},
+    // numbers: full stop whatever the locale, trailing point, second point ends
+    Case{"2.5^2", "6,25"}, Case{"12.^1", "12"}, Case{"1.2.3^2", "1,2"},
+    // extended range, groups rounded to double
+    Case{"10^400", "1E400"},
+    // failures
+    Case{"-2^2", "! Ungültige Gleitkommaoperation"}, Case{"0^2", "! Gleitkommadivision durch Null"},
+    Case{"(2^3 )", "! Missing ')' in expression"}, Case{"(10^400)", "! Gleitkommaüberlauf"},
+    Case{".5^2", "! Syntax error in expression"}, Case{"2^", "! Syntax error in expression"},
+    Case{"", "! Syntax error in expression"}, Case{"1/0+2^2", "! Gleitkommadivision durch Null"},
+    Case{"0/0+2^2", "! Ungültige Gleitkommaoperation"}, Case{"10^4000^4000", "! Gleitkommaüberlauf"},
+    Case{"2^3\n", "8"}, Case{"\n2^3", "! Syntax error in expression"}));
+
+TEST(PowerExpressionPrecision, KeepsExtendedPrecision)
+{
+    const long double r = zifrel::evaluateExpression(u"2^(1/2)");
+    EXPECT_NEAR(static_cast<double>(r - std::sqrt(2.0L)), 0.0, 1e-17);
+    // The group is rounded to double, the bare power is not.
+    EXPECT_EQ(zifrel::evaluateExpression(u"(1/3)"), static_cast<long double>(1.0 / 3.0));
+    EXPECT_EQ(zifrel::evaluateExpression(u"1/3"), 1.0L / 3.0L);
+}
+
+TEST(PowerExpressionPrecision, HugeNumberTextFailsWithItsText)
+{
+    const QString digits(5000, QLatin1Char('9'));
+    EXPECT_EQ(shown(digits + QStringLiteral("^1")),
+              QStringLiteral("! '%1' ist kein gültiger Gleitkommawert").arg(digits));
+}
+
+TEST(PowerExpressionDepth, DeepNestingFailsClearly)
+{
+    const QString deep = QString(100000, QLatin1Char('(')) + QStringLiteral("2^2");
+    EXPECT_EQ(shown(deep), QStringLiteral("! Expression is too complex - overflow"));
+    EXPECT_EQ(shown(QString(100000, QLatin1Char('-')) + QStringLiteral("2")),
+              QStringLiteral("! Expression is too complex - overflow"));
+    EXPECT_EQ(shown(QString(500, QLatin1Char('(')) + QStringLiteral("2^2") + QString(500, QLatin1Char(')'))),
+              QStringLiteral("4"));
+}
+
+TEST(SinglePower, WholeAndFractionalExponents)
+{
+    using zifrel::powerOfSingles;
+    EXPECT_EQ(common::formatGeneral(powerOfSingles(1.1f, 2.0f), german), QStringLiteral("1,21000003814697"));
+    EXPECT_EQ(powerOfSingles(2.0f, 10.0f), 1024.0f);
+    EXPECT_EQ(powerOfSingles(0.0f, 0.0f), 1.0f);
+    EXPECT_EQ(powerOfSingles(2.0f, -2.0f), 0.25f);
+    EXPECT_EQ(powerOfSingles(-2.0f, 3.0f), -8.0f);
+    EXPECT_EQ(powerOfSingles(0.0f, 0.5f), 0.0f);
+    EXPECT_FLOAT_EQ(powerOfSingles(4.0f, 0.5f), 2.0f);
+    auto message = [](float b, float e) {
+        try {
+            zifrel::powerOfSingles(b, e);
+            return QString();
+        } catch (const zifrel::EvalError& x) {
+            return x.message();
+        }
+    };
+    EXPECT_EQ(message(-2.0f, 0.5f), QStringLiteral("Ungültige Gleitkommaoperation"));
+    EXPECT_EQ(message(0.0f, -1.0f), QStringLiteral("Gleitkommadivision durch Null"));
+    EXPECT_EQ(message(10.0f, 39.0f), QStringLiteral("Gleitkommaüberlauf"));
+}
+
+} // namespace
