@@ -54,8 +54,10 @@ TEST(GeneralErrorReport, UncaughtFailureIsShownAndTheProgramGoesOn)
 TEST(LinuxPlatform, EndsOnlyProcessesWithTheExactProgramName)
 {
     QTemporaryDir dir;
-    const QString target = dir.filePath(QStringLiteral("ZifreL"));
-    const QString other = dir.filePath(QStringLiteral("zifrel-other"));
+    // A name of our own, so no other running program is touched.
+    const QString name = QStringLiteral("killprobe%1").arg(QCoreApplication::applicationPid());
+    const QString target = dir.filePath(name.toUpper());
+    const QString other = dir.filePath(name + QStringLiteral("-other"));
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), target));
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), other));
     QProcess a, b;
@@ -64,7 +66,7 @@ TEST(LinuxPlatform, EndsOnlyProcessesWithTheExactProgramName)
     ASSERT_TRUE(a.waitForStarted());
     ASSERT_TRUE(b.waitForStarted());
     LinuxPlatform platform;
-    EXPECT_EQ(platform.killProcessesByName(QStringLiteral("zifrel")), 1);
+    EXPECT_EQ(platform.killProcessesByName(name), 1);
     EXPECT_TRUE(a.waitForFinished(5000));
     EXPECT_EQ(b.state(), QProcess::Running);
     b.kill();

@@ -1,0 +1,668 @@
+#include "TFormKiru.h"
+
+#include "EnergyPanel.h"
+#include "calculation.h"
+#include "chrome.h"
+#include "dialogs.h"
+#include "errorreport.h"
+#include "linefile.h"
+#include "linkwidgets.h"
+#include "numbers.h"
+#include "platform.h"
+#include "settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
+
+namespace {
+
+const QString kMeterLabel = QStringLiteral(u"Zählernummer:");
+
+// The calculator key's glyph: a small pocket calculator.
+QIcon calculatorIcon()
+{
+    QPixmap pm(18, 18);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xe8, 0xee, 0xf8), 1.2));
+    p.setBrush(QColor(0x3a, 0x55, 0x8a));
+    p.drawRoundedRect(QRectF(3.5, 1.5, 11, 15), 1.5, 1.5);
+    p.setBrush(QColor(0xc8, 0xe6, 0xc9));
+    p.drawRect(QRectF(5.5, 3.5, 7, 3));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xe8, 0xee, 0xf8));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            p.drawRect(QRectF(5.5 + col * 2.6, 8.5 + row * 2.4, 1.6, 1.5));
+    return QIcon(pm);
+}
+
+QLabel* makeBanner(const char* name, const QString& text, const QColor& from, const QColor& to,
+                   QWidget* parent)
+{
+    // A plain banner of our own until the real pictures are drawn.
+    auto* banner = new QLabel(text, parent);
+    banner->setObjectName(QString::fromLatin1(name));
+    banner->setFixedHeight(60);
+    banner->setMinimumWidth(0);
+    banner->setAlignment(Qt::AlignCenter);
+    banner->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 15px; font-weight: bold;"
+                                         " background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+                                         " stop:0 %1, stop:1 %2); }")
+                              .arg(from.name(), to.name()));
+    return banner;
+}
+
+// Runs a calculation on a panel's field texts and shows its figures; the
+// messages are left to the caller.
+template <class Fields, size_t N, class Calc>
+QList<tarvo::CalcMessage> calculateOn(EnergyPanel* panel, QLabel* saldoLabel,
+                                      const std::array<tarvo::FieldRef<Fields>, N>& refs,
+                                      Calc calc)
+{
+    Fields in;
+    for (const auto& ref : refs)
+        in.*ref.text = panel->edit(ref.name)->text();
+    const auto r = calc(in, QLocale());
+    // Only changed fields are set, so untouched ones keep their cursor and undo.
+    for (const auto& ref : refs) {
+        QLineEdit* e = panel->edit(ref.name);
+        if (e->text() != r.fields.*ref.text)
+            e->setText(r.fields.*ref.text);
+    }
+    if (!r.saldoCaption.isEmpty())
+        saldoLabel->setText(r.saldoCaption);
+    return r.messages;
+}
+
+} // namespace
+
+TFormKiru::TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidget* parent)
+    : QWidget(parent)
+    , dialogs_(dialogs)
+    , platform_(platform)
+{
+    setObjectName(QStringLiteral("FormKiru"));
+    setWindowTitle(QStringLiteral("KIRU Request"));
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(11);
+    setFont(f);
+
+    body_ = common::installRoundedChrome(this);
+    body_->setMinimumSize(520, 520);
+    auto* v = new QVBoxLayout(body_);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    buildHeader(body_);
+    v->addWidget(PanelKopf);
+
+    auto* middle = new QVBoxLayout;
+    middle->setContentsMargins(12, 6, 12, 2);
+    middle->setSpacing(4);
+    LabelNum = new QLabel(kMeterLabel, body_);
+    LabelNum->setObjectName(QStringLiteral("LabelNum"));
+    middle->addWidget(LabelNum);
+
+    const QLocale locale;
+    PanelGas = new EnergyPanel(QStringLiteral("PanelGas"), kGasRows, locale, body_);
+    PanelStrom = new EnergyPanel(QStringLiteral("PanelStrom"), kStromRows, locale, body_);
+    panels_ = new QStackedWidget(body_);
+    panels_->addWidget(PanelGas);
+    panels_->addWidget(PanelStrom);
+    middle->addWidget(panels_, 1);
+    bindPanelControls();
+
+    middle->addWidget(buildBottom(body_));
+    Label37 = new QLabel(QStringLiteral(u"(Alle Berechnungen ohne Gewähr)"), body_);
+    Label37->setObjectName(QStringLiteral("Label37"));
+    Label37->setAlignment(Qt::AlignCenter);
+    QFont underlined = Label37->font();
+    underlined.setUnderline(true);
+    Label37->setFont(underlined);
+    Label37->setCursor(Qt::PointingHandCursor);
+    middle->addWidget(Label37);
+    v->addLayout(middle, 1);
+
+    StatusBar1 = new QStatusBar(body_);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    auto* first = new QLabel(StatusBar1);
+    first->setFixedWidth(10);
+    auto* second = new QLabel(QStringLiteral("Datei:"), StatusBar1);
+    second->setFixedWidth(50);
+    StatusFilePanel = new QLabel(StatusBar1);
+    StatusFilePanel->setObjectName(QStringLiteral("StatusFilePanel"));
+    // A long path must not widen the window.
+    StatusFilePanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    StatusFilePanel->setMinimumWidth(0);
+    StatusBar1->addWidget(first);
+    StatusBar1->addWidget(second);
+    StatusBar1->addWidget(StatusFilePanel, 1);
+    v->addWidget(StatusBar1);
+
+    Image1 = makeBanner("Image1", QStringLiteral("Gastarife vergleichen"), QColor(0x1b, 0x5e, 0x20),
+                        QColor(0x43, 0xa0, 0x47), body_);
+    Image2 = makeBanner("Image2", QStringLiteral("Stromtarife vergleichen"),
+                        QColor(0x0d, 0x47, 0xa1), QColor(0xf9, 0xa8, 0x25), body_);
+    tarvo::setBannerPicture(Image1, true);
+    tarvo::setBannerPicture(Image2, false);
+    Image2->hide();
+    v->addWidget(Image1);
+    v->addWidget(Image2);
+
+    buildMenus();
+    connectCommands();
+
+    // Tab passes the fields a user fills in, then the commands.
+    QWidget* previous = nullptr;
+    const auto chain = [&previous](QWidget* w) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    };
+    for (QLineEdit* e : PanelGas->tabStops())
+        chain(e);
+    for (QLineEdit* e : PanelStrom->tabStops())
+        chain(e);
+    for (QWidget* w : {Button1, ButtonCalcHoch, Button2, ButtonCalc})
+        chain(w);
+
+    // Key preview: the window sees every key before the focused control.
+    qApp->installEventFilter(this);
+#if QT_CONFIG(sessionmanager)
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TFormKiru::commitDataRequest);
+#endif
+}
+
+void TFormKiru::buildHeader(QWidget* body)
+{
+    PanelKopf = new QFrame(body);
+    PanelKopf->setObjectName(QStringLiteral("PanelKopf"));
+    PanelKopf->setFixedHeight(45);
+    PanelKopf->setAutoFillBackground(true);
+    QPalette pal = PanelKopf->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Window).darker(130));
+    PanelKopf->setPalette(pal);
+    auto* h = new QHBoxLayout(PanelKopf);
+    h->setContentsMargins(14, 4, 14, 4);
+    h->setSpacing(8);
+
+    const auto headerButton = [this](const char* name, const QString& text) {
+        auto* b = new QToolButton(PanelKopf);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(28, 26);
+        QFont bf = b->font();
+        bf.setPixelSize(15);
+        b->setFont(bf);
+        return b;
+    };
+    ButtonMenu = headerButton("ButtonMenu", QStringLiteral(u"≡"));
+    ButtonMenu->setAccessibleName(QStringLiteral(u"Menü"));
+    h->addWidget(ButtonMenu);
+
+    Label1 = new QLabel(QStringLiteral("Energiekosten:"), PanelKopf);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont title(QStringLiteral("Century Gothic"));
+    title.setPixelSize(13);
+    title.setBold(true);
+    Label1->setFont(title);
+    h->addWidget(Label1);
+    h->addStretch(1);
+
+    RadioGroup1 = new QGroupBox(PanelKopf);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setFixedSize(120, 35);
+    // The group shows its two items only, without a frame.
+    RadioGroup1->setFlat(true);
+    RadioGroup1->setStyleSheet(QStringLiteral("QGroupBox#RadioGroup1 { border: none; }"));
+    // Light indicators, so the unselected item is seen on the dark header.
+    QPalette radioPal = RadioGroup1->palette();
+    radioPal.setColor(QPalette::Base, QColor(0xe8, 0xee, 0xf8));
+    radioPal.setColor(QPalette::Text, QColor(0x1f, 0x2f, 0x4f));
+    auto* radios = new QHBoxLayout(RadioGroup1);
+    radios->setContentsMargins(4, 0, 4, 0);
+    energyGroup_ = new QButtonGroup(this);
+    const char* items[] = {"Gas", "Strom"};
+    for (int i = 0; i < 2; ++i) {
+        auto* r = new QRadioButton(QString::fromLatin1(items[i]), RadioGroup1);
+        r->setObjectName(QStringLiteral("RadioGroup1") + QLatin1String(items[i]));
+        r->setPalette(radioPal);
+        radios->addWidget(r);
+        energyGroup_->addButton(r, i);
+    }
+    energyGroup_->button(0)->setChecked(true);
+    h->addWidget(RadioGroup1);
+    h->addStretch(1);
+
+    auto* minimise = headerButton("SpeedButtonInfo", QStringLiteral(u"–"));
+    minimise->setAccessibleName(QStringLiteral("Minimieren"));
+    h->addWidget(minimise);
+    auto* close = headerButton("SpeedButton1", QStringLiteral(u"×"));
+    close->setAccessibleName(QStringLiteral(u"Schließen"));
+    h->addWidget(close);
+    connect(minimise, &QToolButton::clicked, this, &TFormKiru::SpeedButtonInfoClick);
+    connect(close, &QToolButton::clicked, this, &TFormKiru::SpeedButton1Click);
+
+    common::installHeaderDrag(PanelKopf);
+}
+
+QWidget* TFormKiru::buildBottom(QWidget* body)
+{
+    auto* row = new QWidget(body);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 4, 0, 0);
+    h->setSpacing(6);
+    h->addStretch(1);
+    const auto button = [row, h](const char* name, const QString& text, const QString& hint) {
+        auto* b = new QPushButton(text, row);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        h->addWidget(b);
+        return b;
+    };
+    Button3 = button("Button3", QStringLiteral("Nebenkosten"), {});
+    Button3->hide(); // the cost distribution is built but not offered
+    Button1 = button("Button1", QStringLiteral("Berechnen"), QStringLiteral("Kosten berechnen"));
+    ButtonCalcHoch = button("ButtonCalcHoch", QStringLiteral("Verbrauch"),
+                            QStringLiteral(u"Jahresverbrauch schätzen"));
+    Button2 = button("Button2", QStringLiteral("Neu"),
+                     QStringLiteral(u"Neue Berechnung/Felder löschen"));
+    ButtonCalc = button("ButtonCalc", {}, QStringLiteral("Rechner starten"));
+    ButtonCalc->setIcon(calculatorIcon());
+    ButtonCalc->setAccessibleName(QStringLiteral("Rechner starten"));
+    h->addStretch(1);
+    return row;
+}
+
+void TFormKiru::buildMenus()
+{
+    Popup2 = new QMenu(this);
+    Popup2->setObjectName(QStringLiteral("Popup2"));
+    const auto entry = [this](QMenu* menu, const char* name, const QString& text) {
+        auto* a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    BerechnungSpeichern1 = entry(Popup2, "BerechnungSpeichern1", QStringLiteral("Berechnung speichern"));
+    BerechnungLaden1 = entry(Popup2, "BerechnungLaden1", QStringLiteral("Berechnung laden"));
+    Popup2->addSeparator();
+    Zhlernummern1 = entry(Popup2, "Zhlernummern1", QStringLiteral(u"Zählernummer"));
+    Popup2->addSeparator();
+    Updates2 = entry(Popup2, "Updates2", QStringLiteral("Updates"));
+    Hilfe1 = entry(Popup2, "Hilfe1", QStringLiteral("Hilfe"));
+    Info2 = entry(Popup2, "Info2", QStringLiteral("Info"));
+    Popup2->addSeparator();
+    Beenden1 = entry(Popup2, "Beenden1", QStringLiteral("Beenden"));
+
+    // Never shown: it carries the "Updates" entry that the update check triggers.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Updates1 = entry(PopupMenu1, "Updates1", QStringLiteral("Updates"));
+}
+
+void TFormKiru::bindPanelControls()
+{
+    const auto g = [this](const char* n) { return PanelGas->edit(n); };
+    Edit1 = g("Edit1");
+    Edit2 = g("Edit2");
+    Edit3 = g("Edit3");
+    EditZahl = g("EditZahl");
+    EditBrenn = g("EditBrenn");
+    EditKwh = g("EditKwh");
+    EditCent = g("EditCent");
+    EditUstCent = g("EditUstCent");
+    EditKosten1 = g("EditKosten1");
+    EditBasis = g("EditBasis");
+    EditUstBasis = g("EditUstBasis");
+    EditBasisBrutto = g("EditBasisBrutto");
+    EditVbBrutto = g("EditVbBrutto");
+    EditTotal = g("EditTotal");
+    EditAbschlag = g("EditAbschlag");
+    EditSaldo = g("EditSaldo");
+    LabelKosten1 = PanelGas->labelOf("EditKosten1");
+    LabelSaldo = PanelGas->labelOf("EditSaldo");
+    ButtomAdd = PanelGas->button("ButtomAdd");
+    ButtonNetB = PanelGas->button("ButtonNetB");
+    ButtonMem = PanelGas->button("ButtonMem");
+    ButtonAb = PanelGas->button("ButtonAb");
+
+    const auto s = [this](const char* n) { return PanelStrom->edit(n); };
+    EditStrom1 = s("EditStrom1");
+    EditStrom2 = s("EditStrom2");
+    EditStromKW = s("EditStromKW");
+    EditStromCent = s("EditStromCent");
+    EditStromUst1 = s("EditStromUst1");
+    EditStromNetto = s("EditStromNetto");
+    EditStromBasisN = s("EditStromBasisN");
+    EditStromUst2 = s("EditStromUst2");
+    EditStromBasisb = s("EditStromBasisb");
+    EditStromVbBrutto = s("EditStromVbBrutto");
+    EditStromTotal = s("EditStromTotal");
+    EditStromAbschlag = s("EditStromAbschlag");
+    EditStromSaldo = s("EditStromSaldo");
+    LabelStSaldo = PanelStrom->labelOf("EditStromSaldo");
+    SpeedButton2 = PanelStrom->button("SpeedButton2");
+    ButtonNet2 = PanelStrom->button("ButtonNet2");
+    ButtonSum2 = PanelStrom->button("ButtonSum2");
+    Button4 = PanelStrom->button("Button4");
+}
+
+void TFormKiru::connectCommands()
+{
+    connect(Button1, &QPushButton::clicked, this, &TFormKiru::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TFormKiru::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TFormKiru::Button3Click);
+    connect(ButtonCalcHoch, &QPushButton::clicked, this, &TFormKiru::ButtonCalcHochClick);
+    connect(ButtonCalc, &QPushButton::clicked, this, &TFormKiru::ButtonCalcClick);
+    connect(ButtonMenu, &QToolButton::clicked, this, &TFormKiru::ButtonMenuClick);
+    connect(energyGroup_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            RadioGroup1Click();
+    });
+    for (QToolButton* b : {ButtomAdd, SpeedButton2})
+        connect(b, &QToolButton::clicked, this, &TFormKiru::ConvertPriceToNet);
+    for (QToolButton* b : {ButtonNetB, ButtonNet2})
+        connect(b, &QToolButton::clicked, this, &TFormKiru::ConvertBaseToNet);
+    for (QToolButton* b : {ButtonMem, ButtonSum2})
+        connect(b, &QToolButton::clicked, this, &TFormKiru::ButtonMemClick);
+    for (QToolButton* b : {ButtonAb, Button4})
+        connect(b, &QToolButton::clicked, this, &TFormKiru::ButtonAbClick);
+
+    connect(BerechnungSpeichern1, &QAction::triggered, this, &TFormKiru::SaveCalculation);
+    connect(BerechnungLaden1, &QAction::triggered, this, &TFormKiru::LoadCalculation);
+    connect(Zhlernummern1, &QAction::triggered, this, &TFormKiru::Zhlernummern1Click);
+    connect(Updates2, &QAction::triggered, this, &TFormKiru::Updates1Click);
+    connect(Updates1, &QAction::triggered, this, &TFormKiru::Updates1Click);
+    connect(Hilfe1, &QAction::triggered, this, &TFormKiru::SpeedButtonHelpClick);
+    connect(Info2, &QAction::triggered, this, &TFormKiru::Info2Click);
+    connect(Beenden1, &QAction::triggered, this, &TFormKiru::Beenden1Click);
+}
+
+// --- State and operations
+
+bool TFormKiru::gasVisible() const { return panels_->currentWidget() == PanelGas; }
+
+int TFormKiru::energyItem() const { return energyGroup_->checkedId(); }
+
+void TFormKiru::setEnergyItem(int item)
+{
+    if (QAbstractButton* b = energyGroup_->button(item))
+        b->setChecked(true);
+}
+
+void TFormKiru::setMeterLabel()
+{
+    LabelNum->setText(kMeterLabel + (gasVisible() ? ZaehlerNrGas : ZaehlerNrStrom));
+}
+
+void TFormKiru::LoadSettings()
+{
+    if (IniDatei.isEmpty() || !QFileInfo::exists(IniDatei))
+        return;
+    MemoIni = common::readLines(IniDatei);
+    const tarvo::Settings s = tarvo::parseSettings(MemoIni);
+    ZaehlerNrGas = s.zaehlerNrGas;
+    ZaehlerNrStrom = s.zaehlerNrStrom;
+}
+
+void TFormKiru::SaveSettings()
+{
+    tarvo::Settings s{RechnerDatei, ZaehlerNrGas, ZaehlerNrStrom};
+    tarvo::takeMeterNumberFromPanel(s, gasVisible(), StatusFilePanel->text());
+    ZaehlerNrGas = s.zaehlerNrGas;
+    ZaehlerNrStrom = s.zaehlerNrStrom;
+    MemoIni = tarvo::settingsLines(s);
+    if (IniDatei.isEmpty())
+        throw common::FileError("Kein Datenordner: die Einstellungen können nicht gespeichert werden");
+    common::writeLines(IniDatei, MemoIni);
+}
+
+void TFormKiru::ClearFields()
+{
+    AltCent.clear();
+    const QList<QLineEdit*> cleared = gasVisible()
+        ? QList<QLineEdit*>{Edit1, Edit2, Edit3, EditKwh, EditKosten1, EditBasisBrutto,
+                            EditVbBrutto, EditTotal, EditAbschlag, EditSaldo}
+        : QList<QLineEdit*>{EditStrom1, EditStrom2, EditStromKW, EditStromNetto,
+                            EditStromBasisb, EditStromVbBrutto, EditStromTotal,
+                            EditStromAbschlag, EditStromSaldo};
+    for (QLineEdit* e : cleared)
+        e->clear();
+}
+
+void TFormKiru::showMessages(const QList<tarvo::CalcMessage>& messages)
+{
+    for (const auto& m : messages)
+        dialogs_.message(m.kind, m.text);
+}
+
+void TFormKiru::CalcGas()
+{
+    showMessages(calculateOn(PanelGas, LabelSaldo, tarvo::kGasFieldRefs, tarvo::CalcGas));
+}
+
+void TFormKiru::CalcStrom()
+{
+    showMessages(calculateOn(PanelStrom, LabelStSaldo, tarvo::kStromFieldRefs, tarvo::CalcStrom));
+}
+
+void TFormKiru::restoreConvertedPrice()
+{
+    // One restore per key press, the kWh price first.
+    if (!AltCent.isEmpty()) {
+        (gasVisible() ? EditCent : EditStromCent)->setText(AltCent);
+        AltCent.clear();
+    } else if (!AltBasis.isEmpty()) {
+        (gasVisible() ? EditBasis : EditStromBasisN)->setText(AltBasis);
+        AltBasis.clear();
+    }
+}
+
+// --- Commands
+
+void TFormKiru::Button1Click()
+{
+    if (gasVisible())
+        CalcGas();
+    else
+        CalcStrom();
+}
+
+void TFormKiru::Button2Click() { ClearFields(); }
+
+void TFormKiru::RadioGroup1Click()
+{
+    AltCent.clear();
+    AltBasis.clear();
+    StatusFilePanel->clear();
+    const bool strom = energyItem() == 1;
+    panels_->setCurrentWidget(strom ? static_cast<QWidget*>(PanelStrom) : PanelGas);
+    setMeterLabel();
+    Image1->setVisible(!strom);
+    Image2->setVisible(strom);
+}
+
+void TFormKiru::ButtonMenuClick() { Popup2->popup(body_->mapToGlobal(QPoint(10, 40))); }
+
+void TFormKiru::SpeedButtonInfoClick() { showMinimized(); }
+
+void TFormKiru::SpeedButton1Click() { close(); }
+
+void TFormKiru::Beenden1Click()
+{
+    ending_ = true;
+    QCoreApplication::exit(0);
+}
+
+void TFormKiru::SaveCalculation() { }
+void TFormKiru::LoadCalculation() { }
+void TFormKiru::ConvertPriceToNet() { }
+void TFormKiru::ConvertBaseToNet() { }
+void TFormKiru::ButtonCalcClick() { }
+void TFormKiru::ButtonAbClick() { }
+void TFormKiru::ButtonCalcHochClick() { }
+void TFormKiru::ButtonMemClick() { }
+void TFormKiru::Zhlernummern1Click() { }
+void TFormKiru::StatusBar1Click() { }
+void TFormKiru::LoadMeterNumbers() { }
+bool TFormKiru::KillProcessByName(const QString&) { return false; }
+
+// --- Start-up and shutdown
+
+void TFormKiru::FormShow()
+{
+    AltCent.clear();
+    AltBasis.clear();
+    ZaehlerNrGas.clear();
+    ZaehlerNrStrom.clear();
+    IniDatei.clear();
+    ButtonAb->setText(QStringLiteral(u"Σ"));
+    Button4->setText(QStringLiteral(u"Σ"));
+
+    RechnerDatei = QCoreApplication::applicationDirPath() + QLatin1Char('/')
+        + tarvo::calculatorFileName();
+    ProgName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+
+    DatenPfad = platform_.appDataFolder() + QLatin1Char('/') + QLatin1String(tarvo::kDataFolderName)
+        + QLatin1Char('/');
+    // The parents are made too: a fresh account may have no data folder yet.
+    if (!QFileInfo(DatenPfad).isDir() && !QDir().mkpath(DatenPfad)) {
+        dialogs_.message(common::MessageKind::Error,
+                         QStringLiteral("Systemfehler! Kann Verzeichnis ") + DatenPfad
+                             + QStringLiteral(" nicht anlegen. Starten Sie die Anwendung als "
+                                              "Administrator!"));
+    } else {
+        IniDatei = DatenPfad + QLatin1String(tarvo::kSettingsFileName);
+        ZNumDatei = DatenPfad + QLatin1String(tarvo::kMeterNumberFileName);
+    }
+
+    // An unreadable settings file is reported, and the start-up still completes.
+    try {
+        LoadSettings();
+    } catch (const std::exception& e) {
+        common::reportError(dialogs_, QString::fromUtf8(e.what()));
+    }
+    LoadMeterNumbers();
+    ShowStartScreen();
+    CheckForUpdate();
+}
+
+void TFormKiru::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (started_ || event->spontaneous())
+        return;
+    started_ = true;
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    Edit1->setFocus();
+    FormShow();
+}
+
+void TFormKiru::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (ending_)
+        return;
+    KillProcessByName(QFileInfo(RechnerDatei).fileName());
+    try {
+        SaveSettings();
+    } catch (const std::exception&) {
+        dialogs_.message(common::MessageKind::Plain,
+                         QStringLiteral("Access denied. Could not save INI"));
+    }
+}
+
+void TFormKiru::EndSession()
+{
+    // Not caught by the window in its own way: the general error report shows it.
+    try {
+        SaveSettings();
+    } catch (const std::exception& e) {
+        common::reportError(dialogs_, QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormKiru::commitDataRequest(QSessionManager&)
+{
+    // The end of the session is never refused: cancel() is not called.
+    EndSession();
+}
+
+// --- Keys and clicks
+
+bool TFormKiru::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease
+        && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || (w != this && !isAncestorOf(w)))
+        return false;
+    // Each handled event is consumed, so it is not seen again as it travels
+    // up to the parents.
+    if (type == QEvent::MouseButtonRelease) {
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton
+            || !w->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            return false;
+        if (w == Label37)
+            SpeedButtonHelpClick();
+        else if (w == Image1)
+            Image1Click();
+        else if (w == Image2)
+            Image2Click();
+        else if (w == StatusBar1 || StatusBar1->isAncestorOf(w))
+            StatusBar1Click();
+        else
+            return false;
+        return true;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::KeyPress) {
+        if (key->key() == Qt::Key_F1) {
+            SpeedButtonHelpClick();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && qobject_cast<QLineEdit*>(w)
+            && (PanelGas->isAncestorOf(w) || PanelStrom->isAncestorOf(w))) {
+            Button1Click();
+            return true;
+        }
+        return false;
+    }
+    // Ctrl+Z acts on release, with Ctrl as the only modifier.
+    if (key->key() == Qt::Key_Z && key->modifiers() == Qt::ControlModifier
+        && !key->isAutoRepeat() && (!AltCent.isEmpty() || !AltBasis.isEmpty())) {
+        restoreConvertedPrice();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class EnergyPanel;
+class QAction;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSessionManager;
+class QStackedWidget;
+class QStatusBar;
+class QToolButton;
+class TFormAbout;
+class TFormFreeware;
+class TFormHilfe;
+class TFormProz;
+
+namespace tarvo {
+struct CalcMessage;
+class UpdateChecker;
+}
+
+namespace common {
+class Dialogs;
+class Platform;
+} // namespace common
+
+// The main window of the cost calculator: the gas and electricity panels, the
+// commands around them, start-up, settings and shutdown. The other windows are
+// wired in through the handlers below; each command has one handler.
+class TFormKiru : public QWidget {
+    Q_OBJECT
+public:
+    TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidget* parent = nullptr);
+
+    // --- Main-window state, texts held for the whole run, empty at start.
+    QString DatenPfad;      // data folder, ends with "/"
+    QString IniDatei;       // settings file; empty when the data folder can't be made
+    QString ZNumDatei;      // meter-number file; likewise
+    QString RechnerDatei;   // the calculator beside this program
+    QString ProgName;       // file name of this program
+    QString ZaehlerNrGas;   // meter numbers
+    QString ZaehlerNrStrom;
+    QString AltCent;        // kWh price before the last gross-to-net step; empty: nothing to restore
+    QString AltBasis;       // base price likewise
+    QStringList MemoIni;     // line buffer of the settings and calculation files
+    QStringList MemoZaehler; // line buffer of the meter-number file
+
+    // --- Operations other windows call.
+    // The energy type is the visible panel; there is no other record of it.
+    bool gasVisible() const;
+    // RadioGroup1's item: 0 gas, 1 electricity. Selecting another item runs
+    // the switch exactly as the user's click does.
+    int energyItem() const;
+    void setEnergyItem(int item);
+    void LoadSettings();
+    // Throws common::FileError when the file can't be written.
+    void SaveSettings();
+    void ClearFields();
+    void CalcGas();
+    void CalcStrom();
+    common::Dialogs& dialogs() const { return dialogs_; }
+    common::Platform& platform() const { return platform_; }
+
+    // --- Controls, named as the other windows know them.
+    QWidget* PanelKopf;
+    QToolButton* ButtonMenu;
+    QLabel* Label1;
+    QGroupBox* RadioGroup1;
+    QLabel* LabelNum;
+    EnergyPanel* PanelGas;
+    EnergyPanel* PanelStrom;
+    // gas panel
+    QLineEdit *Edit1, *Edit2, *Edit3, *EditZahl, *EditBrenn, *EditKwh, *EditCent, *EditUstCent,
+        *EditKosten1, *EditBasis, *EditUstBasis, *EditBasisBrutto, *EditVbBrutto, *EditTotal,
+        *EditAbschlag, *EditSaldo;
+    QLabel *LabelKosten1, *LabelSaldo;
+    QToolButton *ButtomAdd, *ButtonNetB, *ButtonMem, *ButtonAb;
+    // electricity panel
+    QLineEdit *EditStrom1, *EditStrom2, *EditStromKW, *EditStromCent, *EditStromUst1,
+        *EditStromNetto, *EditStromBasisN, *EditStromUst2, *EditStromBasisb, *EditStromVbBrutto,
+        *EditStromTotal, *EditStromAbschlag, *EditStromSaldo;
+    QLabel* LabelStSaldo;
+    QToolButton *SpeedButton2, *ButtonNet2, *ButtonSum2, *Button4;
+    // bottom
+    QPushButton *Button3, *Button1, *ButtonCalcHoch, *Button2, *ButtonCalc;
+    QLabel* Label37;
+    QStatusBar* StatusBar1;
+    QLabel* StatusFilePanel; // third panel: a loaded file's path or a typed meter number
+    QLabel* Image1;          // banner shown with gas
+    QLabel* Image2;          // banner shown with electricity
+    QMenu* Popup2;
+    QMenu* PopupMenu1; // never shown; holds Updates1
+    QAction *BerechnungSpeichern1, *BerechnungLaden1, *Zhlernummern1, *Updates2, *Hilfe1,
+        *Info2, *Beenden1, *Updates1;
+
+    // --- Windows the program's entry creates and hands over. Left null (as
+    // in tests of this window alone), their commands and start-up steps do nothing.
+    TFormHilfe* FormHilfe = nullptr;
+    TFormAbout* FormAbout = nullptr;
+    TFormFreeware* FormFreeware = nullptr;
+    TFormProz* FormProz = nullptr;
+    tarvo::UpdateChecker* HttpClient1 = nullptr; // the update request
+
+public slots:
+    // --- Commands of this window.
+    void Button1Click(); // "Berechnen"
+    void Button2Click(); // "Neu"
+    void RadioGroup1Click();
+    void ButtonMenuClick();
+    void SpeedButtonInfoClick(); // minimise
+    void SpeedButton1Click();    // close
+    void Beenden1Click();        // end at once, nothing written
+
+    // --- Hooks for the other windows: empty until their owners fill them in.
+    void SaveCalculation();      // "Berechnung speichern"
+    void LoadCalculation();      // "Berechnung laden"
+    void ConvertPriceToNet();    // "net" beside the kWh price (ButtomAdd, SpeedButton2)
+    void ConvertBaseToNet();     // "net" beside the base price (ButtonNetB, ButtonNet2)
+    void ButtonCalcClick();      // start the calculator
+    void ButtonAbClick();        // "Σ" on both panels
+    void ButtonCalcHochClick();  // "Verbrauch"
+    void ButtonMemClick();       // "M+" on both panels
+    void Zhlernummern1Click();   // menu "Zählernummer"
+    void StatusBar1Click();      // a click on the status bar
+    void Button3Click();         // "Nebenkosten" (hidden)
+    void Updates1Click();        // menu "Updates"
+    void SpeedButtonHelpClick(); // menu "Hilfe", Label37 and F1
+    void Info2Click();           // menu "Info"
+    void Image1Click();          // gas banner
+    void Image2Click();          // electricity banner
+
+public:
+    // Start-up and close steps owned by other windows; empty for now.
+    void LoadMeterNumbers();
+    void ShowStartScreen();
+    void CheckForUpdate();
+    bool KillProcessByName(const QString& fileName);
+
+    // The start-up, run once when the window is first shown.
+    void FormShow();
+    // The end of the desktop session: settings are written, the end is never refused.
+    void EndSession();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildHeader(QWidget* body);
+    void buildMenus();
+    QWidget* buildBottom(QWidget* body);
+    void bindPanelControls();
+    void connectCommands();
+    void setMeterLabel();
+    void restoreConvertedPrice();
+    void showMessages(const QList<tarvo::CalcMessage>& messages);
+    void commitDataRequest(QSessionManager& manager);
+
+    common::Dialogs& dialogs_;
+    common::Platform& platform_;
+    QWidget* body_ = nullptr; // the visible, rounded window
+    QButtonGroup* energyGroup_ = nullptr;
+    QStackedWidget* panels_ = nullptr; // both panels in one place, sized for the larger
+    bool started_ = false;
+    bool ending_ = false; // "Beenden": the close sequence must not run
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QString>
+
+namespace common {
+class Dialogs;
+class Platform;
+}
+
+namespace tarvo {
+
+// Asks the update server once which version is current and points the user
+// to the home page when it is newer than the running one.
+class UpdateChecker {
+public:
+    // The whole request gives up silently after this long.
+    static constexpr int kTimeoutMs = 5000;
+
+    UpdateChecker(common::Dialogs& dialogs, common::Platform& platform);
+
+    void setUrl(const QString& url) { url_ = url; }
+    void setProgramName(const QString& name) { programName_ = name; }
+    void setCurrentVersion(const QString& version) { currentVersion_ = version; }
+    void setTimeout(int ms) { timeoutMs_ = ms; }
+
+    // Throws tarvo::ConversionError when the reply is no version; the
+    // caller lets it reach the general error report.
+    void CheckForUpdate();
+    // The reply body, or empty text when offline or the request fails.
+    QString RequestLatestVersion();
+
+private:
+    common::Dialogs& dialogs_;
+    common::Platform& platform_;
+    QString url_;
+    QString programName_;
+    QString currentVersion_;
+    int timeoutMs_ = kTimeoutMs;
+    // Lives as long as the checker, so cookies last the run.
+    QNetworkAccessManager manager_;
+};
+
+// The program's file name as this platform has it ("tarvo").
+QString programFileName();
+
+} // namespace tarvo

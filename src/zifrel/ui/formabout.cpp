@@ -1,0 +1,94 @@
+#include "formabout.h"
+#include "dialogframe.h"
+
+#include "buildconfig.h"
+#include "chrome.h"
+#include "platform.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace zifrel::ui;
+
+namespace {
+
+// The build knows one address of the calculator's page; both language forms
+// show its host, and a click opens the address as configured.
+QString homeHost() { return QUrl(QStringLiteral(ZIFREL_HOME_URL)).host(); }
+
+} // namespace
+
+TFormAbout::TFormAbout(common::Platform& platform, QWidget* owner)
+    : QDialog(owner), platform_(platform), owner_(owner)
+{
+    setObjectName(QStringLiteral("FormAbout"));
+    setupDialogFrame(this, {214, 191});
+    QWidget* content = common::installRoundedChrome(this);
+
+    Label64 = new QLabel(QStringLiteral("Zifrel"), content);
+    Label64->setObjectName(QStringLiteral("Label64"));
+    Label64->setFont(pixelFont(19, QStringLiteral("Arial")));
+    // The style's link colour stands for the navy title and the blue link,
+    // which would not read on the dark palette.
+    QPalette title = Label64->palette();
+    title.setColor(QPalette::WindowText, title.color(QPalette::Link));
+    Label64->setPalette(title);
+    LabelRelease = new QLabel(QStringLiteral("Version: 2.0"), content);
+    LabelRelease->setObjectName(QStringLiteral("LabelRelease"));
+    LabelUrl = new QLabel(content);
+    LabelUrl->setObjectName(QStringLiteral("LabelUrl"));
+    QFont link = pixelFont(11);
+    link.setUnderline(true);
+    LabelUrl->setFont(link);
+    LabelUrl->setPalette(title);
+    LabelUrl->setCursor(Qt::PointingHandCursor);
+    LabelUrl->installEventFilter(this);
+    for (QLabel* label : {Label64, LabelRelease, LabelUrl}) {
+        label->setAlignment(Qt::AlignHCenter);
+        label->setMinimumWidth(200);
+    }
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), content);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setMinimumSize(128, 30);
+    BitBtn1->setDefault(true);
+
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(7, 18, 7, 18);
+    layout->addWidget(Label64);
+    layout->addWidget(LabelRelease);
+    layout->addStretch(1);
+    layout->addWidget(LabelUrl);
+    layout->addStretch(1);
+    layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TFormAbout::showEvent(QShowEvent* event)
+{
+    FormShow();
+    centreOn(this, owner_);
+    QDialog::showEvent(event);
+}
+
+void TFormAbout::FormShow() { LabelUrl->setText(homeHost()); }
+
+bool TFormAbout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == LabelUrl && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        LabelUrlClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormAbout::LabelUrlClick()
+{
+    // The result is not examined: nothing is reported when no browser opens.
+    platform_.openUrl(QStringLiteral(ZIFREL_HOME_URL));
+}

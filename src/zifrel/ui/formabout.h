@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace common {
+class Platform;
+}
+
+class TFormAbout : public QDialog {
+    Q_OBJECT
+public:
+    TFormAbout(common::Platform& platform, QWidget* owner = nullptr);
+
+    // The caller's language; decides which form of the web address is shown.
+    int Sprache = 0;
+
+    QLabel* LabelUrl;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    void LabelUrlClick();
+
+    common::Platform& platform_;
+    QWidget* owner_;
+    QLabel* Label64;
+    QLabel* LabelRelease;
+    QPushButton* BitBtn1;
+};

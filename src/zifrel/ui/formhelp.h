@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class TFormHelp : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormHelp(QWidget* owner = nullptr);
+
+    // The caller's language: 0 German, anything else English.
+    int CurLanguage = 0;
+
+    static QString helpText(int language);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void Button1Click();
+
+    QWidget* owner_;
+    QLabel* Label1;
+    QLabel* Label2;
+    QPushButton* Button1;
+};

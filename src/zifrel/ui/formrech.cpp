@@ -1,0 +1,575 @@
+#include "formrech.h"
+#include "dialogframe.h"
+#include "formabout.h"
+#include "formhelp.h"
+#include "formsaverech.h"
+#include "formselect.h"
+#include "formsumme.h"
+#include "icons.h"
+#include "keytable.h"
+
+#include "chrome.h"
+#include "dialogs.h"
+#include "errorreport.h"
+#include "numbers.h"
+#include "platform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace zifrel::ui;
+
+namespace {
+
+const QString formulaFilter = QStringLiteral("ZRX (*.zrx);;All (*.*)");
+
+QToolButton* headerButton(const QString& name, const QIcon& icon, QSize size, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(icon);
+    b->setAutoRaise(true);
+    b->setFixedSize(size);
+    b->setIconSize(size - QSize(6, 6));
+    b->setFocusPolicy(Qt::NoFocus); // flat header keys never take the focus
+    return b;
+}
+
+common::MessageKind toDialogKind(zifrel::MessageKind kind)
+{
+    switch (kind) {
+    case zifrel::MessageKind::Error:
+        return common::MessageKind::Error;
+    case zifrel::MessageKind::Information:
+        return common::MessageKind::Information;
+    case zifrel::MessageKind::Plain:
+        return common::MessageKind::Plain;
+    }
+    return common::MessageKind::Plain;
+}
+
+// The input line takes no input method: the circumflex dead key then reaches
+// the key handling as a key of its own instead of waiting for the next key
+// to compose with, so "^" can appear at once.
+class InputLine : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        if (query == Qt::ImEnabled)
+            return false;
+        return QLineEdit::inputMethodQuery(query);
+    }
+};
+
+} // namespace
+
+TFormRech::TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidget* parent,
+                     const QLocale& locale)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), dialogs_(dialogs),
+      platform_(platform), calc_(locale)
+{
+    setObjectName(QStringLiteral("FormRech"));
+    setWindowTitle(QString());
+    setWindowIcon(zifrel::icons::window());
+    setFont(pixelFont(11));
+    resize(264, 331); // the layout widens it where the font needs more
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    buildHeader();
+    root->addWidget(Panel4);
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("Body"));
+    buildKeypad(body);
+    root->addWidget(body, 1);
+    buildMenu();
+
+    // The other windows, each once, in the order the calculator has always
+    // created them.
+    FormAbout = new TFormAbout(platform_, this);
+    FormSelect = new TFormSelect(this);
+    FormSumme = new TFormSumme(dialogs_, *FormSelect, locale, this);
+    FormHelp = new TFormHelp(this);
+    FormSaveRech = new TFormSaveRech(this);
+    connect(FormSumme, &TFormSumme::fieldCopied, this,
+            [this](const QString& text) { apply(calc_.copyVatField(text)); });
+
+    // Key preview: every key pressed in this window passes FormKeyDown first,
+    // whichever control has the focus.
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindChildrenRecursively))
+        if (w->window() == this)
+            w->installEventFilter(this);
+}
+
+TFormRech::~TFormRech() = default;
+
+void TFormRech::buildHeader()
+{
+    Panel4 = new QFrame(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFixedHeight(28);
+    Panel4->setAutoFillBackground(true);
+    QPalette band = Panel4->palette();
+    band.setColor(QPalette::Window, QColor(0x1c, 0x33, 0x63));
+    band.setColor(QPalette::WindowText, Qt::white);
+    band.setColor(QPalette::ButtonText, Qt::white);
+    Panel4->setPalette(band);
+
+    ButtonMenu = headerButton(QStringLiteral("ButtonMenu"), zifrel::icons::menu(), {28, 28}, Panel4);
+    ButtonMenu->setToolTip(QStringLiteral("Show about screen"));
+    Label4 = new QLabel(QStringLiteral("Calculator"), Panel4);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setFont(pixelFont(13, QStringLiteral("Century Gothic")));
+    SpeedButtonHelp = headerButton(QStringLiteral("SpeedButtonHelp"), zifrel::icons::help(),
+                                   {22, 25}, Panel4);
+    SpeedButtonHelp->setToolTip(QStringLiteral("Hilfe anzeigen"));
+    // These two carry their hint but never show it.
+    ButtoniMini = headerButton(QStringLiteral("ButtoniMini"), zifrel::icons::minimise(), {22, 25},
+                               Panel4);
+    ButtoniMini->setAccessibleName(QStringLiteral("Minimize window"));
+    ButtonClose = headerButton(QStringLiteral("ButtonClose"), zifrel::icons::close(), {22, 25},
+                               Panel4);
+    ButtonClose->setAccessibleName(QStringLiteral("Quit"));
+
+    auto* row = new QHBoxLayout(Panel4);
+    row->setContentsMargins(11, 0, 8, 0);
+    row->setSpacing(3);
+    row->addWidget(ButtonMenu);
+    row->addSpacing(42);
+    row->addWidget(Label4);
+    row->addStretch(1);
+    row->addWidget(SpeedButtonHelp);
+    row->addWidget(ButtoniMini);
+    row->addWidget(ButtonClose);
+
+    common::installHeaderDrag(Panel4);
+    common::installHeaderDrag(Label4);
+    connect(ButtonMenu, &QToolButton::clicked, this, &TFormRech::ButtonMenuClick);
+    connect(SpeedButtonHelp, &QToolButton::clicked, this, &TFormRech::SpeedButtonHelpClick);
+    connect(ButtoniMini, &QToolButton::clicked, this, &TFormRech::ButtoniMiniClick);
+    connect(ButtonClose, &QToolButton::clicked, this, &TFormRech::ButtonCloseClick);
+}
+
+void TFormRech::buildKeypad(QWidget* body)
+{
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(37, 20, 14, 14);
+    column->setSpacing(6);
+
+    CheckBoxRunden = new QCheckBox(QStringLiteral("auf 2 Nachkommastellen runden"), body);
+    CheckBoxRunden->setObjectName(QStringLiteral("CheckBoxRunden"));
+    column->addWidget(CheckBoxRunden);
+    connect(CheckBoxRunden, &QCheckBox::toggled, this, &TFormRech::CheckBoxRundenClick);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+    column->addLayout(grid, 1);
+
+    Edit1 = new InputLine(body);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Edit1->setFont(pixelFont(13));
+    Edit1->setMinimumHeight(24);
+    Edit1->setReadOnly(true);
+    setFieldColours(Edit1, QColor(0xF0, 0xF0, 0xF0));
+    grid->addWidget(Edit1, 0, 0, 1, 6);
+
+    QWidget* previous = Edit1;
+    setTabOrder(Edit1, CheckBoxRunden);
+    previous = CheckBoxRunden;
+    for (const KeyDef& def : keyTable()) {
+        QAbstractButton* button;
+        if (def.picture == Picture::None) {
+            button = new QPushButton(QString::fromUtf8(def.caption), body);
+            // At least the designed width, wider where the font needs it.
+            const int designed = def.columnSpan == 1 && def.column > 0 ? 25 : 30;
+            const int needed = button->fontMetrics().horizontalAdvance(button->text()) + 8;
+            button->setMinimumSize(std::max(def.columnSpan == 1 ? designed : 0, needed), 25);
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        } else {
+            auto* tool = new QToolButton(body);
+            tool->setIcon(def.picture == Picture::Power ? zifrel::icons::power()
+                                                        : zifrel::icons::clipboard());
+            tool->setIconSize(def.picture == Picture::Power ? QSize(18, 18) : QSize(16, 16));
+            tool->setFixedSize(def.picture == Picture::Power ? QSize(25, 25) : QSize(22, 22));
+            if (def.picture == Picture::Clipboard)
+                tool->setAutoRaise(true);
+            button = tool;
+        }
+        button->setObjectName(QString::fromLatin1(def.name));
+        button->setToolTip(QString::fromUtf8(def.hint));
+        button->setFocusPolicy(Qt::StrongFocus);
+        grid->addWidget(button, def.row, def.column, 1, def.columnSpan);
+        setTabOrder(previous, button);
+        previous = button;
+        keys_ << button;
+        if (def.key) {
+            const zifrel::Key k = *def.key;
+            connect(button, &QAbstractButton::clicked, this, [this, k] { pressKey(k); });
+        } else {
+            connect(button, &QAbstractButton::clicked, this, &TFormRech::ButtonCipboardClick);
+        }
+    }
+
+    PanelImage = new QFrame(body);
+    PanelImage->setObjectName(QStringLiteral("PanelImage"));
+    PanelImage->setFrameShape(QFrame::StyledPanel);
+    PanelImage->setFrameShadow(QFrame::Sunken);
+    PanelImage->setFixedSize(22, 20);
+    Image1 = new QLabel(PanelImage);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(zifrel::icons::editMode());
+    Image1->setGeometry(2, 2, 18, 16);
+    Image1->hide();
+    grid->addWidget(PanelImage, 6, 5, Qt::AlignCenter);
+
+    for (int c = 0; c < 6; ++c)
+        grid->setColumnMinimumWidth(c, c == 0 ? 30 : 25);
+}
+
+void TFormRech::buildMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+
+    auto* sprache = PopupMenu1->addMenu(QStringLiteral("Sprache"));
+    sprache->setObjectName(QStringLiteral("Sprache2"));
+    sprache->menuAction()->setObjectName(QStringLiteral("Sprache2"));
+    sprache->menuAction()->setVisible(false);
+    QAction* deutsch = sprache->addAction(QStringLiteral("Deutsch"), this, &TFormRech::DeutschClick);
+    deutsch->setObjectName(QStringLiteral("Deutsch"));
+    QAction* englisch =
+        sprache->addAction(QStringLiteral("Englisch"), this, &TFormRech::EnglischClick);
+    englisch->setObjectName(QStringLiteral("Englisch"));
+    QAction* n3 = PopupMenu1->addSeparator();
+    n3->setObjectName(QStringLiteral("N3"));
+    n3->setVisible(false);
+
+    PopupMenu1->addAction(QStringLiteral("Berechnung speichern"), this,
+                          &TFormRech::Savecalculation1Click)
+        ->setObjectName(QStringLiteral("Speichern"));
+    PopupMenu1->addAction(QStringLiteral("Berechnung laden"), this,
+                          &TFormRech::Loadcalculation1Click)
+        ->setObjectName(QStringLiteral("Laden"));
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    Hilfe2 = PopupMenu1->addAction(QStringLiteral("Hilfe"), this, &TFormRech::Hilfe2Click);
+    Hilfe2->setObjectName(QStringLiteral("Hilfe2"));
+    Hilfe2->setVisible(false);
+    PopupMenu1->addAction(QStringLiteral("Info"), this, &TFormRech::Info2Click)
+        ->setObjectName(QStringLiteral("Info2"));
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    PopupMenu1->addAction(QStringLiteral("Beenden"), this, &TFormRech::Beenden2Click)
+        ->setObjectName(QStringLiteral("Beenden2"));
+}
+
+QAbstractButton* TFormRech::key(const char* name) const
+{
+    return findChild<QAbstractButton*>(QString::fromLatin1(name));
+}
+
+QString TFormRech::clipboardEmptyText() { return QStringLiteral("Ergebnisfeld ist leer!"); }
+
+QString TFormRech::replaceQuestion(const QString& fileName)
+{
+    return QStringLiteral("Die Datei %1 existiert bereits.\nSoll sie ersetzt werden?").arg(fileName);
+}
+
+QString TFormRech::clipboardCopiedText()
+{
+    return QStringLiteral("Daten kopiert. Einfügen mit STRG+V");
+}
+
+// ---- showing and closing ----
+
+void TFormRech::showEvent(QShowEvent* event)
+{
+    // Only a real showing resets; coming back from the taskbar does not.
+    if (!event->spontaneous())
+        FormShow();
+    QWidget::showEvent(event);
+}
+
+void TFormRech::FormShow()
+{
+    apply(calc_.formShow());
+    platform_.setWarningBeep(false);
+    ApplyLanguage();
+    Edit1->clear();
+    Image1->hide();
+    Edit1->setFocus();
+    platform_.forceNumLock();
+    DatenPfad = platform_.appDataFolder() + QStringLiteral("/velmora/");
+}
+
+void TFormRech::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TFormRech::FormClose() { platform_.setWarningBeep(true); }
+
+void TFormRech::ApplyLanguage()
+{
+    for (const zifrel::KeyHint& hint : calc_.texts().hints)
+        if (QAbstractButton* b = key(hint.objectName))
+            b->setToolTip(hint.hint);
+}
+
+// ---- keyboard ----
+
+void TFormRech::keyPressEvent(QKeyEvent* event)
+{
+    if (forwarding_ || !handleKey(event, this))
+        QWidget::keyPressEvent(event);
+}
+
+bool TFormRech::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched != this && !forwarding_) {
+        if (!handleKey(static_cast<QKeyEvent*>(event), watched)) {
+            // The control gets the key now; flagged, so that when it bubbles
+            // up to the window it doesn't pass the preview a second time.
+            forwarding_ = true;
+            QCoreApplication::sendEvent(watched, event);
+            forwarding_ = false;
+        }
+        event->accept(); // handled here: it must not bubble up a second time
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TFormRech::handleKey(QKeyEvent* event, QObject* target)
+{
+    // Esc is the window's cancel key in every mode: the first cancel key
+    // that can take the focus, which is "M+".
+    if (event->key() == Qt::Key_Escape
+        && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        for (const KeyDef& def : keyTable()) {
+            QAbstractButton* b = key(def.name);
+            if (def.cancel && b->isEnabled() && b->focusPolicy() != Qt::NoFocus) {
+                b->click();
+                break;
+            }
+        }
+        return true;
+    }
+    if (FormKeyDown(event))
+        return true;
+    if (target == Edit1)
+        return Edit1KeyDown(event);
+    return false;
+}
+
+bool TFormRech::FormKeyDown(QKeyEvent* event)
+{
+    if (calc_.inputMode() == QLatin1String("Edit"))
+        return false;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (mods & Qt::ShiftModifier)
+        return false;
+
+    const int code = event->key();
+    bool routed = true;
+    bool consumed = false;
+    if (code == Qt::Key_F1) {
+        // No help file is configured; the help key shows the help window.
+    } else if (code == Qt::Key_Delete || code == Qt::Key_Backspace) {
+        pressKey(zifrel::Key::ClearInput);
+    } else if (code == Qt::Key_Return || code == Qt::Key_Enter) {
+        consumed = true; // "=" runs once, not again in the input line
+        key("BitBtn19")->click();
+    } else {
+        routed = false;
+        for (const KeyRoute& route : keyRoutes()) {
+            if (route.key == code && (!route.keypadOnly || (mods & Qt::KeypadModifier))) {
+                key(route.button)->click();
+                routed = true;
+                break;
+            }
+        }
+    }
+    Edit1->setCursorPosition(Edit1->text().size());
+    // After x to the power n in edit mode the line is still editable: a routed
+    // key would otherwise be typed a second time by the line itself.
+    return consumed || (routed && !Edit1->isReadOnly());
+}
+
+bool TFormRech::Edit1KeyDown(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        key("BitBtn19")->click();
+        return true;
+    }
+    if (calc_.inputMode() == QLatin1String("Edit") && event->key() == Qt::Key_Dead_Circumflex) {
+        Edit1->setFocus();
+        Edit1->setCursorPosition(Edit1->text().size());
+        Edit1->insert(QStringLiteral("^"));
+        return true;
+    }
+    return false;
+}
+
+// ---- keys ----
+
+void TFormRech::pressKey(zifrel::Key k) { apply(calc_.press(k, Edit1->text())); }
+
+void TFormRech::focusInput()
+{
+    // The input line selects its text when it gains the focus; a key that
+    // then puts the caret at the end clears the selection again.
+    if (focusWidget() != Edit1 || !Edit1->hasFocus()) {
+        Edit1->setFocus();
+        Edit1->selectAll();
+    }
+}
+
+void TFormRech::apply(const zifrel::Effect& effect)
+{
+    if (effect.input)
+        Edit1->setText(*effect.input);
+    if (effect.inputReadOnly)
+        Edit1->setReadOnly(*effect.inputReadOnly);
+    if (effect.indicatorVisible)
+        Image1->setVisible(*effect.indicatorVisible);
+    if (effect.rounding) {
+        const QSignalBlocker quiet(CheckBoxRunden);
+        CheckBoxRunden->setChecked(*effect.rounding);
+    }
+    if (effect.subtotalCaption)
+        FormSaveRech->Label1->setText(*effect.subtotalCaption);
+    if (effect.subtotal) {
+        FormSaveRech->CurLanguage = calc_.language();
+        FormSaveRech->showSubtotal(*effect.subtotal);
+        activateWindow();
+    }
+    if (effect.focusInput)
+        focusInput();
+    if (effect.caretToEnd)
+        Edit1->setCursorPosition(Edit1->text().size());
+    if (effect.beep)
+        platform_.beep();
+    if (effect.message)
+        dialogs_.message(toDialogKind(effect.message->kind), effect.message->text);
+    if (effect.errorReport)
+        common::reportError(dialogs_, *effect.errorReport);
+    if (effect.vat) {
+        FormSumme->setFigures(*effect.vat);
+        FormSumme->exec();
+        calc_.vatWindowClosed();
+    }
+}
+
+void TFormRech::CheckBoxRundenClick(bool checked) { apply(calc_.setRounding(checked, Edit1->text())); }
+
+void TFormRech::ButtonCipboardClick()
+{
+    if (common::trimmed(Edit1->text()).isEmpty()) {
+        dialogs_.message(common::MessageKind::Error, clipboardEmptyText());
+        return;
+    }
+    Edit1->selectAll();
+    QGuiApplication::clipboard()->setText(Edit1->selectedText());
+    dialogs_.message(common::MessageKind::Information, clipboardCopiedText());
+}
+
+// ---- header band and menu ----
+
+void TFormRech::ButtonMenuClick()
+{
+    // Always at the same place relative to the window, wherever the key was hit.
+    PopupMenu1->popup(frameGeometry().topLeft() + QPoint(10, 50));
+}
+
+void TFormRech::SpeedButtonHelpClick() { Hilfe2->trigger(); }
+
+void TFormRech::ButtoniMiniClick() { showMinimized(); }
+
+void TFormRech::ButtonCloseClick()
+{
+    // Ends at once without the close handling, but never leaves the warning
+    // beep switched off behind.
+    platform_.setWarningBeep(true);
+    QCoreApplication::exit(0);
+}
+
+void TFormRech::Beenden2Click() { close(); }
+
+void TFormRech::DeutschClick()
+{
+    calc_.setLanguage(0);
+    ApplyLanguage();
+}
+
+void TFormRech::EnglischClick()
+{
+    calc_.setLanguage(1);
+    ApplyLanguage();
+}
+
+void TFormRech::Hilfe2Click()
+{
+    FormHelp->CurLanguage = calc_.language();
+    FormHelp->exec();
+}
+
+void TFormRech::Info2Click()
+{
+    FormAbout->Sprache = calc_.language();
+    FormAbout->exec();
+}
+
+// ---- formula files ----
+
+void TFormRech::Savecalculation1Click()
+{
+    zifrel::Effect refusal;
+    const std::optional<QString> proposal = calc_.saveProposal(Edit1->text(), &refusal);
+    if (!proposal) {
+        apply(refusal);
+        return;
+    }
+    FormSaveRech->CurLanguage = calc_.language();
+    const QString formula = common::trimmed(FormSaveRech->askFormula(*proposal));
+    if (formula.isEmpty())
+        return;
+    std::optional<QString> path = dialogs_.saveFile(DatenPfad, QString(), formulaFilter);
+    if (!path)
+        return;
+    if (QFileInfo(*path).suffix().isEmpty()) {
+        *path += QStringLiteral(".zrx");
+        // The dialog asked about the name as typed; ask again for the real one.
+        if (QFileInfo::exists(*path)
+            && !dialogs_.question(replaceQuestion(QFileInfo(*path).fileName()),
+                                  QGuiApplication::applicationDisplayName()))
+            return;
+    }
+    if (const auto failure = calc_.saveFormulaFile(*path, formula))
+        common::reportError(dialogs_, *failure);
+}
+
+void TFormRech::Loadcalculation1Click()
+{
+    apply(calc_.loadBegin());
+    const std::optional<QString> path = dialogs_.openFile(DatenPfad, formulaFilter);
+    if (!path)
+        return;
+    apply(calc_.loadFormulaFile(*path));
+}

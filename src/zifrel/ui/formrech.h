@@ -1,0 +1,113 @@
+#pragma once
+
+#include "calculator.h"
+
+#include <QLocale>
+#include <QWidget>
+
+class QAbstractButton;
+class QAction;
+class QCheckBox;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+class TFormAbout;
+class TFormHelp;
+class TFormSaveRech;
+class TFormSelect;
+class TFormSumme;
+
+namespace common {
+class Dialogs;
+class Platform;
+}
+
+// The calculator's main window: the input line, the keypad and the header
+// band. Every key hands the input line's text to the calculator and shows
+// what comes back; the window itself computes nothing.
+class TFormRech : public QWidget {
+    Q_OBJECT
+public:
+    TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidget* parent = nullptr,
+              const QLocale& locale = QLocale());
+    ~TFormRech() override;
+
+    zifrel::Calculator& calculator() { return calc_; }
+
+    // The data folder proposed for formula files, with a trailing separator.
+    QString DatenPfad;
+
+    // The windows of the calculator, created once with it.
+    TFormAbout* FormAbout;
+    TFormSumme* FormSumme;
+    TFormHelp* FormHelp;
+    TFormSaveRech* FormSaveRech;
+    TFormSelect* FormSelect;
+
+    void ApplyLanguage();
+
+    static QString clipboardEmptyText();
+    static QString clipboardCopiedText();
+    static QString replaceQuestion(const QString& fileName);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildHeader();
+    void buildKeypad(QWidget* body);
+    void buildMenu();
+    QAbstractButton* key(const char* name) const;
+
+    void FormShow();
+    void FormClose();
+    // Key preview: true when the key goes no further.
+    bool FormKeyDown(QKeyEvent* event);
+    bool Edit1KeyDown(QKeyEvent* event);
+    bool handleKey(QKeyEvent* event, QObject* target);
+    void pressKey(zifrel::Key key);
+    void apply(const zifrel::Effect& effect);
+    void focusInput();
+
+    void CheckBoxRundenClick(bool checked);
+    void ButtonCipboardClick();
+    void ButtonMenuClick();
+    void SpeedButtonHelpClick();
+    void ButtoniMiniClick();
+    void ButtonCloseClick();
+    void Savecalculation1Click();
+    void Loadcalculation1Click();
+    void DeutschClick();
+    void EnglischClick();
+    void Hilfe2Click();
+    void Info2Click();
+    void Beenden2Click();
+
+    common::Dialogs& dialogs_;
+    common::Platform& platform_;
+    zifrel::Calculator calc_;
+
+    QFrame* Panel4;
+    QToolButton* ButtonMenu;
+    QLabel* Label4;
+    QToolButton* SpeedButtonHelp;
+    QToolButton* ButtoniMini;
+    QToolButton* ButtonClose;
+    QCheckBox* CheckBoxRunden;
+    QLineEdit* Edit1;
+    QFrame* PanelImage;
+    QLabel* Image1;
+    QList<QAbstractButton*> keys_;
+
+    bool forwarding_ = false;
+    QMenu* PopupMenu1;
+    QAction* Hilfe2;
+};

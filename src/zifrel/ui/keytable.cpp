@@ -1,0 +1,84 @@
+#include "keytable.h"
+
+namespace zifrel::ui {
+
+namespace {
+
+using K = zifrel::Key;
+using P = Picture;
+
+// Rows of the keypad grid: 0 the input line, 1 to 7 the keys.
+constexpr KeyDef keys[] = {
+    {"ButtonCipboard", "", 0, 6, 1, "In Zwischewnablage kopieren", false, P::Clipboard, std::nullopt},
+    {"BitBtn16", "CE", 1, 0, 1, "Clear [F9]", false, P::None, K::ClearEntry},
+    {"BitBtn1", "1", 1, 1, 1, "", false, P::None, K::Digit1},
+    {"BitBtn2", "2", 1, 2, 1, "", false, P::None, K::Digit2},
+    {"BitBtn3", "3", 1, 3, 1, "", false, P::None, K::Digit3},
+    {"BitBtn13", "%", 1, 4, 1, "Prozent [F8]", false, P::None, K::Percent},
+    {"BitBtn17", "", 1, 5, 1, "x to the power of n", false, P::Power, K::Power},
+    {"BitBtn25", "M+", 2, 0, 1, "Memory in", true, P::None, K::MemoryIn},
+    {"BitBtn4", "4", 2, 1, 1, "", false, P::None, K::Digit4},
+    {"BitBtn5", "5", 2, 2, 1, "", false, P::None, K::Digit5},
+    {"BitBtn6", "6", 2, 3, 1, "", false, P::None, K::Digit6},
+    {"BitBtn14", "/", 2, 4, 1, "Division", false, P::None, K::Divide},
+    {"BitBtn18", "√", 2, 5, 1, "Square root", false, P::None, K::SquareRoot},
+    {"BitBtn26", "M-", 3, 0, 1, "Memory out", true, P::None, K::MemoryOut},
+    {"BitBtn7", "7", 3, 1, 1, "", false, P::None, K::Digit7},
+    {"BitBtn8", "8", 3, 2, 1, "", false, P::None, K::Digit8},
+    {"BitBtn9", "9", 3, 3, 1, "", false, P::None, K::Digit9},
+    {"BitBtn15", "*", 3, 4, 1, "Multiplication", false, P::None, K::Multiply},
+    {"BitBtn23", ".", 3, 5, 1, "Decimal separator", false, P::None, K::Point},
+    {"BitBtn27", "MC", 4, 0, 1, "Memory clear", true, P::None, K::MemoryClear},
+    {"BitBtn10", "0", 4, 1, 1, "", false, P::None, K::Digit0},
+    {"BitBtn11", "+", 4, 2, 1, "", false, P::None, K::Plus},
+    {"BitBtn12", "-", 4, 3, 1, "", false, P::None, K::Minus},
+    {"BitBtn24", "1/x", 4, 4, 1, "1 over x", false, P::None, K::Reciprocal},
+    {"BitBtn20", "+/-", 4, 5, 1, "Vorzeichen umkehren", false, P::None, K::ChangeSign},
+    {"ButtonHex", "Hex->Int", 5, 0, 2,
+     "Edit-Mode aktivieren, um Hexzahl eizugeben. Dann umrechnen zu Integer", true, P::None,
+     K::HexToInt},
+    {"ButtonInt", "Int->Hex", 5, 2, 2, "Umrechnen von Integer zu Hexadizimal", true, P::None,
+     K::IntToHex},
+    {"ButtonNetto", "Ust-", 5, 4, 1, "Umsatzsteuer 19% berechnen [F7]", false, P::None,
+     K::VatMinus},
+    {"BitBtnUst", "Ust+", 5, 5, 1, "Umsatzsteuer 19% berechnen [F7]", false, P::None, K::VatPlus},
+    {"ButtonGanz", "Ganzzahl", 6, 0, 3, "Nur Ganzzahl verwenden. Nachkommastellen abschneiden",
+     true, P::None, K::Integer},
+    {"BitBtn22", "Edit", 6, 3, 2, "Enter calculation straight into the text field", false,
+     P::None, K::Edit},
+    {"BitBtn19", "=", 7, 0, 5, "Calculate", false, P::None, K::Equals},
+};
+
+// Codes of a German keyboard; a digit with Shift never gets here (the routing
+// ignores Shift), so Shift+7, the slash, does nothing.
+constexpr KeyRoute routes[] = {
+    {Qt::Key_0, false, "BitBtn10"},
+    {Qt::Key_1, false, "BitBtn1"},
+    {Qt::Key_2, false, "BitBtn2"},
+    {Qt::Key_3, false, "BitBtn3"},
+    {Qt::Key_4, false, "BitBtn4"},
+    {Qt::Key_5, false, "BitBtn5"},
+    {Qt::Key_6, false, "BitBtn6"},
+    {Qt::Key_7, false, "BitBtn7"},
+    {Qt::Key_8, false, "BitBtn8"},
+    {Qt::Key_9, false, "BitBtn9"},
+    {Qt::Key_Comma, false, "BitBtn23"},
+    {Qt::Key_Period, false, "BitBtn23"},
+    {Qt::Key_Minus, false, "BitBtn12"},
+    {Qt::Key_Slash, true, "BitBtn14"},
+    {Qt::Key_Asterisk, true, "BitBtn15"},
+    {Qt::Key_Plus, false, "BitBtn11"},
+    // the circumflex key: a dead key on a German layout, a plain one without
+    {Qt::Key_Dead_Circumflex, false, "BitBtn17"},
+    {Qt::Key_AsciiCircum, false, "BitBtn17"},
+    {Qt::Key_F9, false, "BitBtn16"},
+    {Qt::Key_F8, false, "BitBtn13"},
+    {Qt::Key_F7, false, "BitBtnUst"},
+};
+
+} // namespace
+
+std::span<const KeyDef> keyTable() { return keys; }
+std::span<const KeyRoute> keyRoutes() { return routes; }
+
+} // namespace zifrel::ui

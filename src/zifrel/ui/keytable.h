@@ -1,0 +1,40 @@
+#pragma once
+
+#include "calculator.h"
+
+#include <Qt>
+#include <optional>
+#include <span>
+
+namespace zifrel::ui {
+
+enum class Picture { None, Power, Clipboard };
+
+// One key of the calculator window: where it sits in the keypad grid, what
+// it shows and which calculator key its click runs.
+struct KeyDef {
+    const char* name;
+    const char* caption;
+    int row;
+    int column;
+    int columnSpan;
+    const char* hint; // design hint; ApplyLanguage replaces some
+    bool cancel;      // takes part in the Esc handling
+    Picture picture;
+    std::optional<zifrel::Key> key; // none: the window handles the click itself
+};
+
+// Every key in control order, which is also the tab order after the input
+// line and the order in which Esc looks for a cancel key.
+std::span<const KeyDef> keyTable();
+
+// A keyboard key routed to a keypad key in keypad and power mode.
+struct KeyRoute {
+    Qt::Key key;
+    bool keypadOnly; // only the numeric-keypad key of that code
+    const char* button;
+};
+
+std::span<const KeyRoute> keyRoutes();
+
+} // namespace zifrel::ui

@@ -1,0 +1,28 @@
+#include "dialogframe.h"
+#include "formrech.h"
+
+#include "chrome.h"
+#include "dialogs.h"
+#include "errorreport.h"
+#include "platform.h"
+
+#include <QLayout>
+
+int main(int argc, char** argv)
+{
+    common::Application app(argc, argv);
+    // The error report's caption is the program's name with a capital.
+    QCoreApplication::setApplicationName(QStringLiteral("zifrel"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zifrel"));
+    common::applyVisualStyle();
+
+    common::QtDialogs dialogs;
+    app.setDialogs(&dialogs);
+    common::LinuxPlatform platform;
+
+    TFormRech form(dialogs, platform);
+    form.layout()->activate(); // final size first, then the middle of the screen
+    zifrel::ui::centreOn(&form, nullptr);
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,152 @@
+#include "TFormAbout.h"
+#include "TFormFreeware.h"
+#include "TFormHilfe.h"
+#include "TFormKiru.h"
+#include "TFormProz.h"
+#include "fakes.h"
+#include "httptestserver.h"
+#include "updatechecker.h"
+#include "weblinks.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+using testing_support::FakeDialogs;
+using testing_support::FakePlatform;
+using testing_support::HttpTestServer;
+
+// Notes whether the start screen was still open when a message came.
+class WatchingDialogs : public FakeDialogs {
+public:
+    QWidget* watched = nullptr;
+    QList<bool> watchedOpen;
+    void message(common::MessageKind kind, const QString& text) override
+    {
+        watchedOpen << (watched && watched->isVisible());
+        FakeDialogs::message(kind, text);
+    }
+};
+
+struct Wiring : testing::Test {
+    QTemporaryDir data;
+    WatchingDialogs dialogs;
+    FakePlatform platform;
+    TFormKiru form{dialogs, platform};
+    TFormHilfe hilfe;
+    TFormAbout about{platform, &form};
+    TFormProz proz{dialogs};
+
+    Wiring()
+    {
+        platform.dataFolder = data.path();
+        form.FormHilfe = &hilfe;
+        form.FormAbout = &about;
+        form.FormProz = &proz;
+    }
+
+    // Runs `check` while `dialog`'s modal loop runs, then closes it; false
+    // when the dialog never opened.
+    static std::shared_ptr<bool> whileOpen(QDialog* dialog, std::function<void()> check = {})
+    {
+        auto opened = std::make_shared<bool>(false);
+        QTimer::singleShot(0, dialog, [dialog, check, opened] {
+            *opened = dialog->isVisible();
+            if (check)
+                check();
+            dialog->done(QDialog::Rejected);
+        });
+        return opened;
+    }
+};
+
+TEST_F(Wiring, StartUpShowsTheStartScreenThenChecksForUpdates)
+{
+    TFormFreeware freeware(platform);
+    HttpTestServer server;
+    server.response = HttpTestServer::ok("1.4.0.1");
+    tarvo::UpdateChecker checker(dialogs, platform);
+    checker.setUrl(server.url(QStringLiteral("/resources/checkfree.php")));
+    form.FormFreeware = &freeware;
+    form.HttpClient1 = &checker;
+    dialogs.watched = &freeware;
+
+    form.show();
+    EXPECT_EQ(freeware.startTicks(), TFormFreeware::kTicks);
+    EXPECT_EQ(freeware.findChild<QLabel*>("LabelTitle")->text(), "Tarvo");
+    EXPECT_EQ(freeware.language(), 0);
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(dialogs.messages(), QStringList{"Ein Update Ihrer Software ist verfügbar"});
+    EXPECT_EQ(dialogs.watchedOpen, QList<bool>{false});
+    EXPECT_EQ(platform.openedUrls, QStringList{tarvo::homePageSecureUrl()});
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(Wiring, HelpFromMenuF1AndTheDisclaimer)
+{
+    form.show();
+    auto opened = whileOpen(&hilfe);
+    form.Hilfe1->trigger();
+    EXPECT_TRUE(*opened);
+    opened = whileOpen(&hilfe);
+    QTest::keyClick(form.Edit1, Qt::Key_F1);
+    EXPECT_TRUE(*opened);
+    opened = whileOpen(&hilfe);
+    QTest::mouseClick(form.Label37, Qt::LeftButton);
+    EXPECT_TRUE(*opened);
+}
+
+TEST_F(Wiring, InfoShowsTheVersionAndLinksOpenTheirPages)
+{
+    form.show();
+    QString version;
+    auto opened = whileOpen(&about, [&] {
+        version = about.findChild<QLabel*>("LabelVersion")->text();
+    });
+    form.Info2->trigger();
+    EXPECT_TRUE(*opened);
+    EXPECT_EQ(version, "Version 1.4.0.0");
+
+    form.Updates2->trigger();
+    form.Updates1->trigger();
+    QTest::mouseClick(form.Image1, Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QRadioButton*>("RadioGroup1Strom"), Qt::LeftButton);
+    ASSERT_TRUE(form.Image2->isVisible());
+    EXPECT_EQ(form.Image2->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(form.Image2, Qt::LeftButton);
+    EXPECT_EQ(platform.openedUrls,
+              (QStringList{tarvo::homePageSecureUrl(), tarvo::homePageSecureUrl(),
+                           tarvo::partnerGasUrl(), tarvo::partnerStromUrl()}));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(Wiring, HiddenButtonOpensTheDistributionWithTheGasFigures)
+{
+    form.show();
+    EXPECT_FALSE(form.Button3->isVisible());
+    form.Button3->click();
+    EXPECT_EQ(dialogs.messages(), QStringList{"Daten unvollständig oder fehlen!"});
+
+    form.EditTotal->setText("1000,00");
+    form.EditKwh->setText("10000");
+    QTest::mouseClick(form.findChild<QRadioButton*>("RadioGroup1Strom"), Qt::LeftButton);
+    QString levy;
+    auto opened = whileOpen(&proz, [&] {
+        levy = proz.findChild<QLineEdit*>("EditBelast")->text();
+    });
+    form.Button3->click();
+    EXPECT_TRUE(*opened);
+    EXPECT_EQ(levy, "54,60");
+    EXPECT_EQ(proz.findChild<QLineEdit*>("EditSumme")->text(), "1000,00");
+}
+
+} // namespace

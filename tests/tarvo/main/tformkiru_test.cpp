@@ -1,0 +1,414 @@
+#include "EnergyPanel.h"
+#include "TFormKiru.h"
+#include "fakes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using common::MessageKind;
+using testing_support::FakeDialogs;
+using testing_support::FakePlatform;
+
+class TFormKiruTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> tmp;
+    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<FakePlatform> platform;
+    std::unique_ptr<TFormKiru> form;
+
+    QString iniPath() const { return tmp->path() + "/velmora/velmora.ini"; }
+    QString calculatorPath() const { return QCoreApplication::applicationDirPath() + "/zifrel"; }
+
+    void start()
+    {
+        form = std::make_unique<TFormKiru>(*dialogs, *platform);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    // What a user does to replace a field's text.
+    static void retype(QLineEdit* edit, const QString& text)
+    {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+
+    static void enter(QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_Return); }
+
+    QByteArray settingsBytes() const
+    {
+        QFile f(iniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    void writeSettings(const QByteArray& bytes)
+    {
+        QDir().mkpath(tmp->path() + "/velmora");
+        QFile f(iniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+private slots:
+    void init()
+    {
+        tmp = std::make_unique<QTemporaryDir>();
+        QVERIFY(tmp->isValid());
+        dialogs = std::make_unique<FakeDialogs>();
+        platform = std::make_unique<FakePlatform>();
+        platform->dataFolder = tmp->path();
+    }
+
+    void cleanup()
+    {
+        form.reset();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    void gasWorkedExample()
+    {
+        start();
+        QVERIFY(form->gasVisible());
+        QTest::keyClicks(form->Edit1, "10000");
+        QTest::keyClicks(form->Edit2, "11500");
+        enter(form->Edit2);
+
+        QCOMPARE(form->Edit3->text(), "1500");
+        QCOMPARE(form->EditKwh->text(), "16367");
+        QCOMPARE(form->EditKosten1->text(), "1107,77");
+        QCOMPARE(form->EditBasisBrutto->text(), "119,00");
+        QCOMPARE(form->EditVbBrutto->text(), "1318,25");
+        QCOMPARE(form->EditTotal->text(), "1437,25");
+        QCOMPARE(form->EditSaldo->text(), "-537,25");
+        QCOMPARE(form->LabelSaldo->text(), "Nachzahlung");
+        QVERIFY(dialogs->shown.isEmpty());
+
+        retype(form->EditAbschlag, "1500");
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCOMPARE(form->EditSaldo->text(), "62,75");
+        QCOMPARE(form->LabelSaldo->text(), "Guthaben");
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+
+    void electricityWorkedExampleAfterSwitch()
+    {
+        start();
+        QTest::mouseClick(form->findChild<QRadioButton*>("RadioGroup1Strom"), Qt::LeftButton);
+        QVERIFY(!form->gasVisible());
+        QVERIFY(form->PanelStrom->isVisible());
+        QVERIFY(!form->PanelGas->isVisible());
+        QVERIFY(form->Image2->isVisible());
+        QVERIFY(!form->Image1->isVisible());
+
+        QTest::keyClicks(form->EditStrom1, "5000");
+        QTest::keyClicks(form->EditStrom2, "8500");
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCOMPARE(form->EditStromKW->text(), "3500,00");
+        QCOMPARE(form->EditStromNetto->text(), "926,10");
+        QCOMPARE(form->EditStromBasisb->text(), "71,40");
+        QCOMPARE(form->EditStromVbBrutto->text(), "1102,06");
+        QCOMPARE(form->EditStromTotal->text(), "1173,46");
+        QCOMPARE(form->EditStromSaldo->text(), "-373,46");
+        QCOMPARE(form->LabelStSaldo->text(), "Nachzahlung");
+        // The gas panel was not calculated.
+        QCOMPARE(form->EditSaldo->text(), "");
+        QCOMPARE(form->LabelSaldo->text(), "Ergebnis");
+    }
+
+    // Mending one fault after the other brings up the messages in the order of
+    // the calculation's steps, each with its icon.
+    void failureMessagesInStepOrder()
+    {
+        start();
+        const QList<QPair<QLineEdit*, QString>> steps{
+            {form->Edit1, "10000"}, // Edit2 still empty
+            {form->Edit2, "11500x"},
+            {form->Edit2, "11500"},
+            {form->EditZahl, "x"},
+            {form->EditZahl, "0,9599"},
+            {form->EditCent, ""},
+            {form->EditCent, "6.7684"},
+            {form->EditCent, "6,7684"},
+            {form->EditBasis, ""},
+            {form->EditBasis, "100"},
+            {form->EditUstBasis, "7,5"},
+            {form->EditUstBasis, "19"},
+            {form->EditUstCent, "19,0"},
+            {form->EditUstCent, "19"},
+            {form->EditAbschlag, ""},
+            {form->EditAbschlag, "neun"},
+            {form->EditAbschlag, "900"},
+        };
+        for (const auto& [edit, text] : steps) {
+            retype(edit, text);
+            enter(edit);
+        }
+        // The failure table, each message once, in its order.
+        const QList<QPair<MessageKind, QString>> expected{
+            {MessageKind::Error, "Bitte Zählerstände eingeben!"},
+            {MessageKind::Error, "Ungültige Zahlenangaben!"},
+            {MessageKind::Error, "Ungültige Zzahl oder Brennwert!"},
+            {MessageKind::Warning, "Cent/KW oder UST fehlt!"},
+            {MessageKind::Error, "Ungültige Cent/KW oder GrundPreis!"},
+            {MessageKind::Warning, "Grundpreis oder UST fehlt!"},
+            {MessageKind::Error, "Ungültige Grundpreisangabe!"},
+            {MessageKind::Error, "Ungültige Verbrauchspreisangabe!"},
+            {MessageKind::Warning, "Abschlag fehlt!"},
+            {MessageKind::Error, "Ungültige Abschlagsangabe!"},
+        };
+        QList<QPair<MessageKind, QString>> shown;
+        for (const auto& s : dialogs->shown)
+            shown.append({s.kind, s.text});
+        QCOMPARE(shown, expected);
+        QCOMPARE(form->EditSaldo->text(), "-537,25");
+    }
+
+    void enterInEveryFieldCalculates()
+    {
+        start();
+        int fields = 0;
+        for (EnergyPanel* panel : {form->PanelGas, form->PanelStrom}) {
+            form->setEnergyItem(panel == form->PanelGas ? 0 : 1);
+            for (QLineEdit* edit : panel->edits()) {
+                dialogs->clear();
+                enter(edit);
+                QCOMPARE(dialogs->messages(), QStringList{"Bitte Zählerstände eingeben!"});
+                ++fields;
+            }
+        }
+        QCOMPARE(fields, 29);
+        // Enter elsewhere calculates nothing.
+        dialogs->clear();
+        QTest::keyClick(form->Button2, Qt::Key_Return);
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+
+    void tabSkipsResultFields()
+    {
+        start();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->Edit1->setFocus();
+        QStringList order;
+        for (int i = 0; i < 11; ++i) {
+            order << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(order, (QStringList{"Edit1", "Edit2", "EditZahl", "EditBrenn", "EditCent",
+                                     "EditUstCent", "EditBasis", "EditUstBasis", "EditTotal",
+                                     "EditSaldo", "Button1"}));
+    }
+
+    void newClearsReadingsAndResultsOnly()
+    {
+        start();
+        QTest::keyClicks(form->Edit1, "10000");
+        QTest::keyClicks(form->Edit2, "11500");
+        enter(form->Edit2);
+        QTest::keyClicks(form->EditStrom1, "5000");
+        form->AltCent = "7";
+        form->AltBasis = "120";
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+
+        for (QLineEdit* e : {form->Edit1, form->Edit2, form->Edit3, form->EditKwh,
+                             form->EditKosten1, form->EditBasisBrutto, form->EditVbBrutto,
+                             form->EditTotal, form->EditAbschlag, form->EditSaldo})
+            QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
+        QCOMPARE(form->EditZahl->text(), "0,9599");
+        QCOMPARE(form->EditBrenn->text(), "11,3670");
+        QCOMPARE(form->EditCent->text(), "6,7684");
+        QCOMPARE(form->EditUstCent->text(), "19");
+        QCOMPARE(form->EditBasis->text(), "100");
+        QCOMPARE(form->EditUstBasis->text(), "19");
+        QCOMPARE(form->LabelSaldo->text(), "Nachzahlung");
+        QCOMPARE(form->EditStrom1->text(), "5000"); // the hidden panel is untouched
+        QCOMPARE(form->AltCent, "");
+        QCOMPARE(form->AltBasis, "120");
+    }
+
+    void switchKeepsFieldsAndForgetsRestoreTexts()
+    {
+        writeSettings("/somewhere/zifrel\r\n4711\r\n0815\r\n");
+        start();
+        // Without a meter-number file the label stays bare at start.
+        QCOMPARE(form->LabelNum->text(), "Zählernummer:");
+        QCOMPARE(form->ZaehlerNrGas, "4711");
+        QTest::keyClicks(form->Edit1, "123");
+        QTest::keyClicks(form->EditStrom1, "456");
+        form->StatusFilePanel->setText("/data/gas.dat");
+        form->AltCent = "7";
+        form->AltBasis = "120";
+
+        form->setEnergyItem(1);
+        QCOMPARE(form->LabelNum->text(), "Zählernummer:0815");
+        QCOMPARE(form->StatusFilePanel->text(), "");
+        QCOMPARE(form->AltCent, "");
+        QCOMPARE(form->AltBasis, "");
+        form->setEnergyItem(0);
+        QCOMPARE(form->LabelNum->text(), "Zählernummer:4711");
+        QCOMPARE(form->Edit1->text(), "123");
+        QCOMPARE(form->EditStrom1->text(), "456");
+        QVERIFY(form->Image1->isVisible());
+    }
+
+    void ctrlZRestoresPriceThenBasePrice()
+    {
+        start();
+        form->EditCent->setText("5,6877");
+        form->EditBasis->setText("84,03");
+        form->AltCent = "6,7684";
+        form->AltBasis = "100";
+
+        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form->EditCent->text(), "5,6877");
+        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->EditCent->text(), "6,7684");
+        QCOMPARE(form->EditBasis->text(), "84,03");
+        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->EditBasis->text(), "100");
+        form->EditCent->setText("1");
+        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->EditCent->text(), "1");
+        QCOMPARE(form->EditBasis->text(), "100");
+
+        // On the electricity panel its own fields are restored.
+        form->setEnergyItem(1);
+        form->AltCent = "30";
+        QTest::keyClick(form->EditStrom1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->EditStromCent->text(), "30");
+        QCOMPARE(form->EditCent->text(), "1");
+    }
+
+    void commandsAndMenuAreInPlace()
+    {
+        start();
+        QVERIFY(!form->Button3->isVisible());
+        QVERIFY(form->Button1->isVisible());
+        QCOMPARE(form->ButtonAb->text(), "Σ");
+        QCOMPARE(form->Button4->text(), "Σ");
+        QStringList entries;
+        for (QAction* a : form->Popup2->actions())
+            entries << (a->isSeparator() ? QString("-") : a->text());
+        QCOMPARE(entries, (QStringList{"Berechnung speichern", "Berechnung laden", "-",
+                                       "Zählernummer", "-", "Updates", "Hilfe", "Info", "-",
+                                       "Beenden"}));
+        QCOMPARE(form->PopupMenu1->actions(), QList<QAction*>{form->Updates1});
+    }
+
+    // A machine whose locale writes a full stop gets defaults it can calculate.
+    void defaultsFollowTheDecimalSeparator()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        start();
+        QCOMPARE(form->EditZahl->text(), "0.9599");
+        QCOMPARE(form->EditBrenn->text(), "11.3670");
+        QCOMPARE(form->EditCent->text(), "6.7684");
+        QCOMPARE(form->EditStromCent->text(), "26.46");
+        QTest::keyClicks(form->Edit1, "10000");
+        QTest::keyClicks(form->Edit2, "11500");
+        enter(form->Edit2);
+        QVERIFY(dialogs->shown.isEmpty());
+        QCOMPARE(form->EditSaldo->text(), "-537.25");
+    }
+
+    void firstStartCreatesFolderAndWritesThreeLines()
+    {
+        start();
+        QVERIFY(QFileInfo(tmp->path() + "/velmora").isDir());
+        QCOMPARE(form->DatenPfad, tmp->path() + "/velmora/");
+        QCOMPARE(form->IniDatei, iniPath());
+        QCOMPARE(form->ZNumDatei, tmp->path() + "/velmora/znum.dat");
+        QCOMPARE(form->RechnerDatei, calculatorPath());
+        QCOMPARE(form->ZaehlerNrGas, "");
+        QTest::mouseClick(form->findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(settingsBytes(), calculatorPath().toUtf8() + "\r\n\r\n\r\n");
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+
+    void meterNumberInFilePanelIsSavedForVisibleType()
+    {
+        writeSettings("/old/zifrel\r\n4711\r\n0815\r\nignored\r\n");
+        start();
+        form->setEnergyItem(1);
+        form->StatusFilePanel->setText("  99 88 ");
+        form->close();
+        QCOMPARE(settingsBytes(), calculatorPath().toUtf8() + "\r\n4711\r\n99 88\r\n");
+    }
+
+    void shortSettingsFileStillStarts()
+    {
+        writeSettings("/old/zifrel\r\n4711");
+        start();
+        QCOMPARE(form->ZaehlerNrGas, "4711");
+        QCOMPARE(form->ZaehlerNrStrom, "");
+        form->close();
+        QCOMPARE(settingsBytes(), calculatorPath().toUtf8() + "\r\n4711\r\n\r\n");
+    }
+
+    void dataFolderCannotBeCreated()
+    {
+        QFile blocker(tmp->path() + "/velmora");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        start();
+        QCOMPARE(dialogs->shown.size(), 1);
+        QCOMPARE(dialogs->shown[0].kind, MessageKind::Error);
+        QCOMPARE(dialogs->shown[0].text, "Systemfehler! Kann Verzeichnis " + tmp->path()
+                                             + "/velmora/ nicht anlegen. Starten Sie die "
+                                               "Anwendung als Administrator!");
+        QCOMPARE(form->IniDatei, "");
+        QCOMPARE(form->ZNumDatei, "");
+        QVERIFY(form->isVisible());
+
+        dialogs->clear();
+        form->close();
+        QCOMPARE(dialogs->shown.size(), 1);
+        QCOMPARE(dialogs->shown[0].kind, MessageKind::Plain);
+        QCOMPARE(dialogs->shown[0].text, "Access denied. Could not save INI");
+    }
+
+    void sessionEndWritesSettings()
+    {
+        start();
+        form->ZaehlerNrGas = "4711";
+        form->EndSession();
+        QCOMPARE(settingsBytes(), calculatorPath().toUtf8() + "\r\n4711\r\n\r\n");
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+
+    // Last: "Beenden" asks the application to leave its event loop.
+    void quitWritesNothing()
+    {
+        start();
+        form->ZaehlerNrGas = "4711";
+        form->Beenden1->trigger();
+        form->close();
+        QVERIFY(!QFile::exists(iniPath()));
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TFormKiruTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tformkiru_test.moc"
