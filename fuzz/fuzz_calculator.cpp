@@ -35,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (e.input)
             input = *e.input;
+        // "%" after a failed evaluation doubles FormulaText (reported, see
+        // tests/reliability/findings_test.cpp); stop before that takes all memory.
+        if (calc.formulaText().size() > 100000 || input.size() > 100000)
+            break;
     }
     return 0;
 }
