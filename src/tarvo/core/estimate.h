@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <stdexcept>
+
+namespace tarvo {
+
+// A number text that could not be converted; the message is the user's text
+// (UTF-8 in what()).
+class ConversionError : public std::runtime_error {
+public:
+    explicit ConversionError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message)
+    {
+    }
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// The texts of the estimate window's fields.
+struct EstimateFields {
+    QString oldReading = {};                // EditZ1
+    QString newReading = {};                // EditZ2
+    QString consumption = {};               // EditCurVerbrauch
+    QString months = QStringLiteral("2");   // EditMonate
+    QString estimate = {};                  // EditZneu
+};
+
+// Extrapolates two readings some months apart to the reading after a year,
+// in 32-bit floats throughout.
+class Estimate {
+public:
+    // The estimate handed back; empty = nothing to hand over.
+    QString NeuZaehler;
+    // Set at opening: the first computation shows the consumption only.
+    bool ProgStart = false;
+
+    // Opening. May throw ConversionError, like calcEstimate.
+    void openWith(EstimateFields& f, const QLocale& locale);
+    // "Kalkulieren". A reading that is no number throws ConversionError and
+    // stops the computation there; it is left for the general error report.
+    void calcEstimate(EstimateFields& f, const QLocale& locale);
+    // "Übernehmen".
+    void takeOver(const EstimateFields& f);
+};
+
+} // namespace tarvo
