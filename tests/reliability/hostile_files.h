@@ -1,0 +1,27 @@
+#pragma once
+// Hostile files shared by the reader tables: each row makes one file at a
+// path and says which lines common::readLines gives for it.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace reliability {
+
+using Setup = std::function<void(const QString& path)>;
+
+struct HostileFile {
+    const char* name;
+    Setup setup;
+    std::optional<QStringList> lines; // nullopt: FileError expected
+    bool needsNonRoot = false;        // permission bits don't stop root
+};
+
+inline void PrintTo(const HostileFile& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<HostileFile>& hostileFiles();
+
+} // namespace reliability

@@ -1,0 +1,39 @@
+// Hostile files for the line-file reader: each gives lines as documented or a
+// FileError with a reason, never a crash or a hang.
+#include "linefile.h"
+
+#include "hostile_files.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+class HostileFileTest : public ::testing::TestWithParam<reliability::HostileFile> {};
+
+TEST_P(HostileFileTest, ReadsOrFailsCleanly)
+{
+    const reliability::HostileFile& c = GetParam();
+    if (c.needsNonRoot && ::geteuid() == 0)
+        GTEST_SKIP() << "running as root: permission bits don't stop reads";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("velmora.ini"));
+    c.setup(path);
+    if (c.lines) {
+        EXPECT_EQ(common::readLines(path), *c.lines);
+    } else {
+        try {
+            common::readLines(path);
+            ADD_FAILURE() << "read without error";
+        } catch (const common::FileError& e) {
+            EXPECT_STRNE(e.what(), "") << "no reason given";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileFileTest, ::testing::ValuesIn(reliability::hostileFiles()));
+
+} // namespace

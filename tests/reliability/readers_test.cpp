@@ -1,0 +1,143 @@
+// Every reader of the two programs against the hostile files: a file that can
+// be read gives the reader's ordinary behaviour (no exception at all), one
+// that can't gives a clear error (FileError or the error report).
+#include "calcfile.h"
+#include "calculation.h"
+#include "calculator.h"
+#include "distribution.h"
+#include "fakes.h"
+#include "meternumbers.h"
+#include "hostile_files.h"
+#include "linefile.h"
+#include "settings.h"
+
+#include <QMap>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <unistd.h>
+
+namespace {
+
+const QLocale kGerman(QLocale::German, QLocale::Germany);
+
+struct Reader {
+    const char* name;
+    const char* fileName; // the type of a calculation file is told by its name
+    // Reads the file as the program does and returns the error text shown,
+    // or an empty text when it read the file.
+    std::function<QString(const QString& path)> read;
+};
+
+void PrintTo(const Reader& r, std::ostream* os) { *os << r.name; }
+
+QString viaFileError(const std::function<void()>& read)
+{
+    try {
+        read();
+        return {};
+    } catch (const common::FileError& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+// The main window as loading a calculation sees it: field texts by name, and
+// "Berechnen" running the real calculation over them.
+class Panel : public tarvo::CalculationHost {
+public:
+    QMap<QString, QString> fields;
+    bool gas = true;
+
+    bool gasVisible() const override { return gas; }
+    QString fieldText(const QString& field) const override { return fields.value(field); }
+    void setFieldText(const QString& field, const QString& text) override { fields[field] = text; }
+    QString filePanelText() const override { return {}; }
+    void showFilePath(const QString&) override {}
+    QString typedMeterNumber() const override { return {}; }
+    void setMeterNumber(bool, const QString&) override {}
+    void selectEnergyType(bool g) override { gas = g; }
+    void clearFields() override { fields.clear(); }
+    void calculate() override
+    {
+        if (gas)
+            (void)tarvo::CalcGas(from<tarvo::GasFields>(tarvo::kGasFieldRefs), kGerman);
+        else
+            (void)tarvo::CalcStrom(from<tarvo::StromFields>(tarvo::kStromFieldRefs), kGerman);
+    }
+
+private:
+    template <class Fields, class Refs>
+    Fields from(const Refs& refs) const
+    {
+        Fields f;
+        for (const auto& ref : refs)
+            f.*ref.text = fields.value(QString::fromLatin1(ref.name));
+        return f;
+    }
+};
+
+QString loadCalculation(const QString& path)
+{
+    Panel panel;
+    testing_support::FakeDialogs dialogs;
+    dialogs.textAnswers.enqueue(path);
+    return viaFileError([&] { tarvo::loadCalculation(panel, dialogs, QString()); });
+}
+
+const Reader kReaders[] = {
+    {"gas calculation", "gas12122026.dat", loadCalculation},
+    {"electricity calculation", "strom12122026.dat", loadCalculation},
+    {"meter numbers", "znum.dat", [](const QString& path) {
+         std::optional<tarvo::MeterNumbers> numbers;
+         const QString error = viaFileError([&] { numbers = tarvo::readMeterNumbers(path); });
+         // No file is the ordinary "no numbers yet".
+         return error.isEmpty() && !numbers ? QStringLiteral("no file") : error;
+     }},
+    {"settings", "velmora.ini", [](const QString& path) {
+         return viaFileError([&] { (void)tarvo::parseSettings(common::readLines(path)); });
+     }},
+    {"distribution", "Verteilung.txt", [](const QString& path) {
+         return viaFileError([&] {
+             auto fields = tarvo::DistributionFields::defaults();
+             tarvo::applyDistributionFileLines(fields, common::readLines(path));
+             (void)tarvo::calcDistribution(fields, kGerman);
+         });
+     }},
+    {"formula file, then =", "rechnung.zrx", [](const QString& path) {
+         zifrel::Calculator calc(kGerman);
+         calc.formShow();
+         calc.loadBegin();
+         const zifrel::Effect loaded = calc.loadFormulaFile(path);
+         if (loaded.errorReport)
+             return loaded.errorReport->isEmpty() ? QStringLiteral("<empty report>") : *loaded.errorReport;
+         EXPECT_TRUE(loaded.input.has_value());
+         (void)calc.equals(loaded.input.value_or(QString()));
+         return QString();
+     }},
+};
+
+class HostileFileReaders
+    : public ::testing::TestWithParam<std::tuple<reliability::HostileFile, Reader>> {};
+
+TEST_P(HostileFileReaders, ReadOrReportClearly)
+{
+    const auto& [file, reader] = GetParam();
+    if (file.needsNonRoot && ::geteuid() == 0)
+        GTEST_SKIP() << "running as root: permission bits don't stop reads";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QString::fromLatin1(reader.fileName));
+    file.setup(path);
+    const QString error = reader.read(path);
+    if (file.lines)
+        EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+    else
+        EXPECT_FALSE(error.isEmpty()) << "an unreadable file read without error";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileFileReaders,
+                         ::testing::Combine(::testing::ValuesIn(reliability::hostileFiles()),
+                                            ::testing::ValuesIn(kReaders)));
+
+} // namespace
