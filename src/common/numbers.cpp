@@ -165,7 +165,8 @@ std::optional<double> parseDecimal(const QString& text, const QLocale& locale)
 std::optional<int> parseInteger(const QString& text)
 {
     const QString t = trimmed(text);
-    if (t.isEmpty())
+    // No 32-bit number needs more than a sign and ten digits.
+    if (t.isEmpty() || t.size() > 11)
         return std::nullopt;
     std::string s;
     int i = 0;

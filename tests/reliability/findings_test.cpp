@@ -1,5 +1,4 @@
-// Inputs the fuzzers found. Each KNOWN ISSUE test skips with its reason until
-// the owning code is fixed; then remove the skip and keep the test.
+// Inputs the fuzzers found, kept as regression tests.
 #include "calculator.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +12,6 @@ const QLocale kGerman(QLocale::German, QLocale::Germany);
 // F8 repeats it) doubles FormulaText: 25 presses need gigabytes and minutes.
 TEST(Findings, RepeatedPercentAfterAnErrorStaysBounded)
 {
-    GTEST_SKIP() << "KNOWN ISSUE: FormulaText doubles on every \"%\" after a failed evaluation; "
-                    "reported to the calculator's owner";
     zifrel::Calculator calc(kGerman);
     calc.formShow();
     calc.press(zifrel::Key::Plus, QStringLiteral("u#"));

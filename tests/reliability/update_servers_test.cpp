@@ -77,9 +77,6 @@ private:
 struct ServerCase {
     const char* name;
     Behaviour behaviour;
-    // Reported and waiting for its fix: a miss of the bound skips instead of
-    // failing. Remove once fixed.
-    const char* knownIssue = nullptr;
 };
 
 void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.name; }
@@ -105,8 +102,7 @@ const ServerCase kCases[] = {
                        + QByteArray::number(size) + "\r\nConnection: close\r\n\r\n");
          socket->write(QByteArray(size, '9'));
          socket->disconnectFromHost();
-     },
-     "the whole reply is buffered, decoded and converted digit by digit after it arrived"},
+     }},
     {"redirects in a loop", [](QTcpSocket* socket, quint16 port) {
          socket->write("HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:" + QByteArray::number(port)
                        + "/resources/checkfree.php\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
@@ -140,8 +136,6 @@ TEST_P(HostileUpdateServer, CheckEndsWithinTimeOutPlusOneSecond)
         // A reply that is no version goes to the general error report.
     }
     const qint64 elapsed = clock.elapsed();
-    if (GetParam().knownIssue && elapsed > timeoutMs + 1000)
-        GTEST_SKIP() << "KNOWN ISSUE, took " << elapsed << " ms: " << GetParam().knownIssue;
     EXPECT_LE(elapsed, timeoutMs + 1000);
     EXPECT_TRUE(platform.openedUrls.isEmpty()) << "a broken reply was taken for an update";
 }

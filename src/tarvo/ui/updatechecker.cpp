@@ -76,6 +76,17 @@ QString UpdateChecker::RequestLatestVersion()
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // Only the first line matters: a huge reply is cut instead of buffered whole.
+    constexpr qint64 maxReply = 64 * 1024;
+    QByteArray body;
+    bool capped = false;
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        body += reply->read(maxReply - body.size());
+        if (body.size() >= maxReply && !capped) {
+            capped = true;
+            loop.quit();
+        }
+    });
     deadline.start(timeoutMs_);
     // Windows keep painting while we wait; input waits until the check is over.
     if (!reply->isFinished())
@@ -83,8 +94,14 @@ QString UpdateChecker::RequestLatestVersion()
     deadline.stop();
 
     QString result;
-    if (reply->error() == QNetworkReply::NoError)
-        result = decodeBody(reply->readAll(), reply->rawHeader("Content-Type"));
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (capped && status >= 200 && status < 300) {
+        result = decodeBody(body, reply->rawHeader("Content-Type"));
+        reply->abort();
+    } else if (!capped && reply->error() == QNetworkReply::NoError) {
+        body += reply->readAll();
+        result = decodeBody(body, reply->rawHeader("Content-Type"));
+    }
     reply->deleteLater();
     return result;
 }

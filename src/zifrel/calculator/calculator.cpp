@@ -1,6 +1,7 @@
 #include "calculator.h"
 
 #include "evalerror.h"
+#include "floaterrors.h"
 #include "formulalanguage.h"
 #include "linefile.h"
 #include "numbers.h"
@@ -605,6 +606,11 @@ void Calculator::extendByPercentage(const QString& input)
         return;
     }
     QString base = formulaText_.isEmpty() ? QString() : formulaText_.chopped(1);
+    // After a failed "%" the formula is still pending, and every further "%"
+    // wraps it once more: doubling without end would exhaust the memory.
+    constexpr qsizetype maxFormula = 100000;
+    if (base.size() + input.size() > maxFormula / 2)
+        throw EvalError(floaterror::tooComplex());
     if (isCompound(base))
         base = QLatin1Char('(') + base + QLatin1Char(')');
     formulaText_ += QLatin1Char('(') + base + QStringLiteral("/100 *") + input + QLatin1Char(')');
