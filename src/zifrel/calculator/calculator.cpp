@@ -199,8 +199,12 @@ Effect Calculator::formShow()
     inputMode_.clear();
     powerBase_.clear();
     tempSum_ = false;
+    // Keypad mode after every showing, also when the window was hidden in
+    // edit mode: the indicator goes, so the line must not stay editable.
+    inputReadOnly_ = true;
     Effect e;
     e.input = QString();
+    e.inputReadOnly = true;
     e.indicatorVisible = false;
     e.focusInput = true;
     return e;

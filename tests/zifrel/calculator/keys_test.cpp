@@ -221,6 +221,18 @@ TEST(Modes, ClearEntryAndFormShow)
     w.apply(w.calc.formShow());
     EXPECT_EQ(w.calc.language(), 0);
     EXPECT_EQ(w.calc.textConvertError(), QStringLiteral("Konvertierungsfehler!"));
+
+    // A showing in edit mode returns to keypad mode with a read-only line,
+    // so the next "Edit" key enters edit mode again.
+    w.press(Key::Edit);
+    ASSERT_FALSE(w.readOnly);
+    w.apply(w.calc.formShow());
+    EXPECT_TRUE(w.readOnly);
+    EXPECT_TRUE(w.calc.inputReadOnly());
+    EXPECT_FALSE(w.indicator);
+    w.press(Key::Edit);
+    EXPECT_EQ(w.calc.inputMode(), QStringLiteral("Edit"));
+    EXPECT_FALSE(w.readOnly);
 }
 
 TEST(LanguageTable, HintsPerLanguage)

@@ -598,8 +598,13 @@ void FormRechTest::showAndCloseHandling()
     form->hide();
     form->show();
     QCOMPARE(form->calculator().inputMode(), QString());
+    QVERIFY(edit()->isReadOnly());
+    QVERIFY(!form->findChild<QLabel*>(QStringLiteral("Image1"))->isVisible());
     QCOMPARE(form->calculator().language(), 0);
     QCOMPARE(form->calculator().memVal(), std::optional<QString>(QStringLiteral("4")));
+    // Keypad mode again: a typed digit is entered once.
+    QTest::keyClick(edit(), Qt::Key_7);
+    QCOMPARE(edit()->text(), QStringLiteral("7"));
 
     action(QStringLiteral("Beenden2"))->trigger();
     QVERIFY(!form->isVisible());
