@@ -207,9 +207,14 @@ void TFormRech::buildKeypad(QWidget* body)
             tool->setIcon(def.picture == Picture::Power ? zifrel::icons::power()
                                                         : zifrel::icons::clipboard());
             tool->setIconSize(def.picture == Picture::Power ? QSize(18, 18) : QSize(16, 16));
-            tool->setFixedSize(def.picture == Picture::Power ? QSize(25, 25) : QSize(22, 22));
-            if (def.picture == Picture::Clipboard)
+            if (def.picture == Picture::Power) {
+                // As wide as the keys above and below it when the font widens the column.
+                tool->setMinimumSize(25, 25);
+                tool->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            } else {
+                tool->setFixedSize(22, 22);
                 tool->setAutoRaise(true);
+            }
             button = tool;
         }
         button->setObjectName(QString::fromLatin1(def.name));

@@ -700,6 +700,11 @@ void FormRechTest::everyControlIsThere()
         QVERIFY(button(row[i])->x() > button(row[i - 1])->x());
     }
     QVERIFY(button(QStringLiteral("BitBtn25"))->y() > button(QStringLiteral("BitBtn16"))->y());
+    // A column's keys line up, the picture key of x to the power n included.
+    for (const char* below : {"BitBtn18", "BitBtn23", "BitBtn20"}) {
+        QCOMPARE(button(QStringLiteral("BitBtn17"))->x(), button(below)->x());
+        QCOMPARE(button(QStringLiteral("BitBtn17"))->width(), button(below)->width());
+    }
 }
 
 // Writes the pictures of the windows into $ZIFREL_SCREENSHOTS when set.
