@@ -508,6 +508,7 @@ Effect Calculator::vat(const QString& input, bool addTax)
     }
     if (evaluated.input)
         e.input = evaluated.input;
+    e.subtotalCaption = evaluated.subtotalCaption;
     const QString shown = common::trimmed(e.input.value_or(input));
     const std::optional<float> second = readSingle(shown, locale_);
     if (!second)
