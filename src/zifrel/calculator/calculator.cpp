@@ -282,11 +282,15 @@ Effect Calculator::operatorKey(QChar op, const QString& input)
     Effect e;
     if (inputMode_ == editMode) {
         // The input line already holds the formula typed so far; counting it
-        // twice would corrupt the formula.
-        if (input.startsWith(formulaText_))
-            formulaText_ = input + op;
-        else
+        // twice would corrupt the formula. Only a keypad formula still waiting
+        // for its operand is carried in; a finished one (the formula of the
+        // last "=", or a key's formula left by a failure) would glue the
+        // shown number onto its last operand.
+        const bool pending = !formulaText_.isEmpty() && !isCompleteEnding(formulaText_.back());
+        if (pending && !input.startsWith(formulaText_))
             formulaText_ += input + op;
+        else
+            formulaText_ = input + op;
         e.input = formulaText_;
         e.caretToEnd = true;
     } else {

@@ -193,6 +193,18 @@ TEST(Modes, EditKeyAndEditModeOperators)
     w.type(QStringLiteral("1")).press(Key::Equals);
     EXPECT_EQ(w.input, QStringLiteral("17"));
     EXPECT_EQ(w.calc.formulaText(), QStringLiteral("12+3*2-1"));
+    // The shown result starts the next formula; the evaluated one is not glued in front.
+    w.press(Key::Plus);
+    EXPECT_EQ(w.input, QStringLiteral("17+"));
+    w.type(QStringLiteral("3")).press(Key::Equals);
+    EXPECT_EQ(w.input, QStringLiteral("20"));
+    // So does a key's formula left behind by a failure.
+    w.input = QStringLiteral("0");
+    w.press(Key::Reciprocal);
+    ASSERT_EQ(w.calc.formulaText(), QStringLiteral("1/0"));
+    w.input = QStringLiteral("4");
+    w.press(Key::Multiply);
+    EXPECT_EQ(w.input, QStringLiteral("4*"));
     w.press(Key::Edit);
     EXPECT_TRUE(w.readOnly);
     EXPECT_EQ(w.calc.inputMode(), QString());
