@@ -79,6 +79,7 @@ private slots:
     void escapeStoresInMemoryInEveryMode();
     void circumflexInEditModeAppearsAtOnce();
     void functionKeysDoNothingInEditMode();
+    void powerFromEditModeTypesDigitsOnce();
     void hexToIntSwitchesToEditMode();
     void conversionsInEditMode_data();
     void conversionsInEditMode();
@@ -305,6 +306,20 @@ void FormRechTest::functionKeysDoNothingInEditMode()
     QCOMPARE(edit()->text(), QStringLiteral("12"));
     QVERIFY(dialogs->shown.isEmpty());
     QVERIFY(!form->FormSumme->isVisible());
+}
+
+// x to the power n in edit mode routes the keyboard again while the line
+// stays editable; a digit must still be entered once, not by both.
+void FormRechTest::powerFromEditModeTypesDigitsOnce()
+{
+    clickKeys(QStringLiteral("Edit"));
+    QTest::keyClicks(edit(), QStringLiteral("2"));
+    clickKeys(QStringLiteral("x^n"));
+    QVERIFY(!edit()->isReadOnly());
+    QTest::keyClicks(edit(), QStringLiteral("10"));
+    QCOMPARE(edit()->text(), QStringLiteral("10"));
+    QTest::keyClick(edit(), Qt::Key_Return);
+    QCOMPARE(edit()->text(), QStringLiteral("1024"));
 }
 
 void FormRechTest::hexToIntSwitchesToEditMode()
