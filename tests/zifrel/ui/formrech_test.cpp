@@ -2,6 +2,7 @@
 // keyboard keys through the window's routing, the small windows through
 // their buttons. German locale pinned.
 
+#include "dialogframe.h"
 #include "formabout.h"
 #include "formhelp.h"
 #include "formrech.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -98,6 +100,7 @@ private slots:
     void menuOpensAtFixedPlace();
     void aboutLinkOpensConfiguredAddress();
     void everyControlIsThere();
+    void standardDialogsSpeakTheUsersLanguage();
     void screenshots();
 
 private:
@@ -720,6 +723,18 @@ void FormRechTest::everyControlIsThere()
         QCOMPARE(button(QStringLiteral("BitBtn17"))->x(), button(below)->x());
         QCOMPARE(button(QStringLiteral("BitBtn17"))->width(), button(below)->width());
     }
+}
+
+// The file dialogs and message buttons come from Qt; with a German locale
+// they must not speak English beside the calculator's German texts.
+void FormRechTest::standardDialogsSpeakTheUsersLanguage()
+{
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(dir + QStringLiteral("/qtbase_de.qm")))
+        QSKIP("Qt's German translations are not installed");
+    QVERIFY(zifrel::ui::installQtTranslations(QLocale(QLocale::German, QLocale::Germany)));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("Datei&name:"));
 }
 
 // Writes the pictures of the windows into $ZIFREL_SCREENSHOTS when set.
