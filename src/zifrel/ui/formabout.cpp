@@ -16,9 +16,13 @@ using namespace zifrel::ui;
 
 namespace {
 
-// The build knows one address of the calculator's page; both language forms
-// show its host, and a click opens the address as configured.
-QString homeHost() { return QUrl(QStringLiteral(ZIFREL_HOME_URL)).host(); }
+// The maker's address in its German form (the calculator's page) or its
+// international form. The label shows the host only; a click opens the
+// address as configured, not a guess built from the host.
+QString homeAddress(int language)
+{
+    return language != 0 ? QStringLiteral(TARVO_HOME_URL_INTL) : QStringLiteral(ZIFREL_HOME_URL);
+}
 
 } // namespace
 
@@ -75,7 +79,7 @@ void TFormAbout::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TFormAbout::FormShow() { LabelUrl->setText(homeHost()); }
+void TFormAbout::FormShow() { LabelUrl->setText(QUrl(homeAddress(Sprache)).host()); }
 
 bool TFormAbout::eventFilter(QObject* watched, QEvent* event)
 {
@@ -90,5 +94,5 @@ bool TFormAbout::eventFilter(QObject* watched, QEvent* event)
 void TFormAbout::LabelUrlClick()
 {
     // The result is not examined: nothing is reported when no browser opens.
-    platform_.openUrl(QStringLiteral(ZIFREL_HOME_URL));
+    platform_.openUrl(homeAddress(Sprache));
 }

@@ -10,6 +10,7 @@
 #include "formselect.h"
 #include "formsumme.h"
 
+#include "buildconfig.h"
 #include "chrome.h"
 #include "fakes.h"
 
@@ -98,6 +99,7 @@ private slots:
     void showAndCloseHandling();
     void languageSwitches();
     void menuOpensAtFixedPlace();
+    void aboutLinkOpensConfiguredAddress_data();
     void aboutLinkOpensConfiguredAddress();
     void everyControlIsThere();
     void standardDialogsSpeakTheUsersLanguage();
@@ -676,8 +678,19 @@ void FormRechTest::menuOpensAtFixedPlace()
     }
 }
 
+void FormRechTest::aboutLinkOpensConfiguredAddress_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("German form") << "Deutsch" << ZIFREL_HOME_URL;
+    QTest::newRow("international form") << "Englisch" << TARVO_HOME_URL_INTL;
+}
+
 void FormRechTest::aboutLinkOpensConfiguredAddress()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, address);
+    action(language)->trigger();
     QString link;
     whenShown(form->FormAbout, [&] {
         link = form->FormAbout->LabelUrl->text();
@@ -685,10 +698,8 @@ void FormRechTest::aboutLinkOpensConfiguredAddress()
         form->FormAbout->accept();
     });
     action(QStringLiteral("Info2"))->trigger();
-    QVERIFY(!link.isEmpty());
-    QVERIFY(!link.contains(QLatin1Char('/')));
-    QCOMPARE(platform->openedUrls.size(), 1);
-    QCOMPARE(QUrl(platform->openedUrls.first()).host(), link);
+    QCOMPARE(link, QUrl(address).host());
+    QCOMPARE(platform->openedUrls, QStringList{address});
 }
 
 void FormRechTest::everyControlIsThere()
