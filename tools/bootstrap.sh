@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 packages="build-essential cmake make pkg-config ccache
 qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev
 libgl-dev libx11-dev libxkbcommon-dev libgtest-dev libgmock-dev libbenchmark-dev
-fonts-dejavu-core"
+fonts-dejavu-core
+desktop-file-utils appstream man-db"
 
 missing=""
 for p in $packages; do

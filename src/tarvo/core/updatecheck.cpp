@@ -23,7 +23,7 @@ int versionKey(const QString& version)
     if (const auto n = common::parseInteger(key))
         return *n;
     throw ConversionError(
-        QStringLiteral("'%1' ist kein gültiger Integerwert").arg(key).toStdString());
+        QStringLiteral("'%1' ist kein gültiger Integerwert").arg(key));
 }
 
 QString latestVersionOf(const QString& reply)

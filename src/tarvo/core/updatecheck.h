@@ -2,16 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
-#include <stdexcept>
+
+#include "conversionerror.h"
 
 namespace tarvo {
-
-// A text that should have been a whole number; what() is the message the
-// general error report shows.
-class ConversionError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // "AppName=<name>&MM_SUBMIT=Absenden" as 8-bit text, the name with A..Z
 // lowered and nothing percent-encoded: the server compares it as sent.

@@ -1,6 +1,7 @@
 #include "TFormKiru.h"
 
 #include "EnergyPanel.h"
+#include "KiruTools.h"
 #include "calculation.h"
 #include "chrome.h"
 #include "dialogs.h"
@@ -175,6 +176,7 @@ TFormKiru::TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidg
 
     buildMenus();
     connectCommands();
+    tools_ = new KiruTools(*this);
 
     // Tab passes the fields a user fills in, then the commands.
     QWidget* previous = nullptr;
@@ -434,7 +436,8 @@ void TFormKiru::LoadSettings()
 void TFormKiru::SaveSettings()
 {
     tarvo::Settings s{RechnerDatei, ZaehlerNrGas, ZaehlerNrStrom};
-    tarvo::takeMeterNumberFromPanel(s, gasVisible(), StatusFilePanel->text());
+    // Only a number the user typed into the file panel; never a loaded file's path.
+    tarvo::takeMeterNumberFromPanel(s, gasVisible(), tools_->typedMeterNumber());
     ZaehlerNrGas = s.zaehlerNrGas;
     ZaehlerNrStrom = s.zaehlerNrStrom;
     MemoIni = tarvo::settingsLines(s);
@@ -520,18 +523,21 @@ void TFormKiru::Beenden1Click()
     QCoreApplication::exit(0);
 }
 
-void TFormKiru::SaveCalculation() { }
-void TFormKiru::LoadCalculation() { }
-void TFormKiru::ConvertPriceToNet() { }
-void TFormKiru::ConvertBaseToNet() { }
-void TFormKiru::ButtonCalcClick() { }
-void TFormKiru::ButtonAbClick() { }
-void TFormKiru::ButtonCalcHochClick() { }
-void TFormKiru::ButtonMemClick() { }
-void TFormKiru::Zhlernummern1Click() { }
-void TFormKiru::StatusBar1Click() { }
-void TFormKiru::LoadMeterNumbers() { }
-bool TFormKiru::KillProcessByName(const QString&) { return false; }
+void TFormKiru::SaveCalculation() { tools_->SaveCalculation(); }
+void TFormKiru::LoadCalculation() { tools_->LoadCalculation(); }
+void TFormKiru::ConvertPriceToNet() { tools_->ConvertPriceToNet(); }
+void TFormKiru::ConvertBaseToNet() { tools_->ConvertBaseToNet(); }
+void TFormKiru::ButtonCalcClick() { tools_->ButtonCalcClick(); }
+void TFormKiru::ButtonAbClick() { tools_->ButtonAbClick(); }
+void TFormKiru::ButtonCalcHochClick() { tools_->ButtonCalcHochClick(); }
+void TFormKiru::ButtonMemClick() { tools_->ButtonMemClick(); }
+void TFormKiru::Zhlernummern1Click() { tools_->Zhlernummern1Click(); }
+void TFormKiru::StatusBar1Click() { tools_->StatusBar1Click(); }
+void TFormKiru::LoadMeterNumbers() { tools_->LoadMeterNumbers(); }
+bool TFormKiru::KillProcessByName(const QString& fileName)
+{
+    return tools_->KillProcessByName(fileName);
+}
 
 // --- Start-up and shutdown
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class EnergyPanel;
+class KiruTools;
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -170,6 +171,7 @@ private:
     QWidget* body_ = nullptr; // the visible, rounded window
     QButtonGroup* energyGroup_ = nullptr;
     QStackedWidget* panels_ = nullptr; // both panels in one place, sized for the larger
+    KiruTools* tools_ = nullptr; // the windows and commands of the tools
     bool started_ = false;
     bool ending_ = false; // "Beenden": the close sequence must not run
 };

@@ -345,7 +345,9 @@ private slots:
         writeSettings("/old/zifrel\r\n4711\r\n0815\r\nignored\r\n");
         start();
         form->setEnergyItem(1);
-        form->StatusFilePanel->setText("  99 88 ");
+        dialogs->textAnswers.enqueue(QString("  99 88 ")); // typed through the status bar
+        QTest::mouseClick(form->StatusBar1, Qt::LeftButton);
+        QCOMPARE(form->StatusFilePanel->text(), "  99 88 ");
         form->close();
         QCOMPARE(settingsBytes(), calculatorPath().toUtf8() + "\r\n4711\r\n99 88\r\n");
     }

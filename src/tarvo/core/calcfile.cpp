@@ -1,0 +1,94 @@
+#include "calcfile.h"
+
+#include "dialogs.h"
+#include "linefile.h"
+#include "numbers.h"
+
+#include <QFileInfo>
+
+namespace tarvo {
+
+const QStringList& gasFileFields()
+{
+    static const QStringList fields{"Edit1",       "Edit2",     "EditZahl",
+                                    "EditBrenn",   "EditUstCent", "EditBasis",
+                                    "EditUstBasis", "EditAbschlag", "EditCent"};
+    return fields;
+}
+
+const QStringList& electricityFileFields()
+{
+    static const QStringList fields{"EditStrom1",    "EditStrom2",   "EditStromUst1",
+                                    "EditStromBasisN", "EditStromUst2", "EditStromAbschlag",
+                                    QString(),       "EditStromCent"};
+    return fields;
+}
+
+QString defaultCalculationName(bool gas, const QDate& today, const QLocale& locale)
+{
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    // Qt's short formats carry a two-digit year where the desktop the files
+    // come from used four; keep the four-digit names (gas01032026.dat).
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    QString date = locale.toString(today, format);
+    date.remove(QLatin1Char('.'));
+    // Separators of other locales' formats would turn the name into a path.
+    date.remove(QLatin1Char('/'));
+    date.remove(QLatin1Char('\\'));
+    return (gas ? QStringLiteral("gas") : QStringLiteral("strom")) + date + QStringLiteral(".dat");
+}
+
+bool isGasFileName(const QString& path)
+{
+    return QFileInfo(path).fileName().left(3).toLower() == QLatin1String("gas");
+}
+
+QStringList calculationLines(const CalculationHost& host)
+{
+    QStringList lines;
+    const QStringList& fields = host.gasVisible() ? gasFileFields() : electricityFileFields();
+    for (const QString& field : fields)
+        lines << common::trimmed(field.isEmpty() ? host.filePanelText() : host.fieldText(field));
+    return lines;
+}
+
+void saveCalculation(CalculationHost& host, common::Dialogs& dialogs, const QString& dataFolder,
+                     const QDate& today, const QLocale& locale)
+{
+    const bool gas = host.gasVisible();
+    const auto path = dialogs.saveFile(dataFolder, defaultCalculationName(gas, today, locale), {});
+    if (!path)
+        return;
+    // Only a number the user typed counts; a loaded file's path or an emptied
+    // panel must not replace the stored meter number.
+    const QString typed = common::trimmed(host.typedMeterNumber());
+    if (!typed.isEmpty())
+        host.setMeterNumber(gas, typed);
+    common::writeLines(*path, calculationLines(host));
+    dialogs.message(common::MessageKind::Information, *path + QStringLiteral(" gespeichert"));
+}
+
+void loadCalculation(CalculationHost& host, common::Dialogs& dialogs, const QString& dataFolder)
+{
+    host.clearFields();
+    if (const auto path = dialogs.openFile(dataFolder, {})) {
+        host.showFilePath(*path);
+        const QStringList lines = common::readLines(*path);
+        const bool gas = isGasFileName(*path);
+        host.selectEnergyType(gas);
+        const QStringList& fields = gas ? gasFileFields() : electricityFileFields();
+        for (int i = 0; i < fields.size(); ++i) {
+            if (fields.at(i).isEmpty())
+                continue;
+            if (i >= lines.size()) {
+                dialogs.message(common::MessageKind::Error, QStringLiteral("Dateifehler!"));
+                break;
+            }
+            host.setFieldText(fields.at(i), lines.at(i));
+        }
+    }
+    host.calculate();
+}
+
+} // namespace tarvo

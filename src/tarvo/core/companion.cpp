@@ -1,0 +1,19 @@
+#include "companion.h"
+
+#include "platform.h"
+
+#include <QFileInfo>
+
+namespace tarvo {
+
+void RunFile(common::Platform& platform, const QString& path)
+{
+    platform.startDetached(path);
+}
+
+bool KillProcessByName(common::Platform& platform, const QString& name)
+{
+    return platform.killProcessesByName(QFileInfo(name).fileName()) > 0;
+}
+
+} // namespace tarvo

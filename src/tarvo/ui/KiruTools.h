@@ -1,0 +1,50 @@
+#pragma once
+
+#include "meternumbers.h"
+
+#include <QObject>
+#include <QString>
+
+class QLineEdit;
+class TFormKiru;
+class TFormBrowser;
+class TFormHochRech;
+class TFormSummen;
+class TFormZNum;
+
+// The tools reached from the main window: owns their windows (created once,
+// with the main window) and runs the commands behind its buttons, menu
+// entries and status bar.
+class KiruTools : public QObject {
+    Q_OBJECT
+public:
+    explicit KiruTools(TFormKiru& form);
+
+    TFormBrowser* FormBrowser;
+    TFormHochRech* FormHochRech;
+    TFormSummen* FormSummen;
+    TFormZNum* FormZNum;
+
+    void SaveCalculation();
+    void LoadCalculation();
+    void ConvertPriceToNet();
+    void ConvertBaseToNet();
+    void ButtonCalcClick();
+    bool KillProcessByName(const QString& fileName);
+    void ButtonAbClick();
+    void ButtonCalcHochClick();
+    void ButtonMemClick();
+    void Zhlernummern1Click();
+    void StatusBar1Click();
+    void LoadMeterNumbers();
+
+    // The meter number in the file panel, when the user typed it there and
+    // the panel still shows it; empty otherwise.
+    QString typedMeterNumber() const;
+
+private:
+    void convertToNet(QLineEdit* field, QString& restore, int decimals);
+
+    TFormKiru& form_;
+    tarvo::FilePanelState filePanel_;
+};

@@ -1,0 +1,153 @@
+#include "TFormSummen.h"
+
+#include "dialogs.h"
+#include "interimsums.h"
+#include "numbers.h"
+#include "toolwindow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+// Amounts line up at their right end, 2 pixels from the edge, at the top of
+// the entry.
+class RightAlignedEntry : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette& pal = option.palette;
+        painter->save();
+        painter->fillRect(option.rect, selected ? pal.highlight() : pal.base());
+        painter->setFont(option.font);
+        painter->setPen(selected ? pal.highlightedText().color() : pal.text().color());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QFontMetrics fm(option.font);
+        const int left = option.rect.left() + option.rect.width() - fm.horizontalAdvance(text) - 2;
+        painter->drawText(QPoint(left, option.rect.top() + fm.ascent()), text);
+        painter->restore();
+    }
+};
+
+QListWidget* makeList(const QString& name, QWidget* parent)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setUniformItemSizes(true);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setItemDelegate(new RightAlignedEntry(list));
+    return list;
+}
+
+} // namespace
+
+TFormSummen::TFormSummen(common::Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent)
+    , dialogs_(dialogs)
+{
+    setObjectName(QStringLiteral("TFormSummen"));
+    tarvo::setupToolWindow(this, 11);
+    setFixedSize(174, 322);
+
+    LabelName = new QLabel(QStringLiteral("Zwischensummen STROM"), this);
+    LabelName->setObjectName(QStringLiteral("LabelName"));
+    LabelName->setAlignment(Qt::AlignCenter);
+    ListBox1 = makeList(QStringLiteral("ListBox1"), this);
+    ListBox2 = makeList(QStringLiteral("ListBox2"), this);
+    ButtonCopy = tarvo::toolButton(QStringLiteral("ButtonCopy"), QStringLiteral("Summe:"), this);
+    ButtonCopy->setToolTip(QStringLiteral("Summe in die Zwischenablage kopieren"));
+    Edit1 = new QLineEdit(QStringLiteral("0"), this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setAlignment(Qt::AlignRight);
+    ButtonDel = tarvo::toolButton(QStringLiteral("ButtonDel"), QStringLiteral("Löschen"), this);
+    ButtonClose = tarvo::toolButton(QStringLiteral("ButtonClose"), QStringLiteral("Schliessen"), this);
+
+    ListBox2->hide();
+    auto* sumRow = new QHBoxLayout;
+    sumRow->addWidget(ButtonCopy);
+    sumRow->addWidget(Edit1, 1);
+    sumRow->addWidget(new QLabel(QStringLiteral("€"), this));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelName);
+    layout->addWidget(ListBox1, 1);
+    layout->addWidget(ListBox2, 1);
+    layout->addLayout(sumRow);
+    layout->addWidget(ButtonDel);
+    layout->addWidget(ButtonClose);
+
+    connect(ButtonDel, &QPushButton::clicked, this, &TFormSummen::ButtonDelClick);
+    connect(ButtonCopy, &QPushButton::clicked, this, &TFormSummen::ButtonCopyClick);
+    connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormSummen::addTotal(bool gas, const QString& totalText)
+{
+    (gas ? ListBox1 : ListBox2)->addItem(common::trimmed(totalText));
+    Listennummer = gas ? 1 : 2;
+}
+
+QListWidget* TFormSummen::visibleList() const
+{
+    return Listennummer > 1 ? ListBox2 : ListBox1;
+}
+
+void TFormSummen::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    ListBox1->setVisible(Listennummer < 2);
+    ListBox2->setVisible(Listennummer > 1);
+    LabelName->setText(Listennummer > 1 ? QStringLiteral("Zwischensummen STROM")
+                                        : QStringLiteral("Zwischensummen GAS"));
+    CalcSum();
+}
+
+void TFormSummen::CalcSum()
+{
+    QListWidget* list = visibleList();
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->item(i)->text();
+    const tarvo::InterimSum sum = tarvo::calcSum(entries, QLocale());
+    if (sum.ok)
+        Edit1->setText(sum.text);
+    else
+        dialogs_.message(common::MessageKind::Error, sum.text);
+}
+
+void TFormSummen::ButtonDelClick()
+{
+    QListWidget* list = visibleList();
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    if (!selected.isEmpty()) {
+        delete list->takeItem(list->row(selected.first()));
+        list->setCurrentRow(-1);
+        list->clearSelection();
+        CalcSum();
+        return;
+    }
+    if (dialogs_.question(QStringLiteral("Gesamte Liste löschen?"), QStringLiteral("Tarvo"))) {
+        list->clear();
+        Edit1->clear();
+    }
+}
+
+void TFormSummen::ButtonCopyClick()
+{
+    Edit1->selectAll();
+    Edit1->copy();
+    Edit1->setCursorPosition(0);
+}

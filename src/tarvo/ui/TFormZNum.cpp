@@ -1,0 +1,78 @@
+#include "TFormZNum.h"
+
+#include "dialogs.h"
+#include "meternumbers.h"
+#include "numbers.h"
+#include "toolwindow.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TFormZNum::TFormZNum(common::Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent)
+    , dialogs_(dialogs)
+{
+    setObjectName(QStringLiteral("TFormZNum"));
+    tarvo::setupToolWindow(this, 13);
+    setFixedSize(194, 188);
+
+    auto* grid = new QGridLayout;
+    Edit1 = tarvo::labelledEdit(grid, 0, QStringLiteral("Edit1"), QStringLiteral("Zählernummer Gas"));
+    Edit2 = tarvo::labelledEdit(grid, 2, QStringLiteral("Edit2"), QStringLiteral("Zählernummer Strom"));
+    Button1 = tarvo::toolButton(QStringLiteral("Button1"), QStringLiteral("Speichern"), this);
+    Button2 = tarvo::toolButton(QStringLiteral("Button2"), QStringLiteral("Schliessen"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Button1);
+    setTabOrder(Button1, Button2);
+
+    for (QLineEdit* edit : {Edit1, Edit2})
+        connect(edit, &QLineEdit::textChanged, this, [this] { ZNumChanged = true; });
+    connect(Button1, &QPushButton::clicked, this, &TFormZNum::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TFormZNum::Button2Click);
+}
+
+void TFormZNum::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    Edit1->setFocus();
+    // Without a file the edits keep what they held at the last closing.
+    if (const auto numbers = tarvo::readMeterNumbers(ZaehlerDatei)) {
+        Edit1->setText(common::trimmed(numbers->gas));
+        Edit2->setText(common::trimmed(numbers->electricity));
+    }
+    ZNumChanged = false;
+}
+
+void TFormZNum::Button1Click()
+{
+    tarvo::writeMeterNumbers(ZaehlerDatei, {Edit1->text(), Edit2->text()});
+    ZNumChanged = false;
+    dialogs_.message(common::MessageKind::Information, QStringLiteral("Daten gespeichert."));
+}
+
+void TFormZNum::Button2Click()
+{
+    close();
+}
+
+void TFormZNum::done(int result)
+{
+    if (ZNumChanged
+        && !dialogs_.question(QStringLiteral("Daten geändert. Trotzdem schliessen?"),
+                              QStringLiteral("Tarvo")))
+        return;
+    QDialog::done(result);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace common {
+class Dialogs;
+}
+
+// Edits and saves both meter numbers in the meter-number file. The main
+// window sets ZaehlerDatei before every opening; it reads nothing back.
+class TFormZNum : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormZNum(common::Dialogs& dialogs, QWidget* parent = nullptr);
+
+    QString ZaehlerDatei;
+    // An edit changed since the window was opened or last saved.
+    bool ZNumChanged = false;
+
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+    // "Speichern". A file that can't be written throws common::FileError,
+    // left to the general error report; ZNumChanged then stays.
+    void Button1Click();
+    void Button2Click();
+    // Every close request passes the question about unsaved changes.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    common::Dialogs& dialogs_;
+};

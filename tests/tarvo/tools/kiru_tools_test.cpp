@@ -1,0 +1,291 @@
+// The tools driven through the main window, as a user reaches them.
+#include "EnergyPanel.h"
+#include "TFormBrowser.h"
+#include "TFormHochRech.h"
+#include "TFormKiru.h"
+#include "TFormSummen.h"
+#include "TFormZNum.h"
+#include "fakes.h"
+#include "linefile.h"
+#include "platform.h"
+#include "processes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include <csignal>
+#include <unistd.h>
+
+using testing_support::FakeDialogs;
+
+namespace {
+
+// Real processes, the rest as the fake has it.
+class ProcessPlatform : public testing_support::FakePlatform {
+public:
+    bool startDetached(const QString& program) override { return real.startDetached(program); }
+    int killProcessesByName(const QString& fileName) override
+    {
+        killed << fileName;
+        return real.killProcessesByName(fileName);
+    }
+    common::LinuxPlatform real;
+};
+
+// Runs `step` on the modal window as soon as it is shown.
+template <class Window>
+void whenShown(std::function<void(Window*)> step)
+{
+    QTimer::singleShot(0, [step] {
+        auto* w = qobject_cast<Window*>(QApplication::activeModalWidget());
+        QVERIFY(w);
+        step(w);
+    });
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+const QByteArray kGasLines =
+    "10000\r\n11500\r\n0,9599\r\n11,3670\r\n19\r\n100\r\n19\r\n900\r\n6,7684\r\n";
+
+} // namespace
+
+class KiruToolsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> tmp;
+    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<ProcessPlatform> platform;
+    std::unique_ptr<TFormKiru> form;
+
+    QString dataFile(const QString& name) const { return tmp->path() + "/velmora/" + name; }
+
+    void start()
+    {
+        form = std::make_unique<TFormKiru>(*dialogs, *platform);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void load(const QString& path)
+    {
+        dialogs->textAnswers.enqueue(path);
+        form->BerechnungLaden1->trigger();
+    }
+
+    QStringList settingsLines() const { return common::readLines(dataFile("velmora.ini")); }
+
+private slots:
+    void init()
+    {
+        tmp = std::make_unique<QTemporaryDir>();
+        dialogs = std::make_unique<FakeDialogs>();
+        platform = std::make_unique<ProcessPlatform>();
+        platform->dataFolder = tmp->path();
+    }
+
+    void cleanup() { form.reset(); }
+
+    void saveAndLoadGasCalculation()
+    {
+        start();
+        form->Edit1->setText("10000");
+        form->Edit2->setText(" 11500");
+        const QString path = dataFile("gas.dat");
+        dialogs->textAnswers.enqueue(path);
+        form->BerechnungSpeichern1->trigger();
+        QCOMPARE(dialogs->shown[0].what, "saveFile");
+        QCOMPARE(dialogs->shown[0].text, form->DatenPfad);
+        QCOMPARE(dialogs->shown[0].caption,
+                 "gas" + QDate::currentDate().toString("ddMMyyyy") + ".dat");
+        QCOMPARE(dialogs->messages(), QStringList{path + " gespeichert"});
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), kGasLines);
+
+        form->Button2->click(); // "Neu"
+        dialogs->clear();
+        load(path);
+        QVERIFY(dialogs->messages().isEmpty());
+        QCOMPARE(form->Edit2->text(), "11500");
+        QCOMPARE(form->EditTotal->text(), "1437,25");
+        QCOMPARE(form->EditSaldo->text(), "-537,25");
+        QCOMPARE(form->StatusFilePanel->text(), path);
+
+        // The loaded path is no meter number: the stored one stays at close.
+        form->ZaehlerNrGas = "4711";
+        form->close();
+        QCOMPARE(settingsLines().value(1), "4711");
+    }
+
+    void fileNameDecidesTheType()
+    {
+        start();
+        const QString winter = dataFile("Winter.dat");
+        writeFile(winter, kGasLines);
+        load(winter);
+        QVERIFY(!form->gasVisible());
+        QCOMPARE(form->EditStromUst1->text(), "0,9599");
+        QCOMPARE(dialogs->messages(), QStringList{"Ungültige Verbrauchspreisangabe!"});
+        QCOMPARE(form->StatusFilePanel->text(), ""); // the switch emptied it
+
+        dialogs->clear();
+        const QString gas8 = dataFile("GAS-alt.txt");
+        writeFile(gas8, kGasLines.left(kGasLines.lastIndexOf("6,7684")));
+        form->EditCent->setText("5,0");
+        load(gas8);
+        QVERIFY(form->gasVisible());
+        QCOMPARE(form->EditCent->text(), "5,0"); // line 9 missing: field kept
+        QCOMPARE(dialogs->messages(), QStringList{"Dateifehler!"});
+        QCOMPARE(form->EditTotal->text(), "1092,82"); // then the calculation ran
+
+        dialogs->clear(); // a cancelled dialog still clears and calculates
+        form->BerechnungLaden1->trigger();
+        QCOMPARE(form->Edit1->text(), "");
+        QCOMPARE(dialogs->messages(), QStringList{"Bitte Zählerstände eingeben!"});
+    }
+
+    void netButtonsAndCtrlZ()
+    {
+        start();
+        auto* addButton = form->findChild<QToolButton*>("ButtomAdd");
+        QTest::mouseClick(addButton, Qt::LeftButton);
+        QCOMPARE(form->EditCent->text(), "5,6877");
+        QTest::mouseClick(form->ButtonNetB, Qt::LeftButton);
+        QCOMPARE(form->EditBasis->text(), "84,03");
+        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->EditCent->text(), "6,7684");
+        QCOMPARE(form->EditBasis->text(), "84,03");
+        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->EditBasis->text(), "100");
+        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->EditCent->text(), "6,7684");
+
+        form->setEnergyItem(1);
+        form->EditStromCent->setText("10,1197");
+        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+        QCOMPARE(form->EditStromCent->text(), "8,5040");
+        form->EditStromBasisN->setText("6.0");
+        QTest::mouseClick(form->ButtonNet2, Qt::LeftButton);
+        QCOMPARE(dialogs->messages(), QStringList{"Ungültige Zahlenangabe!"});
+        QCOMPARE(form->AltBasis, "6.0");
+        QVERIFY(dialogs->shown.size() == 1);
+    }
+
+    void instalmentEstimateAndInterimSums()
+    {
+        start();
+        form->Edit1->setText("10000");
+        form->Edit2->setText("11500");
+        whenShown<TFormBrowser>([](TFormBrowser* w) {
+            QCOMPARE(w->Edit1->text(), "75,00");
+            w->ButtonQuit->click();
+        });
+        QTest::mouseClick(form->ButtonAb, Qt::LeftButton);
+        QCOMPARE(form->EditAbschlag->text(), "900,00");
+        QCOMPARE(form->EditTotal->text(), "1437,25"); // recalculated
+
+        form->Edit1->setText("1000");
+        form->Edit2->setText("1300");
+        whenShown<TFormHochRech>([](TFormHochRech* w) {
+            QCOMPARE(w->EditCurVerbrauch->text(), "300");
+            w->ButtonGet->click();
+            w->ButtonQuit->click();
+        });
+        QTest::mouseClick(form->ButtonCalcHoch, Qt::LeftButton);
+        QCOMPARE(form->Edit2->text(), "2800");
+
+        form->EditTotal->setText("1234,56");
+        whenShown<TFormSummen>([](TFormSummen* w) { w->ButtonClose->click(); });
+        QTest::mouseClick(form->ButtonMem, Qt::LeftButton);
+        form->EditTotal->setText("789,01");
+        whenShown<TFormSummen>([](TFormSummen* w) {
+            QCOMPARE(w->LabelName->text(), "Zwischensummen GAS");
+            QCOMPARE(w->Edit1->text(), "2023,57");
+            w->ButtonClose->click();
+        });
+        QTest::mouseClick(form->ButtonMem, Qt::LeftButton);
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+
+    void meterNumbers()
+    {
+        QDir().mkpath(tmp->path() + "/velmora");
+        writeFile(dataFile("znum.dat"), "4711\r\n0815\r\n");
+        writeFile(dataFile("velmora.ini"), "x\r\n1\r\n2\r\n");
+        start();
+        QCOMPARE(form->LabelNum->text(), "Zählernummer:4711");
+        form->setEnergyItem(1);
+        QCOMPARE(form->LabelNum->text(), "Zählernummer:0815");
+
+        whenShown<TFormZNum>([](TFormZNum* w) {
+            QCOMPARE(w->Edit2->text(), "0815");
+            w->Button2->click();
+        });
+        form->Zhlernummern1->trigger();
+        QCOMPARE(form->findChild<TFormZNum*>()->ZaehlerDatei, form->ZNumDatei);
+
+        // Typed through the status bar: saved with the calculation and at close.
+        dialogs->textAnswers.enqueue(QString(" 99 88"));
+        QTest::mouseClick(form->StatusBar1, Qt::LeftButton);
+        QCOMPARE(form->StatusFilePanel->text(), " 99 88");
+        const QString path = dataFile("strom.dat");
+        dialogs->textAnswers.enqueue(path);
+        form->BerechnungSpeichern1->trigger();
+        QCOMPARE(form->ZaehlerNrStrom, "99 88");
+        QCOMPARE(common::readLines(path).value(6), "99 88");
+
+        // After loading, line 7 still holds the panel, the meter number stays.
+        load(path);
+        form->EditStromCent->setText("26,46");
+        dialogs->textAnswers.enqueue(path);
+        form->BerechnungSpeichern1->trigger();
+        QCOMPARE(common::readLines(path).value(6), path);
+        QCOMPARE(form->ZaehlerNrStrom, "99 88");
+        form->close();
+        QCOMPARE(settingsLines().mid(1), (QStringList{"4711", "99 88"}));
+    }
+
+    void calculatorEndsAtClose()
+    {
+        start();
+        // A name of this test's own, so that no one else's calculator is ended.
+        form->RechnerDatei = tmp->filePath(QString("zifrel%1").arg(getpid()));
+        const QString other = tmp->filePath(QString("myzifrel%1").arg(getpid()));
+        QVERIFY(tools_test::placeIdleProgram(form->RechnerDatei));
+        QVERIFY(tools_test::placeIdleProgram(other));
+        QTest::mouseClick(form->ButtonCalc, Qt::LeftButton);
+        platform->real.startDetached(other);
+        int calculator = 0, stranger = 0;
+        QVERIFY(tools_test::waitFor([&] { return (calculator = tools_test::pidOf(form->RechnerDatei)) != 0; }));
+        QVERIFY(tools_test::waitFor([&] { return (stranger = tools_test::pidOf(other)) != 0; }));
+
+        form->close();
+        QVERIFY(tools_test::waitFor([&] { return !tools_test::running(calculator); }));
+        QVERIFY(tools_test::running(stranger));
+        ::kill(stranger, SIGTERM);
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+};
+
+QObject* makeKiruToolsTest() { return new KiruToolsTest; }
+
+#include "kiru_tools_test.moc"
