@@ -1,6 +1,7 @@
 #include "formabout.h"
 #include "dialogframe.h"
 
+#include "accessibility.h"
 #include "buildconfig.h"
 #include "chrome.h"
 #include "platform.h"
@@ -70,6 +71,7 @@ TFormAbout::TFormAbout(common::Platform& platform, QWidget* owner)
     layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
 
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    common::setAccessibleNamesFromBuddies(this);
 }
 
 void TFormAbout::showEvent(QShowEvent* event)

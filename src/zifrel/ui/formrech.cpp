@@ -8,6 +8,7 @@
 #include "icons.h"
 #include "keytable.h"
 
+#include "accessibility.h"
 #include "chrome.h"
 #include "dialogs.h"
 #include "errorreport.h"
@@ -114,6 +115,7 @@ TFormRech::TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidg
     for (QWidget* w : findChildren<QWidget*>(Qt::FindChildrenRecursively))
         if (w->window() == this)
             w->installEventFilter(this);
+    common::setAccessibleNamesFromBuddies(this);
 }
 
 TFormRech::~TFormRech() = default;
@@ -335,6 +337,8 @@ void TFormRech::ApplyLanguage()
     for (const zifrel::KeyHint& hint : calc_.texts().hints)
         if (QAbstractButton* b = key(hint.objectName))
             b->setToolTip(hint.hint);
+    // Picture and symbol keys are spoken by their hints.
+    common::setAccessibleNamesFromBuddies(this);
 }
 
 // ---- keyboard ----

@@ -102,6 +102,7 @@ private slots:
     void aboutLinkOpensConfiguredAddress_data();
     void aboutLinkOpensConfiguredAddress();
     void everyControlIsThere();
+    void screenReaderNamesFollowTheTexts();
     void standardDialogsSpeakTheUsersLanguage();
     void screenshots();
 
@@ -734,6 +735,31 @@ void FormRechTest::everyControlIsThere()
         QCOMPARE(button(QStringLiteral("BitBtn17"))->x(), button(below)->x());
         QCOMPARE(button(QStringLiteral("BitBtn17"))->width(), button(below)->width());
     }
+}
+
+// Picture keys and symbol keys are named by their hints, fields by the
+// label beside them, and the names follow the language and the labels.
+void FormRechTest::screenReaderNamesFollowTheTexts()
+{
+    QCOMPARE(button(QStringLiteral("BitBtn17"))->accessibleName(), QStringLiteral("x hoch n"));
+    QCOMPARE(button(QStringLiteral("ButtonCipboard"))->accessibleName(),
+             QStringLiteral("In Zwischewnablage kopieren"));
+    QCOMPARE(button(QStringLiteral("ButtonClose"))->accessibleName(), QStringLiteral("Quit"));
+    action(QStringLiteral("Englisch"))->trigger();
+    QCOMPARE(button(QStringLiteral("BitBtn17"))->accessibleName(),
+             QStringLiteral("x to the power of n"));
+
+    QString taxName;
+    whenShown(form->FormSumme, [&] {
+        taxName = form->FormSumme->EditTax->accessibleName();
+        form->FormSumme->reject();
+    });
+    clickKeys(QStringLiteral("1 0 0"));
+    QTest::mouseClick(button(QStringLiteral("BitBtnUst")), Qt::LeftButton);
+    QCOMPARE(taxName, QStringLiteral("Sales taxes"));
+
+    clickKeys(QStringLiteral("CE 1 2 + ="));
+    QCOMPARE(form->FormSaveRech->EditFormel->accessibleName(), QStringLiteral("Subtotal"));
 }
 
 // The file dialogs and message buttons come from Qt; with a German locale
