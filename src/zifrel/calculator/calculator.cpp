@@ -302,7 +302,12 @@ Effect Calculator::operatorKey(QChar op, const QString& input)
 
 Effect Calculator::percent(const QString& input)
 {
-    Effect e = evaluatePercent(input);
+    // In edit mode the operator key has put the pending formula into the
+    // line; taking the whole line as the percentage would count it twice.
+    QString operand = input;
+    if (inputMode_ == editMode && !formulaText_.isEmpty() && input.startsWith(formulaText_))
+        operand = input.mid(formulaText_.size());
+    Effect e = evaluatePercent(operand);
     if (e.errorReport)
         return e;
     formulaText_.clear();

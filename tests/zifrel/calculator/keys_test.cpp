@@ -68,6 +68,13 @@ TEST(PercentKey, PendingOperators)
     EXPECT_EQ(nothing.errorBox, QStringLiteral("Internal interpreter error: "));
     EXPECT_EQ(nothing.calc.formulaText(), QStringLiteral("(/100 *15)"));
 
+    // In edit mode the operator key put the pending formula into the line;
+    // only what was typed after it is the percentage.
+    FakeWindow edit;
+    edit.press(Key::Edit).type(QStringLiteral("200")).press(Key::Plus).type(QStringLiteral("15")).press(Key::Percent);
+    EXPECT_EQ(edit.input, QStringLiteral("230"));
+    EXPECT_EQ(edit.calc.formulaText(), QString());
+
     // A pending chain is the base as a whole: 150 + 10 % of 150.
     FakeWindow chain;
     chain.type(QStringLiteral("100")).press(Key::Plus).type(QStringLiteral("50")).press(Key::Plus);
