@@ -71,7 +71,8 @@ TEST(PercentKey, PendingOperators)
     // In edit mode the operator key put the pending formula into the line;
     // only what was typed after it is the percentage.
     FakeWindow edit;
-    edit.press(Key::Edit).type(QStringLiteral("200")).press(Key::Plus).type(QStringLiteral("15")).press(Key::Percent);
+    edit.press(Key::Edit).type(QStringLiteral("200")).press(Key::Plus);
+    edit.type(QStringLiteral("15")).press(Key::Percent);
     EXPECT_EQ(edit.input, QStringLiteral("230"));
     EXPECT_EQ(edit.calc.formulaText(), QString());
 
