@@ -200,8 +200,12 @@ Effect Calculator::formShow()
     inputMode_.clear();
     powerBase_.clear();
     tempSum_ = false;
+    // Keypad mode after every showing, also when the window was hidden in
+    // edit mode: the indicator goes, so the line must not stay editable.
+    inputReadOnly_ = true;
     Effect e;
     e.input = QString();
+    e.inputReadOnly = true;
     e.indicatorVisible = false;
     e.focusInput = true;
     return e;
@@ -279,11 +283,15 @@ Effect Calculator::operatorKey(QChar op, const QString& input)
     Effect e;
     if (inputMode_ == editMode) {
         // The input line already holds the formula typed so far; counting it
-        // twice would corrupt the formula.
-        if (input.startsWith(formulaText_))
-            formulaText_ = input + op;
-        else
+        // twice would corrupt the formula. Only a keypad formula still waiting
+        // for its operand is carried in; a finished one (the formula of the
+        // last "=", or a key's formula left by a failure) would glue the
+        // shown number onto its last operand.
+        const bool pending = !formulaText_.isEmpty() && !isCompleteEnding(formulaText_.back());
+        if (pending && !input.startsWith(formulaText_))
             formulaText_ += input + op;
+        else
+            formulaText_ = input + op;
         e.input = formulaText_;
         e.caretToEnd = true;
     } else {
@@ -295,7 +303,12 @@ Effect Calculator::operatorKey(QChar op, const QString& input)
 
 Effect Calculator::percent(const QString& input)
 {
-    Effect e = evaluatePercent(input);
+    // In edit mode the operator key has put the pending formula into the
+    // line; taking the whole line as the percentage would count it twice.
+    QString operand = input;
+    if (inputMode_ == editMode && !formulaText_.isEmpty() && input.startsWith(formulaText_))
+        operand = input.mid(formulaText_.size());
+    Effect e = evaluatePercent(operand);
     if (e.errorReport)
         return e;
     formulaText_.clear();
@@ -505,6 +518,7 @@ Effect Calculator::vat(const QString& input, bool addTax)
     }
     if (evaluated.input)
         e.input = evaluated.input;
+    e.subtotalCaption = evaluated.subtotalCaption;
     const QString shown = common::trimmed(e.input.value_or(input));
     const std::optional<float> second = readSingle(shown, locale_);
     if (!second)

@@ -150,7 +150,8 @@ public:
     // Direct setters for tests and the command-line evaluator.
     void setFormulaText(const QString& text) { formulaText_ = text; }
 
-    // FormShow: resets mode, language (German), TempSum; clears Edit1, read-only, indicator hidden.
+    // FormShow: resets mode, language (German), TempSum; clears Edit1, makes it read-only, hides
+    // the indicator.
     Effect formShow();
     // DeutschClick (0) / EnglischClick (1): sets Language and applies its texts (see texts()).
     void setLanguage(int language);

@@ -1,6 +1,7 @@
 #include "formabout.h"
 #include "dialogframe.h"
 
+#include "accessibility.h"
 #include "buildconfig.h"
 #include "chrome.h"
 #include "platform.h"
@@ -16,9 +17,13 @@ using namespace zifrel::ui;
 
 namespace {
 
-// The build knows one address of the calculator's page; both language forms
-// show its host, and a click opens the address as configured.
-QString homeHost() { return QUrl(QStringLiteral(ZIFREL_HOME_URL)).host(); }
+// The maker's address in its German form (the calculator's page) or its
+// international form. The label shows the host only; a click opens the
+// address as configured, not a guess built from the host.
+QString homeAddress(int language)
+{
+    return language != 0 ? QStringLiteral(TARVO_HOME_URL_INTL) : QStringLiteral(ZIFREL_HOME_URL);
+}
 
 } // namespace
 
@@ -66,6 +71,7 @@ TFormAbout::TFormAbout(common::Platform& platform, QWidget* owner)
     layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
 
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    common::setAccessibleNamesFromBuddies(this);
 }
 
 void TFormAbout::showEvent(QShowEvent* event)
@@ -75,7 +81,7 @@ void TFormAbout::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TFormAbout::FormShow() { LabelUrl->setText(homeHost()); }
+void TFormAbout::FormShow() { LabelUrl->setText(QUrl(homeAddress(Sprache)).host()); }
 
 bool TFormAbout::eventFilter(QObject* watched, QEvent* event)
 {
@@ -90,5 +96,5 @@ bool TFormAbout::eventFilter(QObject* watched, QEvent* event)
 void TFormAbout::LabelUrlClick()
 {
     // The result is not examined: nothing is reported when no browser opens.
-    platform_.openUrl(QStringLiteral(ZIFREL_HOME_URL));
+    platform_.openUrl(homeAddress(Sprache));
 }

@@ -1,6 +1,8 @@
 #include "formhelp.h"
 #include "dialogframe.h"
 
+#include "accessibility.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,6 +37,7 @@ TFormHelp::TFormHelp(QWidget* owner)
     layout->addWidget(Button1, 0, Qt::AlignHCenter);
 
     connect(Button1, &QPushButton::clicked, this, &TFormHelp::Button1Click);
+    common::setAccessibleNamesFromBuddies(this);
 }
 
 QString TFormHelp::helpText(int language)

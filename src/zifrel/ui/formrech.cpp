@@ -8,6 +8,7 @@
 #include "icons.h"
 #include "keytable.h"
 
+#include "accessibility.h"
 #include "chrome.h"
 #include "dialogs.h"
 #include "errorreport.h"
@@ -114,6 +115,7 @@ TFormRech::TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidg
     for (QWidget* w : findChildren<QWidget*>(Qt::FindChildrenRecursively))
         if (w->window() == this)
             w->installEventFilter(this);
+    common::setAccessibleNamesFromBuddies(this);
 }
 
 TFormRech::~TFormRech() = default;
@@ -207,9 +209,14 @@ void TFormRech::buildKeypad(QWidget* body)
             tool->setIcon(def.picture == Picture::Power ? zifrel::icons::power()
                                                         : zifrel::icons::clipboard());
             tool->setIconSize(def.picture == Picture::Power ? QSize(18, 18) : QSize(16, 16));
-            tool->setFixedSize(def.picture == Picture::Power ? QSize(25, 25) : QSize(22, 22));
-            if (def.picture == Picture::Clipboard)
+            if (def.picture == Picture::Power) {
+                // As wide as the keys above and below it when the font widens the column.
+                tool->setMinimumSize(25, 25);
+                tool->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            } else {
+                tool->setFixedSize(22, 22);
                 tool->setAutoRaise(true);
+            }
             button = tool;
         }
         button->setObjectName(QString::fromLatin1(def.name));
@@ -330,6 +337,8 @@ void TFormRech::ApplyLanguage()
     for (const zifrel::KeyHint& hint : calc_.texts().hints)
         if (QAbstractButton* b = key(hint.objectName))
             b->setToolTip(hint.hint);
+    // Picture and symbol keys are spoken by their hints.
+    common::setAccessibleNamesFromBuddies(this);
 }
 
 // ---- keyboard ----

@@ -1,6 +1,8 @@
 #include "formsaverech.h"
 #include "dialogframe.h"
 
+#include "accessibility.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,11 +62,15 @@ void TFormSaveRech::showSubtotal(const QString& value)
     if (!isVisible()) {
         setModal(false);
         show();
+    } else {
+        common::setAccessibleNamesFromBuddies(this);
     }
 }
 
 void TFormSaveRech::showEvent(QShowEvent* event)
 {
+    // The field is named by the label, which says the window's role.
+    common::setAccessibleNamesFromBuddies(this);
     centreOn(this, owner_);
     QDialog::showEvent(event);
 }

@@ -1,6 +1,8 @@
 #include "formselect.h"
 #include "dialogframe.h"
 
+#include "accessibility.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -42,6 +44,7 @@ TFormSelect::TFormSelect(QWidget* owner)
 
     connect(Button2, &QPushButton::clicked, this, &TFormSelect::Button2Click);
     connect(Button1, &QPushButton::clicked, this, &TFormSelect::Button1Click);
+    common::setAccessibleNamesFromBuddies(this);
 }
 
 int TFormSelect::exec()

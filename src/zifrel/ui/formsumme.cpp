@@ -2,6 +2,7 @@
 #include "dialogframe.h"
 #include "formselect.h"
 
+#include "accessibility.h"
 #include "calculator.h"
 #include "dialogs.h"
 #include "numbers.h"
@@ -89,6 +90,7 @@ void TFormSumme::FormShow()
     const auto captions = zifrel::vatButtonCaptions(CurLanguage);
     Button1->setText(captions[0]);
     Button2->setText(captions[1]);
+    common::setAccessibleNamesFromBuddies(this); // the tax field is named by its label
 }
 
 void TFormSumme::changeEvent(QEvent* event)

@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("zifrel"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zifrel"));
     common::applyVisualStyle();
+    zifrel::ui::installQtTranslations(QLocale());
 
     common::QtDialogs dialogs;
     app.setDialogs(&dialogs);

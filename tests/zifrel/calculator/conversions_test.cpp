@@ -90,6 +90,7 @@ TEST(VatKeys, GrossNetAndTax)
     EXPECT_EQ(w.vat->tax, QStringLiteral("19,00"));
     EXPECT_EQ(w.vat->taxLabel, QStringLiteral("Umsatzsteuer"));
     EXPECT_EQ(w.vat->netto, QString());
+    EXPECT_EQ(w.subtotalCaption, QStringLiteral("Zwischensumme")); // set by every evaluation
     const zifrel::VatWindowFigures shown = zifrel::vatWindowFigures(w.vat->netto, w.vat->tax, w.vat->brutto, w.calc.locale());
     EXPECT_EQ(shown.netto, QStringLiteral("100,00"));
     EXPECT_EQ(shown.brutto, QStringLiteral("119,00"));
@@ -106,6 +107,10 @@ TEST(VatKeys, GrossNetAndTax)
     EXPECT_EQ(minus.vat->netto, QStringLiteral("100,00"));
     EXPECT_EQ(minus.vat->tax, QStringLiteral("19,00"));
     EXPECT_EQ(minus.vat->taxLabel, QStringLiteral("UST"));
+    FakeWindow english;
+    english.calc.setLanguage(1);
+    english.type(QStringLiteral("119")).press(Key::VatMinus);
+    EXPECT_EQ(english.subtotalCaption, QStringLiteral("Subtotal"));
     const zifrel::VatWindowFigures m = zifrel::vatWindowFigures(minus.vat->netto, minus.vat->tax, minus.vat->brutto, minus.calc.locale());
     EXPECT_EQ(m.brutto, QStringLiteral("119,00"));
 

@@ -68,6 +68,14 @@ TEST(PercentKey, PendingOperators)
     EXPECT_EQ(nothing.errorBox, QStringLiteral("Internal interpreter error: "));
     EXPECT_EQ(nothing.calc.formulaText(), QStringLiteral("(/100 *15)"));
 
+    // In edit mode the operator key put the pending formula into the line;
+    // only what was typed after it is the percentage.
+    FakeWindow edit;
+    edit.press(Key::Edit).type(QStringLiteral("200")).press(Key::Plus);
+    edit.type(QStringLiteral("15")).press(Key::Percent);
+    EXPECT_EQ(edit.input, QStringLiteral("230"));
+    EXPECT_EQ(edit.calc.formulaText(), QString());
+
     // A pending chain is the base as a whole: 150 + 10 % of 150.
     FakeWindow chain;
     chain.type(QStringLiteral("100")).press(Key::Plus).type(QStringLiteral("50")).press(Key::Plus);
@@ -193,6 +201,18 @@ TEST(Modes, EditKeyAndEditModeOperators)
     w.type(QStringLiteral("1")).press(Key::Equals);
     EXPECT_EQ(w.input, QStringLiteral("17"));
     EXPECT_EQ(w.calc.formulaText(), QStringLiteral("12+3*2-1"));
+    // The shown result starts the next formula; the evaluated one is not glued in front.
+    w.press(Key::Plus);
+    EXPECT_EQ(w.input, QStringLiteral("17+"));
+    w.type(QStringLiteral("3")).press(Key::Equals);
+    EXPECT_EQ(w.input, QStringLiteral("20"));
+    // So does a key's formula left behind by a failure.
+    w.input = QStringLiteral("0");
+    w.press(Key::Reciprocal);
+    ASSERT_EQ(w.calc.formulaText(), QStringLiteral("1/0"));
+    w.input = QStringLiteral("4");
+    w.press(Key::Multiply);
+    EXPECT_EQ(w.input, QStringLiteral("4*"));
     w.press(Key::Edit);
     EXPECT_TRUE(w.readOnly);
     EXPECT_EQ(w.calc.inputMode(), QString());
@@ -221,6 +241,18 @@ TEST(Modes, ClearEntryAndFormShow)
     w.apply(w.calc.formShow());
     EXPECT_EQ(w.calc.language(), 0);
     EXPECT_EQ(w.calc.textConvertError(), QStringLiteral("Konvertierungsfehler!"));
+
+    // A showing in edit mode returns to keypad mode with a read-only line,
+    // so the next "Edit" key enters edit mode again.
+    w.press(Key::Edit);
+    ASSERT_FALSE(w.readOnly);
+    w.apply(w.calc.formShow());
+    EXPECT_TRUE(w.readOnly);
+    EXPECT_TRUE(w.calc.inputReadOnly());
+    EXPECT_FALSE(w.indicator);
+    w.press(Key::Edit);
+    EXPECT_EQ(w.calc.inputMode(), QStringLiteral("Edit"));
+    EXPECT_FALSE(w.readOnly);
 }
 
 TEST(LanguageTable, HintsPerLanguage)

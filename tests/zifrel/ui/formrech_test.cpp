@@ -2,6 +2,7 @@
 // keyboard keys through the window's routing, the small windows through
 // their buttons. German locale pinned.
 
+#include "dialogframe.h"
 #include "formabout.h"
 #include "formhelp.h"
 #include "formrech.h"
@@ -9,6 +10,7 @@
 #include "formselect.h"
 #include "formsumme.h"
 
+#include "buildconfig.h"
 #include "chrome.h"
 #include "fakes.h"
 
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -79,6 +82,7 @@ private slots:
     void escapeStoresInMemoryInEveryMode();
     void circumflexInEditModeAppearsAtOnce();
     void functionKeysDoNothingInEditMode();
+    void powerFromEditModeTypesDigitsOnce();
     void hexToIntSwitchesToEditMode();
     void conversionsInEditMode_data();
     void conversionsInEditMode();
@@ -95,8 +99,11 @@ private slots:
     void showAndCloseHandling();
     void languageSwitches();
     void menuOpensAtFixedPlace();
+    void aboutLinkOpensConfiguredAddress_data();
     void aboutLinkOpensConfiguredAddress();
     void everyControlIsThere();
+    void screenReaderNamesFollowTheTexts();
+    void standardDialogsSpeakTheUsersLanguage();
     void screenshots();
 
 private:
@@ -305,6 +312,20 @@ void FormRechTest::functionKeysDoNothingInEditMode()
     QCOMPARE(edit()->text(), QStringLiteral("12"));
     QVERIFY(dialogs->shown.isEmpty());
     QVERIFY(!form->FormSumme->isVisible());
+}
+
+// x to the power n in edit mode routes the keyboard again while the line
+// stays editable; a digit must still be entered once, not by both.
+void FormRechTest::powerFromEditModeTypesDigitsOnce()
+{
+    clickKeys(QStringLiteral("Edit"));
+    QTest::keyClicks(edit(), QStringLiteral("2"));
+    clickKeys(QStringLiteral("x^n"));
+    QVERIFY(!edit()->isReadOnly());
+    QTest::keyClicks(edit(), QStringLiteral("10"));
+    QCOMPARE(edit()->text(), QStringLiteral("10"));
+    QTest::keyClick(edit(), Qt::Key_Return);
+    QCOMPARE(edit()->text(), QStringLiteral("1024"));
 }
 
 void FormRechTest::hexToIntSwitchesToEditMode()
@@ -598,8 +619,13 @@ void FormRechTest::showAndCloseHandling()
     form->hide();
     form->show();
     QCOMPARE(form->calculator().inputMode(), QString());
+    QVERIFY(edit()->isReadOnly());
+    QVERIFY(!form->findChild<QLabel*>(QStringLiteral("Image1"))->isVisible());
     QCOMPARE(form->calculator().language(), 0);
     QCOMPARE(form->calculator().memVal(), std::optional<QString>(QStringLiteral("4")));
+    // Keypad mode again: a typed digit is entered once.
+    QTest::keyClick(edit(), Qt::Key_7);
+    QCOMPARE(edit()->text(), QStringLiteral("7"));
 
     action(QStringLiteral("Beenden2"))->trigger();
     QVERIFY(!form->isVisible());
@@ -653,8 +679,19 @@ void FormRechTest::menuOpensAtFixedPlace()
     }
 }
 
+void FormRechTest::aboutLinkOpensConfiguredAddress_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("German form") << "Deutsch" << ZIFREL_HOME_URL;
+    QTest::newRow("international form") << "Englisch" << TARVO_HOME_URL_INTL;
+}
+
 void FormRechTest::aboutLinkOpensConfiguredAddress()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, address);
+    action(language)->trigger();
     QString link;
     whenShown(form->FormAbout, [&] {
         link = form->FormAbout->LabelUrl->text();
@@ -662,10 +699,8 @@ void FormRechTest::aboutLinkOpensConfiguredAddress()
         form->FormAbout->accept();
     });
     action(QStringLiteral("Info2"))->trigger();
-    QVERIFY(!link.isEmpty());
-    QVERIFY(!link.contains(QLatin1Char('/')));
-    QCOMPARE(platform->openedUrls.size(), 1);
-    QCOMPARE(QUrl(platform->openedUrls.first()).host(), link);
+    QCOMPARE(link, QUrl(address).host());
+    QCOMPARE(platform->openedUrls, QStringList{address});
 }
 
 void FormRechTest::everyControlIsThere()
@@ -695,6 +730,48 @@ void FormRechTest::everyControlIsThere()
         QVERIFY(button(row[i])->x() > button(row[i - 1])->x());
     }
     QVERIFY(button(QStringLiteral("BitBtn25"))->y() > button(QStringLiteral("BitBtn16"))->y());
+    // A column's keys line up, the picture key of x to the power n included.
+    for (const char* below : {"BitBtn18", "BitBtn23", "BitBtn20"}) {
+        QCOMPARE(button(QStringLiteral("BitBtn17"))->x(), button(below)->x());
+        QCOMPARE(button(QStringLiteral("BitBtn17"))->width(), button(below)->width());
+    }
+}
+
+// Picture keys and symbol keys are named by their hints, fields by the
+// label beside them, and the names follow the language and the labels.
+void FormRechTest::screenReaderNamesFollowTheTexts()
+{
+    QCOMPARE(button(QStringLiteral("BitBtn17"))->accessibleName(), QStringLiteral("x hoch n"));
+    QCOMPARE(button(QStringLiteral("ButtonCipboard"))->accessibleName(),
+             QStringLiteral("In Zwischewnablage kopieren"));
+    QCOMPARE(button(QStringLiteral("ButtonClose"))->accessibleName(), QStringLiteral("Quit"));
+    action(QStringLiteral("Englisch"))->trigger();
+    QCOMPARE(button(QStringLiteral("BitBtn17"))->accessibleName(),
+             QStringLiteral("x to the power of n"));
+
+    QString taxName;
+    whenShown(form->FormSumme, [&] {
+        taxName = form->FormSumme->EditTax->accessibleName();
+        form->FormSumme->reject();
+    });
+    clickKeys(QStringLiteral("1 0 0"));
+    QTest::mouseClick(button(QStringLiteral("BitBtnUst")), Qt::LeftButton);
+    QCOMPARE(taxName, QStringLiteral("Sales taxes"));
+
+    clickKeys(QStringLiteral("CE 1 2 + ="));
+    QCOMPARE(form->FormSaveRech->EditFormel->accessibleName(), QStringLiteral("Subtotal"));
+}
+
+// The file dialogs and message buttons come from Qt; with a German locale
+// they must not speak English beside the calculator's German texts.
+void FormRechTest::standardDialogsSpeakTheUsersLanguage()
+{
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(dir + QStringLiteral("/qtbase_de.qm")))
+        QSKIP("Qt's German translations are not installed");
+    QVERIFY(zifrel::ui::installQtTranslations(QLocale(QLocale::German, QLocale::Germany)));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("Datei&name:"));
 }
 
 // Writes the pictures of the windows into $ZIFREL_SCREENSHOTS when set.
