@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -159,9 +161,60 @@ void installHeaderDrag(QWidget* handle)
     handle->installEventFilter(new HeaderDragFilter(handle));
 }
 
+namespace {
+
+// Fusion's focus marks are faint on a dark palette: the control with the
+// keyboard focus gets a solid frame in the highlight colour, drawn inside
+// its own rectangle so that nothing is clipped at any scale.
+class FocusFrameStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_FrameFocusRect) {
+            drawFrame(option->rect, option->palette, painter);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element == PE_FrameLineEdit && (option->state & State_HasFocus))
+            drawFrame(option->rect, option->palette, painter);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButton && (option->state & State_HasFocus))
+            drawFrame(option->rect, option->palette, painter);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_ToolButton && (option->state & State_HasFocus))
+            drawFrame(option->rect, option->palette, painter);
+    }
+
+private:
+    static void drawFrame(const QRect& rect, const QPalette& palette, QPainter* painter)
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(palette.color(QPalette::Highlight).lighter(125), 2));
+        painter->drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+};
+
+} // namespace
+
 void applyVisualStyle()
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new FocusFrameStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     // A dark-blue look of our own.
     QPalette p;
     const QColor window(0x1f, 0x2f, 0x4f);

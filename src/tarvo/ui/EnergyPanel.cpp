@@ -111,11 +111,13 @@ EnergyPanel::EnergyPanel(const QString& name, std::span<const PanelRow> rows,
             b->setObjectName(QString::fromLatin1(row.button));
             b->setText(QString::fromUtf8(row.buttonText));
             b->setToolTip(QString::fromUtf8(row.buttonHint));
-            b->setFocusPolicy(Qt::NoFocus);
+            // Reached by Tab after the fields (the window orders them), not by a click.
+            b->setFocusPolicy(Qt::TabFocus);
             b->setAutoRaise(false);
             b->setFixedWidth(32);
             grid->addWidget(b, r, 4);
             buttons_.insert(row.button, b);
+            buttonList_.append(b);
         }
         edits_.append(edit);
         if (row.tabStop)

@@ -42,10 +42,13 @@ public:
     const QList<QLineEdit*>& edits() const { return edits_; }
     // Tab stops, top to bottom.
     const QList<QLineEdit*>& tabStops() const { return tabStops_; }
+    // The small buttons beside the fields, top to bottom.
+    const QList<QToolButton*>& buttons() const { return buttonList_; }
 
 private:
     QList<QLineEdit*> edits_;
     QList<QLineEdit*> tabStops_;
+    QList<QToolButton*> buttonList_;
     QHash<QByteArray, QLineEdit*> byName_;
     QHash<QByteArray, QLabel*> labels_;
     QHash<QByteArray, QToolButton*> buttons_;

@@ -1,5 +1,6 @@
 #include "TFormAbout.h"
 
+#include "accessibility.h"
 #include "linkwidgets.h"
 #include "platform.h"
 #include "weblinks.h"
@@ -88,6 +89,7 @@ TFormAbout::TFormAbout(common::Platform& platform, QWidget* parent)
     lay->addWidget(ok, 0, Qt::AlignHCenter);
 
     resize(234, 291);
+    common::setAccessibleNamesFromBuddies(this);
 }
 
 void TFormAbout::setVersionText(const QString& version)

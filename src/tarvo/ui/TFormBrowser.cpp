@@ -1,5 +1,6 @@
 #include "TFormBrowser.h"
 
+#include "accessibility.h"
 #include "chrome.h"
 #include "dialogs.h"
 #include "toolwindow.h"
@@ -53,6 +54,7 @@ TFormBrowser::TFormBrowser(common::Dialogs& dialogs, QWidget* parent)
     connect(ButtonGet, &QPushButton::clicked, this, &TFormBrowser::ButtonGetClick);
     connect(ButtonQuit, &QPushButton::clicked, this, &TFormBrowser::ButtonQuitClick);
     connect(Button1, &QPushButton::clicked, this, &TFormBrowser::Button1Click);
+    common::setAccessibleNamesFromBuddies(this);
 }
 
 tarvo::InstalmentFields TFormBrowser::fields() const

@@ -1,5 +1,6 @@
 #include "TFormFreeware.h"
 
+#include "accessibility.h"
 #include "chrome.h"
 #include "linkwidgets.h"
 #include "platform.h"
@@ -72,6 +73,7 @@ TFormFreeware::TFormFreeware(common::Platform& platform, QWidget* parent)
     bitBtn1_->setObjectName(QStringLiteral("BitBtn1"));
     bitBtn1_->hide();
     bitBtn1_->setEnabled(false);
+    common::setAccessibleNamesFromBuddies(this);
 }
 
 void TFormFreeware::setTitle(const QString& title)

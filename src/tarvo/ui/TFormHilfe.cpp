@@ -1,5 +1,6 @@
 #include "TFormHilfe.h"
 
+#include "accessibility.h"
 #include "chrome.h"
 #include "linkwidgets.h"
 
@@ -77,6 +78,7 @@ TFormHilfe::TFormHilfe(QWidget* parent) : QDialog(parent)
     // The texts must fit whatever font stands in for Tahoma.
     setMinimumSize(600, 410);
     resize(600, 410);
+    common::setAccessibleNamesFromBuddies(this);
 }
 
 QString TFormHilfe::generalHelpText()

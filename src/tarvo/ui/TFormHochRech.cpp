@@ -1,5 +1,6 @@
 #include "TFormHochRech.h"
 
+#include "accessibility.h"
 #include "toolwindow.h"
 
 #include <QGridLayout>
@@ -49,6 +50,7 @@ TFormHochRech::TFormHochRech(QWidget* parent)
     connect(ButtonGet, &QPushButton::clicked, this, &TFormHochRech::ButtonGetClick);
     connect(ButtonQuit, &QPushButton::clicked, this, &TFormHochRech::ButtonQuitClick);
     connect(Button1, &QPushButton::clicked, this, &TFormHochRech::Button1Click);
+    common::setAccessibleNamesFromBuddies(this);
 }
 
 tarvo::EstimateFields TFormHochRech::fields() const

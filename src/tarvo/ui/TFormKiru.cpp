@@ -2,6 +2,7 @@
 
 #include "EnergyPanel.h"
 #include "KiruTools.h"
+#include "accessibility.h"
 #include "calculation.h"
 #include "chrome.h"
 #include "dialogs.h"
@@ -191,6 +192,23 @@ TFormKiru::TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidg
         chain(e);
     for (QWidget* w : {Button1, ButtonCalcHoch, Button2, ButtonCalc})
         chain(w);
+    // The small buttons and the header come last, so the fields keep their order.
+    for (QToolButton* b : PanelGas->buttons())
+        chain(b);
+    for (QToolButton* b : PanelStrom->buttons())
+        chain(b);
+    chain(ButtonMenu);
+    for (QAbstractButton* b : energyGroup_->buttons())
+        chain(b);
+    chain(PanelKopf->findChild<QToolButton*>(QStringLiteral("SpeedButtonInfo")));
+    chain(PanelKopf->findChild<QToolButton*>(QStringLiteral("SpeedButton1")));
+
+    // Both VAT fields of a panel are labelled "Ust*": say which one is meant.
+    for (QLineEdit* e : {EditUstCent, EditStromUst1})
+        e->setAccessibleName(QStringLiteral("Ust Verbrauch"));
+    for (QLineEdit* e : {EditUstBasis, EditStromUst2})
+        e->setAccessibleName(QStringLiteral("Ust Grundpreis"));
+    common::setAccessibleNamesFromBuddies(this);
 
     // Key preview: the window sees every key before the focused control.
     qApp->installEventFilter(this);
@@ -217,7 +235,7 @@ void TFormKiru::buildHeader(QWidget* body)
         b->setObjectName(QString::fromLatin1(name));
         b->setText(text);
         b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
         b->setFixedSize(28, 26);
         QFont bf = b->font();
         bf.setPixelSize(15);

@@ -1,5 +1,6 @@
 #include "TFormProz.h"
 
+#include "accessibility.h"
 #include "chrome.h"
 #include "dialogs.h"
 #include "linefile.h"
@@ -110,6 +111,7 @@ TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent)
     editBelast_ = field(content, "EditBelast", QString(), 90);
     editCO2_ = field(content, "EditCO2", QStringLiteral("0,546"), 60);
     editCO2_->setAlignment(Qt::AlignCenter);
+    editCO2_->setAccessibleName(QStringLiteral("CO2 ct/KW"));
     top->addWidget(caption(content, QStringLiteral("Übertrag:")), 0, 0);
     top->addWidget(editSumme_, 0, 1);
     top->addWidget(caption(content, QStringLiteral("€")), 0, 2);
@@ -134,7 +136,11 @@ TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent)
     grid->setVerticalSpacing(3);
     int row = 0;
     const auto addRow = [&](const QString& text, QLineEdit* pct, QLineEdit* amt) {
-        grid->addWidget(caption(content, text), row, 0);
+        auto* label = caption(content, text);
+        label->setBuddy(pct);
+        // The "% =" beside it would name the amount for a screen reader.
+        amt->setAccessibleName(text + QStringLiteral(" Betrag"));
+        grid->addWidget(label, row, 0);
         grid->addWidget(pct, row, 1);
         grid->addWidget(caption(content, QStringLiteral("% =")), row, 2);
         grid->addWidget(amt, row, 3);
@@ -165,6 +171,7 @@ TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent)
     editSumme2_ = field(content, "EditSumme2", QString(), 80);
     auto* label11 = caption(content, QStringLiteral("Summe"));
     label11->setObjectName(QStringLiteral("Label11"));
+    label11->setBuddy(editSumme2_);
     grid->addWidget(label11, row, 0);
     grid->addWidget(editSumme2_, row, 3);
     grid->addWidget(caption(content, QStringLiteral("€")), row, 4);
@@ -184,6 +191,7 @@ TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent)
     outer->addLayout(middle, 1);
 
     resize(651, 447);
+    common::setAccessibleNamesFromBuddies(this);
 }
 
 bool TFormProz::takeOver(const QString& total, const QString& kwh)

@@ -1,5 +1,6 @@
 #include "TFormSummen.h"
 
+#include "accessibility.h"
 #include "dialogs.h"
 #include "interimsums.h"
 #include "numbers.h"
@@ -90,6 +91,7 @@ TFormSummen::TFormSummen(common::Dialogs& dialogs, QWidget* parent)
     connect(ButtonDel, &QPushButton::clicked, this, &TFormSummen::ButtonDelClick);
     connect(ButtonCopy, &QPushButton::clicked, this, &TFormSummen::ButtonCopyClick);
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
+    common::setAccessibleNamesFromBuddies(this);
 }
 
 void TFormSummen::addTotal(bool gas, const QString& totalText)

@@ -1,5 +1,6 @@
 #include "TFormZNum.h"
 
+#include "accessibility.h"
 #include "dialogs.h"
 #include "meternumbers.h"
 #include "numbers.h"
@@ -40,6 +41,7 @@ TFormZNum::TFormZNum(common::Dialogs& dialogs, QWidget* parent)
         connect(edit, &QLineEdit::textChanged, this, [this] { ZNumChanged = true; });
     connect(Button1, &QPushButton::clicked, this, &TFormZNum::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFormZNum::Button2Click);
+    common::setAccessibleNamesFromBuddies(this);
 }
 
 void TFormZNum::showEvent(QShowEvent* event)

@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     common::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tarvo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.tarvo.tarvo"));
     common::applyVisualStyle();
 
     common::QtDialogs dialogs;

@@ -14,6 +14,7 @@ int main(int argc, char** argv)
     // The error report's caption is the program's name with a capital.
     QCoreApplication::setApplicationName(QStringLiteral("zifrel"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zifrel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.tarvo.zifrel"));
     common::applyVisualStyle();
     zifrel::ui::installQtTranslations(QLocale());
 

@@ -204,13 +204,30 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         form->Edit1->setFocus();
         QStringList order;
-        for (int i = 0; i < 11; ++i) {
+        for (int i = 0; i < 23; ++i) {
             order << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
+        // The fields first, in their fixed order; then the commands, the small
+        // buttons beside the fields and the header, all reachable by keyboard.
         QCOMPARE(order, (QStringList{"Edit1", "Edit2", "EditZahl", "EditBrenn", "EditCent",
                                      "EditUstCent", "EditBasis", "EditUstBasis", "EditTotal",
-                                     "EditSaldo", "Button1"}));
+                                     "EditSaldo", "Button1", "ButtonCalcHoch", "Button2",
+                                     "ButtonCalc", "ButtomAdd", "ButtonNetB", "ButtonMem",
+                                     "ButtonAb", "ButtonMenu", "RadioGroup1Gas",
+                                     "SpeedButtonInfo", "SpeedButton1", "Edit1"}));
+    }
+
+    void fieldsHaveDistinctSpokenNames()
+    {
+        start();
+        QCOMPARE(form->Edit1->accessibleName(), QString("Zählerstand alt"));
+        QCOMPARE(form->EditUstCent->accessibleName(), QString("Ust Verbrauch"));
+        QCOMPARE(form->EditUstBasis->accessibleName(), QString("Ust Grundpreis"));
+        QCOMPARE(form->EditStromUst1->accessibleName(), QString("Ust Verbrauch"));
+        QCOMPARE(form->EditStromUst2->accessibleName(), QString("Ust Grundpreis"));
+        QCOMPARE(form->ButtonMem->accessibleName(), QString("Summe zwischenspeichern"));
+        QCOMPARE(form->ButtonAb->accessibleName(), QString("Neue Abschlagszahlung berechnen"));
     }
 
     void newClearsReadingsAndResultsOnly()
