@@ -80,12 +80,40 @@ KiruTools::KiruTools(TFormKiru& form)
     , form_(form)
 {
     setObjectName(QStringLiteral("KiruTools"));
-    FormSummen = new TFormSummen(form.dialogs(), &form);
-    FormBrowser = new TFormBrowser(form.dialogs(), &form);
-    FormHochRech = new TFormHochRech(&form);
-    FormZNum = new TFormZNum(form.dialogs(), &form);
-    connect(FormBrowser, &TFormBrowser::helpRequested, &form, &TFormKiru::SpeedButtonHelpClick);
-    connect(FormHochRech, &TFormHochRech::helpRequested, &form, &TFormKiru::SpeedButtonHelpClick);
+}
+
+// The windows are children of the main window, made on first use so the
+// start-up doesn't pay for them.
+TFormBrowser* KiruTools::formBrowser()
+{
+    if (!browser_) {
+        browser_ = new TFormBrowser(form_.dialogs(), &form_);
+        connect(browser_, &TFormBrowser::helpRequested, &form_, &TFormKiru::SpeedButtonHelpClick);
+    }
+    return browser_;
+}
+
+TFormHochRech* KiruTools::formHochRech()
+{
+    if (!hochRech_) {
+        hochRech_ = new TFormHochRech(&form_);
+        connect(hochRech_, &TFormHochRech::helpRequested, &form_, &TFormKiru::SpeedButtonHelpClick);
+    }
+    return hochRech_;
+}
+
+TFormSummen* KiruTools::formSummen()
+{
+    if (!summen_)
+        summen_ = new TFormSummen(form_.dialogs(), &form_);
+    return summen_;
+}
+
+TFormZNum* KiruTools::formZNum()
+{
+    if (!zNum_)
+        zNum_ = new TFormZNum(form_.dialogs(), &form_);
+    return zNum_;
 }
 
 void KiruTools::SaveCalculation()
@@ -133,10 +161,11 @@ void KiruTools::ButtonAbClick()
 {
     const bool gas = form_.gasVisible();
     QLineEdit* paid = gas ? form_.EditAbschlag : form_.EditStromAbschlag;
-    FormBrowser->AltAbschlag = common::trimmed(paid->text());
-    FormBrowser->exec();
-    if (FormBrowser->Summe != 0)
-        paid->setText(common::formatFixed(FormBrowser->Summe, 2, QLocale()));
+    TFormBrowser* browser = formBrowser();
+    browser->AltAbschlag = common::trimmed(paid->text());
+    browser->exec();
+    if (browser->Summe != 0)
+        paid->setText(common::formatFixed(browser->Summe, 2, QLocale()));
     if (gas ? filled(form_.Edit1) && filled(form_.Edit2)
             : filled(form_.EditStrom1) && filled(form_.EditStrom2))
         form_.Button1->click();
@@ -146,24 +175,27 @@ void KiruTools::ButtonCalcHochClick()
 {
     const bool gas = form_.gasVisible();
     QLineEdit* newReading = gas ? form_.Edit2 : form_.EditStrom2;
-    FormHochRech->EditZ1->setText((gas ? form_.Edit1 : form_.EditStrom1)->text());
-    FormHochRech->EditZ2->setText(newReading->text());
-    FormHochRech->exec();
-    if (!FormHochRech->NeuZaehler.isEmpty())
-        newReading->setText(FormHochRech->NeuZaehler);
+    TFormHochRech* estimate = formHochRech();
+    estimate->EditZ1->setText((gas ? form_.Edit1 : form_.EditStrom1)->text());
+    estimate->EditZ2->setText(newReading->text());
+    estimate->exec();
+    if (!estimate->NeuZaehler.isEmpty())
+        newReading->setText(estimate->NeuZaehler);
 }
 
 void KiruTools::ButtonMemClick()
 {
     const bool gas = form_.gasVisible();
-    FormSummen->addTotal(gas, (gas ? form_.EditTotal : form_.EditStromTotal)->text());
-    FormSummen->exec();
+    TFormSummen* sums = formSummen();
+    sums->addTotal(gas, (gas ? form_.EditTotal : form_.EditStromTotal)->text());
+    sums->exec();
 }
 
 void KiruTools::Zhlernummern1Click()
 {
-    FormZNum->ZaehlerDatei = form_.ZNumDatei;
-    FormZNum->exec();
+    TFormZNum* numbers = formZNum();
+    numbers->ZaehlerDatei = form_.ZNumDatei;
+    numbers->exec();
 }
 
 void KiruTools::StatusBar1Click()

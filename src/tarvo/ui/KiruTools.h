@@ -12,18 +12,18 @@ class TFormHochRech;
 class TFormSummen;
 class TFormZNum;
 
-// The tools reached from the main window: owns their windows (created once,
-// with the main window) and runs the commands behind its buttons, menu
-// entries and status bar.
+// The tools reached from the main window: owns their windows (each created
+// when first needed, then kept, so its fields last the run) and runs the
+// commands behind its buttons, menu entries and status bar.
 class KiruTools : public QObject {
     Q_OBJECT
 public:
     explicit KiruTools(TFormKiru& form);
 
-    TFormBrowser* FormBrowser;
-    TFormHochRech* FormHochRech;
-    TFormSummen* FormSummen;
-    TFormZNum* FormZNum;
+    TFormBrowser* formBrowser();
+    TFormHochRech* formHochRech();
+    TFormSummen* formSummen();
+    TFormZNum* formZNum();
 
     void SaveCalculation();
     void LoadCalculation();
@@ -47,4 +47,8 @@ private:
 
     TFormKiru& form_;
     tarvo::FilePanelState filePanel_;
+    TFormBrowser* browser_ = nullptr;
+    TFormHochRech* hochRech_ = nullptr;
+    TFormSummen* summen_ = nullptr;
+    TFormZNum* zNum_ = nullptr;
 };

@@ -2,6 +2,10 @@
 
 #include "EnergyPanel.h"
 #include "KiruTools.h"
+#include "TFormAbout.h"
+#include "TFormFreeware.h"
+#include "TFormHilfe.h"
+#include "TFormProz.h"
 #include "accessibility.h"
 #include "calculation.h"
 #include "chrome.h"
@@ -12,6 +16,7 @@
 #include "numbers.h"
 #include "platform.h"
 #include "settings.h"
+#include "updatechecker.h"
 
 #include <QAction>
 #include <QApplication>
@@ -216,6 +221,8 @@ TFormKiru::TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidg
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TFormKiru::commitDataRequest);
 #endif
 }
+
+TFormKiru::~TFormKiru() = default;
 
 void TFormKiru::buildHeader(QWidget* body)
 {

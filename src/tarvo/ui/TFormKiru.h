@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 
 class EnergyPanel;
 class KiruTools;
@@ -40,6 +41,7 @@ class TFormKiru : public QWidget {
     Q_OBJECT
 public:
     TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidget* parent = nullptr);
+    ~TFormKiru() override;
 
     // --- Main-window state, texts held for the whole run, empty at start.
     QString DatenPfad;      // data folder, ends with "/"
@@ -102,13 +104,17 @@ public:
     QAction *BerechnungSpeichern1, *BerechnungLaden1, *Zhlernummern1, *Updates2, *Hilfe1,
         *Info2, *Beenden1, *Updates1;
 
-    // --- Windows the program's entry creates and hands over. Left null (as
-    // in tests of this window alone), their commands and start-up steps do nothing.
+    // --- The program's other windows and the update request. After
+    // createWindowsWhenNeeded() (the program's entry calls it) each is made
+    // the first time it's needed and kept for the run. Otherwise only those
+    // handed in here exist; left null (as in tests of this window alone),
+    // their commands and start-up steps do nothing.
     TFormHilfe* FormHilfe = nullptr;
     TFormAbout* FormAbout = nullptr;
     TFormFreeware* FormFreeware = nullptr;
     TFormProz* FormProz = nullptr;
     tarvo::UpdateChecker* HttpClient1 = nullptr; // the update request
+    void createWindowsWhenNeeded() { createWindows_ = true; }
 
 public slots:
     // --- Commands of this window.
@@ -172,6 +178,13 @@ private:
     QButtonGroup* energyGroup_ = nullptr;
     QStackedWidget* panels_ = nullptr; // both panels in one place, sized for the larger
     KiruTools* tools_ = nullptr; // the windows and commands of the tools
+    bool createWindows_ = false;
+    // The windows made here; the pointers above are what the commands use.
+    std::unique_ptr<TFormHilfe> hilfe_;
+    std::unique_ptr<TFormAbout> about_;
+    std::unique_ptr<TFormFreeware> freeware_;
+    std::unique_ptr<TFormProz> proz_;
+    std::unique_ptr<tarvo::UpdateChecker> updateCheck_;
     bool started_ = false;
     bool ending_ = false; // "Beenden": the close sequence must not run
 };

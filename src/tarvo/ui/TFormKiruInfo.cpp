@@ -29,11 +29,24 @@ private:
     QSize size_;
 };
 
+// The object `used` points to; when there is none and `create` is set, a new
+// one made by `make`, kept in `owned`.
+template <class T, class Make>
+T* whenNeeded(T*& used, std::unique_ptr<T>& owned, bool create, Make make)
+{
+    if (!used && create) {
+        owned = make();
+        used = owned.get();
+    }
+    return used;
+}
+
 } // namespace
 
 void TFormKiru::ShowStartScreen()
 {
-    if (!FormFreeware)
+    if (!whenNeeded(FormFreeware, freeware_, createWindows_,
+                    [this] { return std::make_unique<TFormFreeware>(platform_); }))
         return;
     FormFreeware->setTitle(QStringLiteral("Tarvo"));
     FormFreeware->setLanguage(0);
@@ -45,7 +58,9 @@ void TFormKiru::CheckForUpdate()
 {
     // A reply that is no version is not caught here: it reaches the general
     // error report at the end of the start-up.
-    if (!HttpClient1)
+    // Made only now: the network stack is not loaded before the start screen.
+    if (!whenNeeded(HttpClient1, updateCheck_, createWindows_,
+                    [this] { return std::make_unique<tarvo::UpdateChecker>(dialogs_, platform_); }))
         return;
     KeepSize keep(this);
     HttpClient1->CheckForUpdate();
@@ -58,13 +73,15 @@ void TFormKiru::Updates1Click()
 
 void TFormKiru::SpeedButtonHelpClick()
 {
-    if (FormHilfe)
+    if (whenNeeded(FormHilfe, hilfe_, createWindows_, [] { return std::make_unique<TFormHilfe>(); }))
         FormHilfe->exec();
 }
 
 void TFormKiru::Info2Click()
 {
-    if (!FormAbout)
+    // Centred on this window.
+    if (!whenNeeded(FormAbout, about_, createWindows_,
+                    [this] { return std::make_unique<TFormAbout>(platform_, this); }))
         return;
     FormAbout->setVersionText(tarvo::GetVersionText());
     FormAbout->exec();
@@ -83,6 +100,8 @@ void TFormKiru::Image2Click()
 void TFormKiru::Button3Click()
 {
     // Always the gas panel's results, whichever panel is visible.
-    if (FormProz && FormProz->takeOver(EditTotal->text(), EditKwh->text()))
+    if (whenNeeded(FormProz, proz_, createWindows_,
+                   [this] { return std::make_unique<TFormProz>(dialogs_); })
+        && FormProz->takeOver(EditTotal->text(), EditKwh->text()))
         FormProz->exec();
 }

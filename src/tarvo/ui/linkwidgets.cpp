@@ -105,21 +105,52 @@ void SvgPicture::paintEvent(QPaintEvent*)
     svg.render(&p, rect());
 }
 
+namespace {
+
+// Draws a banner's picture just before the label is first painted, so a
+// banner that is never seen (or not yet) costs nothing at start.
+class BannerPainter : public QObject {
+public:
+    BannerPainter(QLabel* image, bool gas) : QObject(image), image_(image), gas_(gas) { }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == image_ && event->type() == QEvent::Paint) {
+            image_->removeEventFilter(this);
+            drawBanner(image_, gas_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    static void drawBanner(QLabel* image, bool gas)
+    {
+        const QString resource = gas ? QStringLiteral(":/tarvo/banner_gas.svg")
+                                     : QStringLiteral(":/tarvo/banner_strom.svg");
+        // Drawn at twice its size so it stays sharp when stretched or on high-DPI screens.
+        QPixmap pm(QSize(520, 60) * 2);
+        pm.setDevicePixelRatio(2);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        QSvgRenderer(resource).render(&p, QRectF(0, 0, 520, 60));
+        p.end();
+        image->setText(QString());
+        image->setStyleSheet(QString());
+        image->setPixmap(pm);
+        image->setScaledContents(true);
+    }
+
+    QLabel* image_;
+    bool gas_;
+};
+
+} // namespace
+
 void setBannerPicture(QLabel* image, bool gas)
 {
-    const QString resource = gas ? QStringLiteral(":/tarvo/banner_gas.svg")
-                                 : QStringLiteral(":/tarvo/banner_strom.svg");
-    // Drawn at twice its size so it stays sharp when stretched or on high-DPI screens.
-    QPixmap pm(QSize(520, 60) * 2);
-    pm.setDevicePixelRatio(2);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    QSvgRenderer(resource).render(&p, QRectF(0, 0, 520, 60));
-    p.end();
-    image->setText(QString());
-    image->setStyleSheet(QString());
-    image->setPixmap(pm);
-    image->setScaledContents(true);
+    image->installEventFilter(new BannerPainter(image, gas));
     image->setCursor(Qt::PointingHandCursor);
 }
 

@@ -47,6 +47,7 @@ private:
 
 // Shows our tariff-comparison banner (gas or electricity) in the main
 // window's picture `image`, stretched over it, with the hand cursor of a link.
+// The picture is drawn when the label is first painted.
 void setBannerPicture(QLabel* image, bool gas);
 
 // A font of `family` at a pixel height; where the family is missing, a

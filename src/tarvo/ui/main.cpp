@@ -1,9 +1,4 @@
-#include "TFormAbout.h"
-#include "TFormFreeware.h"
-#include "TFormHilfe.h"
 #include "TFormKiru.h"
-#include "TFormProz.h"
-#include "updatechecker.h"
 
 #include "chrome.h"
 #include "dialogs.h"
@@ -22,18 +17,9 @@ int main(int argc, char** argv)
     common::LinuxPlatform platform;
     app.setDialogs(&dialogs);
 
-    // The main window first; the other windows of the program follow it.
+    // The main window makes the program's other windows when they are first needed.
     TFormKiru formKiru(dialogs, platform);
-    TFormHilfe formHilfe;
-    TFormAbout formAbout(platform, &formKiru); // centred on the main window
-    TFormFreeware formFreeware(platform);
-    TFormProz formProz(dialogs);
-    tarvo::UpdateChecker updateCheck(dialogs, platform);
-    formKiru.FormHilfe = &formHilfe;
-    formKiru.FormAbout = &formAbout;
-    formKiru.FormFreeware = &formFreeware;
-    formKiru.FormProz = &formProz;
-    formKiru.HttpClient1 = &updateCheck;
+    formKiru.createWindowsWhenNeeded();
     formKiru.show();
     return app.exec();
 }

@@ -9,6 +9,7 @@
 #include "weblinks.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -147,6 +148,52 @@ TEST_F(Wiring, HiddenButtonOpensTheDistributionWithTheGasFigures)
     EXPECT_TRUE(*opened);
     EXPECT_EQ(levy, "54,60");
     EXPECT_EQ(proz.findChild<QLineEdit*>("EditSumme")->text(), "1000,00");
+}
+
+// The program's own set-up: no other window exists until a command needs
+// it, and the one made then is kept, with its fields, for the next opening.
+TEST(WindowsWhenNeeded, MadeOnFirstUseAndKept)
+{
+    FakeDialogs dialogs;
+    FakePlatform platform;
+    TFormKiru form{dialogs, platform};
+    form.createWindowsWhenNeeded();
+    const auto dialogsNow = [] {
+        QList<QDialog*> all;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w))
+                all << d;
+        return all;
+    };
+    EXPECT_TRUE(dialogsNow().isEmpty());
+    EXPECT_EQ(form.FormHilfe, nullptr);
+    EXPECT_EQ(form.FormFreeware, nullptr);
+    EXPECT_EQ(form.HttpClient1, nullptr);
+
+    QList<QWidget*> opened;
+    const auto closeWhenOpen = [&opened] {
+        QTimer::singleShot(0, [&opened] {
+            QWidget* w = QApplication::activeModalWidget();
+            opened << w;
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->done(QDialog::Rejected);
+        });
+    };
+    closeWhenOpen();
+    form.Hilfe1->trigger();
+    closeWhenOpen();
+    QTest::keyClick(form.Edit1, Qt::Key_F1);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(qobject_cast<TFormHilfe*>(opened[0]));
+    EXPECT_EQ(opened[0], opened[1]);
+    EXPECT_EQ(opened[0], form.FormHilfe);
+
+    // Offline, the check asks nothing, but its request object now exists.
+    platform.online = false;
+    form.CheckForUpdate();
+    EXPECT_NE(form.HttpClient1, nullptr);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(dialogsNow(), QList<QDialog*>{form.FormHilfe});
 }
 
 } // namespace
