@@ -16,6 +16,11 @@ foreach(_prog tarvo zifrel zifrel-eval)
 endforeach()
 string(REPLACE ";" " " _programs_text "${TARVO_PACKAGED_PROGRAMS}")
 file(WRITE ${_pkg_bin}/programs.txt "${_programs_text}\n")
+# The modules the programs load at run time, and their folder relative to
+# the programs' folder.
+get_property(_modules GLOBAL PROPERTY TARVO_MODULES)
+string(REPLACE ";" " " _modules_text "${_modules}")
+file(WRITE ${_pkg_bin}/modules.txt "${TARVO_MODULE_DIR_FROM_BIN} ${_modules_text}\n")
 
 # The desktop id doubles as icon name and AppStream id; keep them equal.
 foreach(_app tarvo zifrel)
@@ -44,8 +49,8 @@ if(TARGET zifrel-eval)
   endif()
 endif()
 
-# Runtime dependencies by Debian package name. The programs link Core, Gui,
-# Widgets, Network, Charts and Svg; the platform plugins and the SVG icon
+# Runtime dependencies by Debian package name. The programs and their modules
+# link Core, Gui, Widgets, Network, Charts and Svg; the platform plugins and the SVG icon
 # engine are loaded at run time, so no linker record would name them.
 # tests/packaging checks that every library the programs link comes from one
 # of these packages.

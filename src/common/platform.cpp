@@ -1,6 +1,8 @@
 #include "platform.h"
 
 #include "buildconfig.h"
+#include "modules.h"
+#include "networkmodule.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -8,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QNetworkInformation>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -114,13 +115,10 @@ void LinuxPlatform::beep()
 
 bool LinuxPlatform::isOnline()
 {
-    if (!QNetworkInformation::instance()
-        && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        return true; // no backend answers: try the network anyway
-    const auto* info = QNetworkInformation::instance();
-    if (!info)
-        return true;
-    return info->reachability() != QNetworkInformation::Reachability::Disconnected;
+    // Without the network module nothing can be asked; the request itself
+    // then fails quietly.
+    auto* network = loadModule<modules::NetworkModule>(QStringLiteral("tarvo_network"));
+    return !network || network->isOnline();
 }
 
 } // namespace common

@@ -100,6 +100,19 @@ for app in tarvo zifrel; do
     [ "$release" = "$version" ] || fail "$(basename "$meta"): newest release $release, package version $version"
 done
 
+# The modules, where the programs look for them: beside usr/bin at the path
+# compiled into them.
+read -r module_dir modules <"$build/packaging/modules.txt" || modules=""
+module_files=()
+for m in $modules; do
+    file="$root/bin/$module_dir/$m.so"
+    if [ -f "$file" ]; then
+        module_files+=("$(realpath -m "$file")")
+    else
+        fail "module $m missing (expected at usr/bin/$module_dir/$m.so)"
+    fi
+done
+
 # The man page of zifrel-eval renders without groff warnings.
 if has_program zifrel-eval; then
     page="$root/share/man/man1/zifrel-eval.1.gz"
@@ -127,9 +140,9 @@ for name in $dep_names; do
     dpkg-query -W "$name" >/dev/null 2>&1 || apt-cache show "$name" >/dev/null 2>&1 || fail "Depends names $name, which Debian does not know"
 done
 declare -A lib_path=()
-for p in "${programs[@]}"; do
-    bin="$root/bin/$p"
+for bin in "${programs[@]/#/$root/bin/}" "${module_files[@]}"; do
     [ -f "$bin" ] || continue
+    p=$(basename "$bin")
     needed=$(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
     if echo "$needed" | grep -q '^libasan\|^libubsan'; then
         note "$p is a sanitizer build; library coverage not checked"

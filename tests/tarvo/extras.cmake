@@ -6,4 +6,5 @@ project_add_test(NAME tarvo_extras_tests GTEST
     extras/distribution_test.cpp
     extras/infowindows_test.cpp
     extras/wiring_test.cpp
-  LIBS tarvo_ui)
+    extras/modules_test.cpp
+  LIBS tarvo_ui Qt6::Charts)

@@ -5,18 +5,16 @@
 #include "dialogs.h"
 #include "linefile.h"
 #include "linkwidgets.h"
+#include "modules.h"
 #include "numbers.h"
+#include "piechartmodule.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -270,32 +268,24 @@ void TFormProz::showEvent(QShowEvent* event)
 
 void TFormProz::createChart()
 {
-    // Built on first showing only: a chart costs more than the rest of the window.
-    series1_ = new QPieSeries;
-    series1_->setObjectName(QStringLiteral("Series1"));
-    series1_->setLabelsVisible(false);
-    auto* chart = new QChart;
-    chart->addSeries(series1_);
-    chart->legend()->hide();
-    chart->setTheme(QChart::ChartThemeBlueNcs);
-    chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart1_ = new QChartView(chart, this);
-    chart1_->setObjectName(QStringLiteral("Chart1"));
-    chart1_->setRenderHint(QPainter::Antialiasing);
+    // Built on first showing only, from its module: the chart library costs
+    // more than the rest of the window. Without the module the window works
+    // without its pie.
+    chartModule_ = common::loadModule<modules::PieChartModule>(QStringLiteral("tarvo_piechart"));
+    if (!chartModule_)
+        return;
+    chart1_ = chartModule_->createPie(QStringLiteral("Chart1"), this);
     chart1_->setFixedSize(291, 202);
-    chart1_->setStyleSheet(QStringLiteral("background: transparent;"));
     chartHolder_->addWidget(chart1_, 0, Qt::AlignRight);
     showSlices();
 }
 
 void TFormProz::showSlices()
 {
-    if (!series1_ || !slices_)
+    if (!chart1_ || !slices_)
         return;
-    series1_->clear();
-    series1_->append(QStringLiteral("Anteil1"), slices_->anteil1);
-    series1_->append(QStringLiteral("Anteil2"), slices_->anteil2);
+    chartModule_->setSlices(chart1_, {{QStringLiteral("Anteil1"), slices_->anteil1},
+                                      {QStringLiteral("Anteil2"), slices_->anteil2}});
 }
 
 QString TFormProz::programFolder() const

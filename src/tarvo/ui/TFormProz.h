@@ -7,12 +7,13 @@
 #include <optional>
 
 class QLineEdit;
-class QPieSeries;
-class QChartView;
 class QVBoxLayout;
 
 namespace common {
 class Dialogs;
+}
+namespace modules {
+class PieChartModule;
 }
 
 // Splits the gas total into its cost components, with a pie chart of the
@@ -31,8 +32,8 @@ public:
     void SaveDistribution();
     void LoadDistribution();
 
-    // The chart's series; null until the window is first shown.
-    QPieSeries* series() const { return series1_; }
+    // The pie chart; null until the window is first shown.
+    QWidget* chart() const { return chart1_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,7 +59,7 @@ private:
     std::array<QLineEdit*, tarvo::DistributionFields::kRows> rowAmt_{};
     QLineEdit* editSumme2_;
     QVBoxLayout* chartHolder_;
-    QChartView* chart1_ = nullptr;
-    QPieSeries* series1_ = nullptr;
+    modules::PieChartModule* chartModule_ = nullptr;
+    QWidget* chart1_ = nullptr;
     std::optional<tarvo::PieSlices> slices_;
 };

@@ -1,11 +1,16 @@
 #pragma once
 
-#include <QNetworkAccessManager>
 #include <QString>
+
+#include <memory>
 
 namespace common {
 class Dialogs;
 class Platform;
+}
+
+namespace modules {
+class FormPoster;
 }
 
 namespace tarvo {
@@ -18,6 +23,7 @@ public:
     static constexpr int kTimeoutMs = 5000;
 
     UpdateChecker(common::Dialogs& dialogs, common::Platform& platform);
+    ~UpdateChecker();
 
     void setUrl(const QString& url) { url_ = url; }
     void setProgramName(const QString& name) { programName_ = name; }
@@ -37,8 +43,9 @@ private:
     QString programName_;
     QString currentVersion_;
     int timeoutMs_ = kTimeoutMs;
-    // Lives as long as the checker, so cookies last the run.
-    QNetworkAccessManager manager_;
+    // Made on the first check; lives as long as the checker, so cookies
+    // last the run.
+    std::unique_ptr<modules::FormPoster> poster_;
 };
 
 // The program's file name as this platform has it ("tarvo").

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QChartView>
 #include <QLineEdit>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -17,6 +18,15 @@ namespace {
 using tarvo::DistributionFields;
 
 const QLocale kGerman(QLocale::German, QLocale::Germany);
+
+// The pie's series, from the chart the window loaded from its module.
+QPieSeries* series(const TFormProz& form)
+{
+    auto* view = qobject_cast<QChartView*>(form.chart());
+    if (!view || view->chart()->series().isEmpty())
+        return nullptr;
+    return qobject_cast<QPieSeries*>(view->chart()->series().constFirst());
+}
 const QString kNoPercent = QStringLiteral("Prozent kann nicht in Float konvertiert werden!");
 
 DistributionFields withTotal(const QString& total)
@@ -162,18 +172,19 @@ TEST_F(ProzWindow, EmptyHandOverIsRefused)
 
 TEST_F(ProzWindow, OpeningComputesLevyDistributionAndChart)
 {
-    EXPECT_EQ(form.series(), nullptr) << "the chart is built on first showing";
+    EXPECT_EQ(form.chart(), nullptr) << "the chart is built on first showing";
     ASSERT_TRUE(form.takeOver(QStringLiteral("1000,00"), QStringLiteral("10000")));
     edit("LabeledEdit4")->setText("stale");
     form.show();
-    ASSERT_NE(form.series(), nullptr);
+    ASSERT_NE(series(form), nullptr) << "the chart module did not load";
+    EXPECT_EQ(form.chart()->objectName(), "Chart1");
     EXPECT_EQ(edit("EditBelast")->text(), "54,60");
     EXPECT_EQ(edit("LabeledEdit4")->text(), "6,30");
     EXPECT_EQ(edit("LabeledEdit2")->text(), "543,20");
     EXPECT_EQ(edit("EditSTSum")->text(), "456,80");
     EXPECT_EQ(edit("EditSummeP")->text(), "1000,00");
     EXPECT_EQ(edit("EditZahl")->text(), "46");
-    const auto slices = form.series()->slices();
+    const auto slices = series(form)->slices();
     ASSERT_EQ(slices.size(), 2);
     EXPECT_EQ(slices[0]->label(), "Anteil1");
     EXPECT_DOUBLE_EQ(slices[0]->value(), 540);
@@ -183,8 +194,8 @@ TEST_F(ProzWindow, OpeningComputesLevyDistributionAndChart)
     // A new percentage and "Berechnen": the pie follows, twice opened or not.
     edit("LabeledEdit1")->setText("60");
     click("ButtonCalc");
-    ASSERT_EQ(form.series()->slices().size(), 2);
-    EXPECT_DOUBLE_EQ(form.series()->slices()[0]->value(), 600);
+    ASSERT_EQ(series(form)->slices().size(), 2);
+    EXPECT_DOUBLE_EQ(series(form)->slices()[0]->value(), 600);
 
     click("ToolButton3");
     EXPECT_TRUE(edit("LabeledEdit2")->text().isEmpty());
@@ -192,7 +203,7 @@ TEST_F(ProzWindow, OpeningComputesLevyDistributionAndChart)
     EXPECT_TRUE(edit("LabeledEdit18")->text().isEmpty());
     EXPECT_EQ(edit("EditSummeP")->text(), "1000,00");
     EXPECT_EQ(edit("EditBelast")->text(), "54,60");
-    EXPECT_EQ(form.series()->slices().size(), 2);
+    EXPECT_EQ(series(form)->slices().size(), 2);
     form.hide();
 }
 
