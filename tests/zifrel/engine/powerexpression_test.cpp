@@ -65,6 +65,32 @@ TEST(PowerExpressionPrecision, KeepsExtendedPrecision)
     EXPECT_EQ(zifrel::evaluateExpression(u"1/3"), 1.0L / 3.0L);
 }
 
+TEST(PowerExpressionPrecision, PowersAreAsAccurateAsTheCLibrary)
+{
+    // a^b against e^(b ln a) from the C library, across the extended range:
+    // a few units in the last of 64 bits at most.
+    struct PowerCase {
+        const char16_t* text;
+        long double base;
+        long double exponent;
+    };
+    const PowerCase cases[] = {
+        {u"2^10", 2, 10}, {u"3^0.5", 3, 0.5L}, {u"1.0000001^1000000", 1.0000001L, 1000000},
+        {u"7.25^-3", 7.25L, -3}, {u"10^4000", 10, 4000}, {u"1.5^-27000", 1.5L, -27000},
+        {u"2^16383", 2, 16383}, {u"2^-16440", 2, -16440}, {u"123456789^123", 123456789, 123},
+    };
+    for (const auto& c : cases) {
+        const long double expected = std::exp(std::log(c.base) * c.exponent);
+        const long double r = zifrel::evaluateExpression(c.text);
+        // Denormals keep fewer bits; compare them absolutely.
+        const long double tolerance = std::max(std::fabs(expected) * 0x1p-61L, 0x1p-16440L * 0x1p-3L);
+        EXPECT_LE(std::fabs(r - expected), tolerance) << QString::fromUtf16(c.text).toStdString();
+    }
+    // Past the range: overflow is reported, underflow gives zero.
+    EXPECT_EQ(shown(QStringLiteral("2^16384")), QStringLiteral("! Gleitkommaüberlauf"));
+    EXPECT_EQ(zifrel::evaluateExpression(u"2^-16500"), 0.0L);
+}
+
 TEST(PowerExpressionPrecision, HugeNumberTextFailsWithItsText)
 {
     const QString digits(5000, QLatin1Char('9'));
