@@ -65,8 +65,12 @@ QStringList splitLines(const QString& text)
 
 QStringList readLines(const QString& path)
 {
-    if (QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    if (info.isDir())
         throw FileError("Is a directory: " + path.toStdString());
+    // A pipe waits for a writer and a device may never end; only files are read.
+    if (info.exists() && !info.isFile())
+        throw FileError("Not a regular file: " + path.toStdString());
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw FileError(f.errorString().toStdString());

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace reliability {
 
 namespace {
@@ -50,6 +52,12 @@ const std::vector<HostileFile>& hostileFiles()
          std::nullopt},
         {"dangling link",
          [](const QString& p) { ASSERT_TRUE(QFile::link(p + QStringLiteral(".gone"), p)); },
+         std::nullopt},
+        {"named pipe without a writer",
+         [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         std::nullopt},
+        {"link to an endless device",
+         [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
          std::nullopt},
         {"no read permission",
          [](const QString& p) {
