@@ -30,12 +30,23 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 
 declare -A ms rss cpu
+programs=()
 for t in "${targets[@]}"; do
     [ "$t" = mapwatch ] && continue
+    programs+=("$t")
     program="$build/bin/$t"; [ -x "$program" ] || program="$build/bench/$t"
     "$build/bench/mapwatch" "$program" >/dev/null 2>&1 || true # warm the caches
     : >"$scratch/$t"
-    for _ in $(seq "$runs"); do "$build/bench/mapwatch" "$program" >>"$scratch/$t"; done
+done
+# Round by round, each program once per round, so that a slower spell of a
+# shared machine falls on all of them alike.
+for _ in $(seq "$runs"); do
+    for t in "${programs[@]}"; do
+        program="$build/bin/$t"; [ -x "$program" ] || program="$build/bench/$t"
+        "$build/bench/mapwatch" "$program" >>"$scratch/$t"
+    done
+done
+for t in "${programs[@]}"; do
     ms[$t]=$(cut -d' ' -f1 "$scratch/$t" | median)
     rss[$t]=$(cut -d' ' -f2 "$scratch/$t" | median)
     cpu[$t]=$(cut -d' ' -f3 "$scratch/$t" | median)

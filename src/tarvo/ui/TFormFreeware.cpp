@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QLabel* centredLabel(QWidget* parent, const char* name, const QString& text, const QString& family,
@@ -108,6 +110,34 @@ void TFormFreeware::Timer2Timer()
     QTimer::singleShot(kPauseMs, this, &TFormFreeware::finish);
 }
 
+void TFormFreeware::showFirst(std::function<void()> then)
+{
+    held_ = true;
+    afterPaint_ = std::move(then);
+    show();
+}
+
+int TFormFreeware::exec()
+{
+    held_ = false;
+    if (isVisible() && mayStartTicking())
+        timer2_->start();
+    return QDialog::exec();
+}
+
+bool TFormFreeware::mayStartTicking() const
+{
+    return !held_ && !timer2_->isActive() && !finishing_ && !done_;
+}
+
+void TFormFreeware::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // After this paint has reached the screen, not during it.
+    if (afterPaint_)
+        QTimer::singleShot(0, this, std::exchange(afterPaint_, nullptr));
+}
+
 void TFormFreeware::finish()
 {
     done_ = true;
@@ -127,14 +157,14 @@ void TFormFreeware::showEvent(QShowEvent* event)
     // Started here as well as on activation: a desktop that never activates
     // the window must not keep it open for ever.
     QTimer::singleShot(0, this, [this] {
-        if (!timer2_->isActive() && !finishing_ && !done_ && isVisible())
+        if (mayStartTicking() && isVisible())
             timer2_->start();
     });
 }
 
 bool TFormFreeware::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && !timer2_->isActive() && !finishing_ && !done_)
+    if (event->type() == QEvent::WindowActivate && mayStartTicking())
         timer2_->start();
     return QDialog::event(event);
 }

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -32,6 +34,11 @@ public:
     int startTicks() const { return startTicks_; }
     int barWidth() const;
 
+    // Shows the start screen at once, before the rest of the program is
+    // made, and runs `then` when it has been painted. The bar waits for exec().
+    void showFirst(std::function<void()> then);
+    int exec() override;
+
     void SetProgress(int percent);
     void Timer2Timer();
 
@@ -39,18 +46,22 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void finish();
+    bool mayStartTicking() const;
 
     common::Platform& platform_;
     int language_ = 0;
     int startTicks_ = 0;
     bool finishing_ = false;
     bool done_ = false;
+    bool held_ = false;
+    std::function<void()> afterPaint_;
     QLabel* labelTitle_;
     QLabel* label3_;
     tarvo::GradientPanel* panel1_;

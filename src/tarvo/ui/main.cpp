@@ -1,9 +1,12 @@
+#include "TFormFreeware.h"
 #include "TFormKiru.h"
 
 #include "chrome.h"
 #include "dialogs.h"
 #include "errorreport.h"
 #include "platform.h"
+
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -17,9 +20,18 @@ int main(int argc, char** argv)
     common::LinuxPlatform platform;
     app.setDialogs(&dialogs);
 
-    // The main window makes the program's other windows when they are first needed.
-    TFormKiru formKiru(dialogs, platform);
-    formKiru.createWindowsWhenNeeded();
-    formKiru.show();
+    // The start screen is up before the main window, which stays hidden
+    // behind it, is made; its bar runs once the start-up reaches it.
+    TFormFreeware startScreen(platform);
+    startScreen.setTitle(QStringLiteral("Tarvo"));
+    startScreen.setLanguage(0);
+    std::unique_ptr<TFormKiru> formKiru;
+    startScreen.showFirst([&] {
+        formKiru = std::make_unique<TFormKiru>(dialogs, platform);
+        formKiru->FormFreeware = &startScreen;
+        // The main window makes the program's other windows when they are first needed.
+        formKiru->createWindowsWhenNeeded();
+        formKiru->show();
+    });
     return app.exec();
 }

@@ -63,6 +63,24 @@ TEST(StartScreen, RunsItsHundredTicksAndClosesByItself)
     EXPECT_TRUE(platform.openedUrls.isEmpty());
 }
 
+TEST(StartScreen, ShownFirstCallsBackWhenPaintedAndTicksOnlyInExec)
+{
+    FakePlatform platform;
+    TFormFreeware form(platform);
+    int calls = 0;
+    form.showFirst([&] { ++calls; });
+    EXPECT_EQ(calls, 0) << "not before it has been painted";
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 2000);
+    QTest::qWait(300); // five ticks' time
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(form.startTicks(), 0) << "the bar waits for the start-up";
+    EXPECT_EQ(form.barWidth(), 1);
+
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(form.startTicks(), TFormFreeware::kTicks);
+    EXPECT_FALSE(form.isVisible());
+}
+
 TEST(StartScreen, WebAddressOpensTheHomePage)
 {
     FakePlatform platform;
