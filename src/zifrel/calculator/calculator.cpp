@@ -77,6 +77,19 @@ QString formatFixed2(long double v, const QLocale& locale)
     return common::formatFixed(d, 2, locale);
 }
 
+// The keypad types a full stop whatever the locale, and a typed or pasted
+// amount may carry a comma: the first of either becomes the separator in use.
+QString withSeparator(QString text, const QLocale& locale)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('.') || text.at(i) == QLatin1Char(',')) {
+            text.replace(i, 1, locale.decimalPoint());
+            break;
+        }
+    }
+    return text;
+}
+
 bool isCompleteEnding(QChar c)
 {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(')');
@@ -192,7 +205,19 @@ QStringList formulaFileLines(const QString& formula) { return {common::trimmed(f
 // formula language reads like the line break it replaces.
 QString formulaFromLines(const QStringList& lines) { return lines.join(QLatin1Char(' ')); }
 
-Calculator::Calculator(const QLocale& locale) : locale_(locale), texts_(languageTexts(0)) {}
+QLocale numberLocale(const QLocale& user)
+{
+    const QString separator = user.decimalPoint();
+    if (separator == QLatin1String(",") || separator == QLatin1String("."))
+        return user;
+    // Only the decimal separator of the locale is used, and C writes ".".
+    return QLocale::c();
+}
+
+Calculator::Calculator(const QLocale& locale)
+    : locale_(numberLocale(locale)), texts_(languageTexts(0))
+{
+}
 
 Effect Calculator::formShow()
 {
@@ -499,12 +524,7 @@ Effect Calculator::vat(const QString& input, bool addTax)
 {
     Effect e = setRounding(true, input);
     e.rounding = true;
-    QString s = common::trimmed(e.input.value_or(input));
-    // The keypad types a full stop whatever the locale; read it as the
-    // locale's decimal separator.
-    const qsizetype point = s.indexOf(QLatin1Char('.'));
-    if (point >= 0)
-        s.replace(point, 1, locale_.decimalPoint());
+    const QString s = withSeparator(common::trimmed(e.input.value_or(input)), locale_);
     const std::optional<float> first = readSingle(s, locale_);
     if (!first) {
         e.message = Message{MessageKind::Error, texts_.textInvalidInput};

@@ -125,9 +125,14 @@ QStringList formulaFileLines(const QString& formula);
 // The input-line text of a loaded formula file: its lines joined, without the final line break.
 QString formulaFromLines(const QStringList& lines);
 
+// The locale the calculator writes its numbers in and reads them back with:
+// the user's when its decimal separator is "," or "."; otherwise (Arabic,
+// Persian) one that writes a full stop, since formulas know no other.
+QLocale numberLocale(const QLocale& user);
+
 class Calculator {
 public:
-    // The locale reads and writes the user's numbers (German in tests).
+    // The user's locale (German in tests); numbers go through numberLocale() of it.
     explicit Calculator(const QLocale& locale);
 
     // State.

@@ -104,7 +104,7 @@ TFormRech::TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidg
     // created them.
     FormAbout = new TFormAbout(platform_, this);
     FormSelect = new TFormSelect(this);
-    FormSumme = new TFormSumme(dialogs_, *FormSelect, locale, this);
+    FormSumme = new TFormSumme(dialogs_, *FormSelect, calc_.locale(), this);
     FormHelp = new TFormHelp(this);
     FormSaveRech = new TFormSaveRech(this);
     connect(FormSumme, &TFormSumme::fieldCopied, this,

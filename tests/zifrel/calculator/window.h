@@ -9,7 +9,7 @@
 // A stand-in for the calculator window: applies each Effect the way the real
 // window does and records what the user would see.
 struct FakeWindow {
-    zifrel::Calculator calc{QLocale(QLocale::German, QLocale::Germany)};
+    zifrel::Calculator calc;
     QString input;
     QString subtotal;        // EditFormel of the subtotal window
     QString subtotalCaption; // its Label1
@@ -20,7 +20,11 @@ struct FakeWindow {
     bool indicator = false;
     bool rounding = false;
 
-    FakeWindow() { apply(calc.formShow()); }
+    explicit FakeWindow(const QLocale& locale = QLocale(QLocale::German, QLocale::Germany))
+        : calc(locale)
+    {
+        apply(calc.formShow());
+    }
 
     void apply(const zifrel::Effect& e)
     {
