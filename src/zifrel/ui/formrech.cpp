@@ -392,13 +392,16 @@ bool TFormRech::FormKeyDown(QKeyEvent* event)
     if (calc_.inputMode() == QLatin1String("Edit"))
         return false;
     const Qt::KeyboardModifiers mods = event->modifiers();
-    if (mods & Qt::ShiftModifier)
-        return false;
-
     const int code = event->key();
     bool routed = true;
     bool consumed = false;
-    if (code == Qt::Key_F1) {
+    if (const char* button = keyForCharacter(event->text())) {
+        // The character decides, not the key: "*" and "/" need Shift on a
+        // German keyboard, "=" needs none on an American one.
+        key(button)->click();
+    } else if (mods & Qt::ShiftModifier) {
+        return false;
+    } else if (code == Qt::Key_F1) {
         // No help file is configured; the help key shows the help window.
     } else if (code == Qt::Key_Delete || code == Qt::Key_Backspace) {
         pressKey(zifrel::Key::ClearInput);

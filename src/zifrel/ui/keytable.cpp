@@ -49,8 +49,8 @@ constexpr KeyDef keys[] = {
     {"BitBtn19", "=", 7, 0, 5, "Calculate", false, P::None, K::Equals},
 };
 
-// Codes of a German keyboard; a digit with Shift never gets here (the routing
-// ignores Shift), so Shift+7, the slash, does nothing.
+// Codes of a German keyboard, for keys without Shift; the operator characters
+// are routed by what they produce first (keyForCharacter).
 constexpr KeyRoute routes[] = {
     {Qt::Key_0, false, "BitBtn10"},
     {Qt::Key_1, false, "BitBtn1"},
@@ -76,9 +76,29 @@ constexpr KeyRoute routes[] = {
     {Qt::Key_F7, false, "BitBtnUst"},
 };
 
+struct CharacterRoute {
+    char16_t character;
+    const char* button;
+};
+
+constexpr CharacterRoute characterRoutes[] = {
+    {u'+', "BitBtn11"}, {u'-', "BitBtn12"}, {u'*', "BitBtn15"}, {u'/', "BitBtn14"},
+    {u'%', "BitBtn13"}, {u'=', "BitBtn19"}, {u',', "BitBtn23"}, {u'.', "BitBtn23"},
+};
+
 } // namespace
 
 std::span<const KeyDef> keyTable() { return keys; }
 std::span<const KeyRoute> keyRoutes() { return routes; }
+
+const char* keyForCharacter(const QString& text)
+{
+    if (text.size() != 1)
+        return nullptr;
+    for (const CharacterRoute& route : characterRoutes)
+        if (text.at(0).unicode() == route.character)
+            return route.button;
+    return nullptr;
+}
 
 } // namespace zifrel::ui

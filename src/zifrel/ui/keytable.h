@@ -2,6 +2,7 @@
 
 #include "calculator.h"
 
+#include <QString>
 #include <Qt>
 #include <optional>
 #include <span>
@@ -36,5 +37,10 @@ struct KeyRoute {
 };
 
 std::span<const KeyRoute> keyRoutes();
+
+// The key whose caption character a key press produced ("+", "-", "*", "/",
+// "%", "=", and "," or "." for the "." key), whatever modifier produced it:
+// on many layouts these need Shift. Null for any other text.
+const char* keyForCharacter(const QString& text);
 
 } // namespace zifrel::ui

@@ -47,6 +47,102 @@ void typeKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt:
         QTest::keyClick(widget, key, modifiers);
 }
 
+// One key as X11 with a given keyboard layout reports it: Qt's key code, the
+// modifiers, the X key code and keysym, and the text the key produces.
+struct LayoutKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 scanCode;
+    quint32 keysym;
+    QString text;
+};
+
+// The keys that type `character` on the named layout: "de" and "us" (main
+// block), "de-numpad" and "us-numpad" (digits and operators of the number
+// block, Num Lock on), and "base-code", a German layout whose key codes name
+// the key and not the character Shift makes of it.
+LayoutKey layoutKey(const QString& layout, QChar character)
+{
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers pad = Qt::KeypadModifier;
+    const QString text(character);
+    if (character == QLatin1Char('\r'))
+        return layout.endsWith(QLatin1String("numpad"))
+            ? LayoutKey{Qt::Key_Enter, pad, 104, 0xff8d, text}
+            : LayoutKey{Qt::Key_Return, none, 36, 0xff0d, text};
+    if (character.isDigit()) {
+        const int d = character.digitValue();
+        if (layout.endsWith(QLatin1String("numpad"))) {
+            static const quint32 padCodes[] = {90, 87, 88, 89, 83, 84, 85, 79, 80, 81};
+            return {Qt::Key(Qt::Key_0 + d), pad, padCodes[d], quint32(0xffb0 + d), text};
+        }
+        return {Qt::Key(Qt::Key_0 + d), none, quint32(d == 0 ? 19 : 9 + d), character.unicode(),
+                text};
+    }
+    const quint32 sym = character.unicode();
+    static const QHash<QString, QHash<QChar, LayoutKey>> layouts{
+        {"de",
+         {{'+', {Qt::Key_Plus, none, 35, sym, {}}},
+          {'*', {Qt::Key_Asterisk, shift, 35, sym, {}}},
+          {'/', {Qt::Key_Slash, shift, 16, sym, {}}},
+          {'=', {Qt::Key_Equal, shift, 19, sym, {}}},
+          {'%', {Qt::Key_Percent, shift, 14, sym, {}}},
+          {'-', {Qt::Key_Minus, none, 61, sym, {}}},
+          {',', {Qt::Key_Comma, none, 59, sym, {}}},
+          {'.', {Qt::Key_Period, none, 60, sym, {}}}}},
+        {"us",
+         {{'+', {Qt::Key_Plus, shift, 21, sym, {}}},
+          {'*', {Qt::Key_Asterisk, shift, 17, sym, {}}},
+          {'/', {Qt::Key_Slash, none, 61, sym, {}}},
+          {'=', {Qt::Key_Equal, none, 21, sym, {}}},
+          {'%', {Qt::Key_Percent, shift, 14, sym, {}}},
+          {'-', {Qt::Key_Minus, none, 20, sym, {}}},
+          {',', {Qt::Key_Comma, none, 59, sym, {}}},
+          {'.', {Qt::Key_Period, none, 60, sym, {}}}}},
+        {"de-numpad",
+         {{'+', {Qt::Key_Plus, pad, 86, 0xffab, {}}},
+          {'-', {Qt::Key_Minus, pad, 82, 0xffad, {}}},
+          {'*', {Qt::Key_Asterisk, pad, 63, 0xffaa, {}}},
+          {'/', {Qt::Key_Slash, pad, 106, 0xffaf, {}}},
+          {',', {Qt::Key_Comma, pad, 91, 0xffac, {}}}}},
+        {"us-numpad",
+         {{'+', {Qt::Key_Plus, pad, 86, 0xffab, {}}},
+          {'-', {Qt::Key_Minus, pad, 82, 0xffad, {}}},
+          {'*', {Qt::Key_Asterisk, pad, 63, 0xffaa, {}}},
+          {'/', {Qt::Key_Slash, pad, 106, 0xffaf, {}}},
+          {'.', {Qt::Key_Period, pad, 91, 0xffae, {}}}}},
+        {"base-code",
+         {{'+', {Qt::Key_Plus, none, 35, sym, {}}},
+          {'*', {Qt::Key_Plus, shift, 35, sym, {}}},
+          {'/', {Qt::Key_7, shift, 16, sym, {}}},
+          {'=', {Qt::Key_0, shift, 19, sym, {}}},
+          {'%', {Qt::Key_5, shift, 14, sym, {}}}}},
+    };
+    LayoutKey k = layouts.value(layout).value(character, {Qt::Key_unknown, none, 0, 0, {}});
+    if (k.key == Qt::Key_unknown)
+        qFatal("no key for %s on %s", qPrintable(text), qPrintable(layout));
+    k.text = text;
+    return k;
+}
+
+// Presses and releases a key on the window, which hands it to the control
+// with the focus as the desktop does. Num Lock is on (X modifier Mod2).
+void pressOnWindow(QWidget* window, const LayoutKey& k)
+{
+    const quint32 nativeModifiers = 0x10 | (k.modifiers & Qt::ShiftModifier ? 0x1 : 0);
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, k.key, k.modifiers, k.scanCode, k.keysym, nativeModifiers, k.text);
+        QCoreApplication::sendEvent(window->windowHandle(), &event);
+    }
+}
+
+void typeOnWindow(QWidget* window, const QString& layout, const QString& text)
+{
+    for (const QChar c : text)
+        pressOnWindow(window, layoutKey(layout, c));
+}
+
 // Runs `action` once `dialog` is on screen; for the modal windows, whose
 // exec() would otherwise block the test.
 void whenShown(QWidget* dialog, std::function<void()> action)
@@ -76,6 +172,8 @@ private slots:
     void keypadSequences();
     void keyboardSequences_data();
     void keyboardSequences();
+    void typedOperatorsOnEachLayout_data();
+    void typedOperatorsOnEachLayout();
     void pendingOperatorShowsSubtotal();
     void enterRunsEqualsOnce_data();
     void enterRunsEqualsOnce();
@@ -214,11 +312,11 @@ void FormRechTest::keyboardSequences_data()
     QTest::newRow("comma types the decimal point")
         << L{Qt::Key_1, Qt::Key_Comma, Qt::Key_5, Qt::Key_Minus, Qt::Key_1, Qt::Key_Return}
         << L{none, none, none, none, none, none} << "0,5";
-    QTest::newRow("Shift+7 does nothing")
-        << L{Qt::Key_7, Qt::Key_Slash} << L{int(Qt::ShiftModifier), int(Qt::ShiftModifier)} << "";
-    QTest::newRow("slash outside the keypad does nothing")
+    QTest::newRow("a digit with Shift does nothing") << L{Qt::Key_7} << L{int(Qt::ShiftModifier)}
+                                                      << "";
+    QTest::newRow("slash outside the keypad divides")
         << L{Qt::Key_8, Qt::Key_Slash, Qt::Key_2, Qt::Key_Return} << L{none, none, none, none}
-        << "82";
+        << "4";
     QTest::newRow("circumflex key is x to the power n")
         << L{Qt::Key_3, Qt::Key_Dead_Circumflex, Qt::Key_2, Qt::Key_Return}
         << L{none, none, none, none} << "9";
@@ -238,6 +336,44 @@ void FormRechTest::keyboardSequences()
     for (int i = 0; i < keys.size(); ++i)
         typeKey(edit(), Qt::Key(keys[i]), Qt::KeyboardModifiers(modifiers[i]));
     QCOMPARE(edit()->text(), shown);
+}
+
+void FormRechTest::typedOperatorsOnEachLayout_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("de: Shift+ for the star, Enter") << "de" << "12*3\r" << "36";
+    QTest::newRow("de: Shift+7 for the slash") << "de" << "12/3\r" << "4";
+    QTest::newRow("de: Shift+0 for equals") << "de" << "12/3=" << "4";
+    QTest::newRow("de: Shift+5 for percent") << "de" << "200+15%" << "230";
+    QTest::newRow("de: minus") << "de" << "7-2=" << "5";
+    QTest::newRow("de: comma") << "de" << "1,5*2=" << "3";
+    QTest::newRow("de: full stop") << "de" << "1.5*2=" << "3";
+    QTest::newRow("us: Shift+8 for the star") << "us" << "12*3=" << "36";
+    QTest::newRow("us: slash and Enter") << "us" << "12/3\r" << "4";
+    QTest::newRow("us: Shift+= for plus, Shift+5") << "us" << "200+15%" << "230";
+    QTest::newRow("us: full stop") << "us" << "1.5+1=" << "2,5";
+    QTest::newRow("us: minus") << "us" << "7-2=" << "5";
+    QTest::newRow("de number block") << "de-numpad" << "9/4*2\r" << "4,5";
+    QTest::newRow("de number block, decimal key") << "de-numpad" << "1,5+1-2\r" << "0,5";
+    QTest::newRow("us number block, decimal key") << "us-numpad" << "1.5*3\r" << "4,5";
+    QTest::newRow("key codes of the unshifted keys") << "base-code" << "12*3=" << "36";
+    QTest::newRow("key code of the 7, character slash") << "base-code" << "12/3=" << "4";
+    QTest::newRow("key code of the 5, character percent") << "base-code" << "200+15%" << "230";
+}
+
+// The character a key produces decides which key it acts as, not its code
+// and not the Shift it needed.
+void FormRechTest::typedOperatorsOnEachLayout()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    typeOnWindow(form.get(), layout, typed);
+    QCOMPARE(edit()->text(), shown);
+    QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
+    QCOMPARE(form->calculator().formulaText(), QString());
 }
 
 void FormRechTest::pendingOperatorShowsSubtotal()
