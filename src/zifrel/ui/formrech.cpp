@@ -175,6 +175,7 @@ void TFormRech::buildKeypad(QWidget* body)
 
     CheckBoxRunden = new QCheckBox(QStringLiteral("auf 2 Nachkommastellen runden"), body);
     CheckBoxRunden->setObjectName(QStringLiteral("CheckBoxRunden"));
+    CheckBoxRunden->setFocusPolicy(Qt::TabFocus);
     column->addWidget(CheckBoxRunden);
     connect(CheckBoxRunden, &QCheckBox::toggled, this, &TFormRech::CheckBoxRundenClick);
 
@@ -221,7 +222,8 @@ void TFormRech::buildKeypad(QWidget* body)
         }
         button->setObjectName(QString::fromLatin1(def.name));
         button->setToolTip(QString::fromUtf8(def.hint));
-        button->setFocusPolicy(Qt::StrongFocus);
+        // Tab reaches the keys; a click leaves the keyboard with the input line.
+        button->setFocusPolicy(Qt::TabFocus);
         grid->addWidget(button, def.row, def.column, 1, def.columnSpan);
         setTabOrder(previous, button);
         previous = button;
@@ -487,6 +489,20 @@ void TFormRech::apply(const zifrel::Effect& effect)
         FormSumme->exec();
         calc_.vatWindowClosed();
     }
+    returnKeyboardToInput();
+}
+
+void TFormRech::returnKeyboardToInput()
+{
+    // After a key, the switch or a message box the user types on in the
+    // input line, as after a click into it: where a key or a closing box
+    // left the focus, typed keys and Return went nowhere.
+    if (focusWidget() != Edit1)
+        Edit1->setFocus(Qt::OtherFocusReason);
+    if (!Edit1->isReadOnly()) {
+        Edit1->deselect();
+        Edit1->setCursorPosition(Edit1->text().size());
+    }
 }
 
 void TFormRech::CheckBoxRundenClick(bool checked) { apply(calc_.setRounding(checked, Edit1->text())); }
@@ -495,11 +511,13 @@ void TFormRech::ButtonCipboardClick()
 {
     if (common::trimmed(Edit1->text()).isEmpty()) {
         dialogs_.message(common::MessageKind::Error, clipboardEmptyText());
+        returnKeyboardToInput();
         return;
     }
     Edit1->selectAll();
     QGuiApplication::clipboard()->setText(Edit1->selectedText());
     dialogs_.message(common::MessageKind::Information, clipboardCopiedText());
+    returnKeyboardToInput();
 }
 
 // ---- header band and menu ----
@@ -573,8 +591,10 @@ void TFormRech::Savecalculation1Click()
                                   QGuiApplication::applicationDisplayName()))
             return;
     }
-    if (const auto failure = calc_.saveFormulaFile(*path, formula))
+    if (const auto failure = calc_.saveFormulaFile(*path, formula)) {
         common::reportError(dialogs_, *failure);
+        returnKeyboardToInput();
+    }
 }
 
 void TFormRech::Loadcalculation1Click()

@@ -76,6 +76,7 @@ private:
     void pressKey(zifrel::Key key);
     void apply(const zifrel::Effect& effect);
     void focusInput();
+    void returnKeyboardToInput();
 
     void CheckBoxRundenClick(bool checked);
     void ButtonCipboardClick();

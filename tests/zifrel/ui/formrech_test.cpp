@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -71,6 +72,8 @@ LayoutKey layoutKey(const QString& layout, QChar character)
         return layout.endsWith(QLatin1String("numpad"))
             ? LayoutKey{Qt::Key_Enter, pad, 104, 0xff8d, text}
             : LayoutKey{Qt::Key_Return, none, 36, 0xff0d, text};
+    if (character == QLatin1Char('\b'))
+        return {Qt::Key_Backspace, none, 22, 0xff08, text};
     if (character.isDigit()) {
         const int d = character.digitValue();
         if (layout.endsWith(QLatin1String("numpad"))) {
@@ -143,6 +146,24 @@ void typeOnWindow(QWidget* window, const QString& layout, const QString& text)
         pressOnWindow(window, layoutKey(layout, c));
 }
 
+// Message boxes that really open: a modal window takes the focus and hands
+// it back when it closes, as the desktop's boxes do.
+class ModalDialogs : public FakeDialogs {
+public:
+    void message(common::MessageKind kind, const QString& text) override
+    {
+        FakeDialogs::message(kind, text);
+        QDialog box(QApplication::activeWindow());
+        auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+        QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+        QTimer::singleShot(0, ok, [ok] {
+            ok->setFocus();
+            ok->click();
+        });
+        box.exec();
+    }
+};
+
 // Runs `action` once `dialog` is on screen; for the modal windows, whose
 // exec() would otherwise block the test.
 void whenShown(QWidget* dialog, std::function<void()> action)
@@ -174,6 +195,8 @@ private slots:
     void keyboardSequences();
     void typedOperatorsOnEachLayout_data();
     void typedOperatorsOnEachLayout();
+    void keyboardFollowsClicks_data();
+    void keyboardFollowsClicks();
     void pendingOperatorShowsSubtotal();
     void enterRunsEqualsOnce_data();
     void enterRunsEqualsOnce();
@@ -374,6 +397,59 @@ void FormRechTest::typedOperatorsOnEachLayout()
     QCOMPARE(edit()->text(), shown);
     QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
     QCOMPARE(form->calculator().formulaText(), QString());
+}
+
+void FormRechTest::keyboardFollowsClicks_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("click");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("=") << "2*3" << "BitBtn19" << "" << "+1\r" << "7";
+    QTest::newRow("rounding switch") << "2,5" << "CheckBoxRunden" << "" << "+1\r" << "3,50";
+    QTest::newRow("clipboard key, then its message")
+        << "12" << "ButtonCipboard" << "Daten kopiert. Einfügen mit STRG+V" << "+1\r" << "13";
+    QTest::newRow("M+ selects nothing") << "4" << "BitBtn25" << "" << "+1\r" << "5";
+    QTest::newRow("error message of a key") << "-4" << "BitBtn18" << "Ungültige Eingabe"
+                                            << "*-1\r" << "4";
+    QTest::newRow("error report of =") << "1/0" << "BitBtn19" << "Gleitkommadivision durch Null."
+                                        << "\b2\r" << "0,5";
+}
+
+// Edit mode: after a mouse click on a key or the switch, and after the
+// message box it showed, typing goes on at the end of the formula.
+void FormRechTest::keyboardFollowsClicks()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, click);
+    QFETCH(QString, message);
+    QFETCH(QString, after);
+    QFETCH(QString, shown);
+    form.reset();
+    dialogs = std::make_unique<ModalDialogs>();
+    form = std::make_unique<TFormRech>(*dialogs, *platform, nullptr,
+                                       QLocale(QLocale::German, QLocale::Germany));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+
+    clickKeys(QStringLiteral("Edit"));
+    typeOnWindow(form.get(), QStringLiteral("de"), before);
+    auto* target = form->findChild<QAbstractButton*>(click);
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(6, target->height() / 2));
+    // The desktop activates the calculator again when a box has closed.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(dialogs->messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(QApplication::focusWidget(), edit());
+    QVERIFY(!edit()->hasSelectedText());
+    QCOMPARE(edit()->cursorPosition(), edit()->text().size());
+    typeOnWindow(form.get(), QStringLiteral("de"), after);
+    QCOMPARE(edit()->text(), shown);
+    // The keys still take the focus from the keyboard.
+    QVERIFY(target->focusPolicy() & Qt::TabFocus);
 }
 
 void FormRechTest::pendingOperatorShowsSubtotal()
