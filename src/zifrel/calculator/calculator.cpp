@@ -408,6 +408,27 @@ Effect Calculator::reciprocal(const QString& input)
     return evaluateKeyFormula(QStringLiteral("1/") + input, false);
 }
 
+Effect Calculator::paste(const QString& clipboard)
+{
+    Effect e;
+    const QString text = common::trimmed(clipboard);
+    if (text.isEmpty())
+        return e;
+    const bool oneLine = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+    // Power mode takes an exponent, so a number, also when the line is editable.
+    const bool accepted =
+        inputMode_ == editMode || common::parseDecimal(withSeparator(text, locale_), locale_);
+    if (!oneLine || !accepted) {
+        e.message = Message{MessageKind::Error, texts_.textInvalidInput};
+        return e;
+    }
+    if (inputReadOnly_)
+        e.input = text;
+    else
+        e.insert = text;
+    return e;
+}
+
 Effect Calculator::memoryIn(const QString& input)
 {
     Effect e;

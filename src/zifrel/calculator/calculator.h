@@ -38,6 +38,7 @@ struct VatFigures {
 // and last the VAT window.
 struct Effect {
     std::optional<QString> input;           // new text of Edit1
+    std::optional<QString> insert;          // text to insert at Edit1's caret, over its selection
     std::optional<bool> inputReadOnly;      // new read-only flag of Edit1
     std::optional<bool> indicatorVisible;   // edit-mode picture Image1
     std::optional<bool> rounding;           // set CheckBoxRunden without running its click handling
@@ -184,6 +185,11 @@ public:
     Effect changeSign(const QString& input);
     // "1/x": evaluates 1/input.
     Effect reciprocal(const QString& input);
+    // Ctrl+V with the clipboard's text: one line, trimmed; where the line is
+    // read-only (keypad and power mode) a number as the keys read numbers,
+    // which replaces the line, in edit mode any text, inserted. Otherwise
+    // TextInvalidInput and the line stays. An empty clipboard does nothing.
+    Effect paste(const QString& clipboard);
     // "M+" (and Esc): memory := the input line's text, unchanged.
     Effect memoryIn(const QString& input);
     // "M-": brings the memory into the input line (replaces in keypad mode, appends otherwise).

@@ -382,6 +382,15 @@ bool TFormRech::handleKey(QKeyEvent* event, QObject* target)
         }
         return true;
     }
+    // Copy and paste work alike in every mode, before the key routing.
+    if (event->matches(QKeySequence::Copy)) {
+        copyInput();
+        return true;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        apply(calc_.paste(QGuiApplication::clipboard()->text()));
+        return true;
+    }
     if (FormKeyDown(event))
         return true;
     if (target == Edit1)
@@ -459,6 +468,8 @@ void TFormRech::apply(const zifrel::Effect& effect)
 {
     if (effect.input)
         Edit1->setText(*effect.input);
+    if (effect.insert)
+        Edit1->insert(*effect.insert);
     if (effect.inputReadOnly)
         Edit1->setReadOnly(*effect.inputReadOnly);
     if (effect.indicatorVisible)
@@ -503,6 +514,16 @@ void TFormRech::returnKeyboardToInput()
         Edit1->deselect();
         Edit1->setCursorPosition(Edit1->text().size());
     }
+}
+
+void TFormRech::copyInput()
+{
+    // A selection is copied as the line copies it; without one the whole
+    // line, as the clipboard key does but without its message.
+    if (Edit1->hasSelectedText())
+        Edit1->copy();
+    else if (!common::trimmed(Edit1->text()).isEmpty())
+        QGuiApplication::clipboard()->setText(Edit1->text());
 }
 
 void TFormRech::CheckBoxRundenClick(bool checked) { apply(calc_.setRounding(checked, Edit1->text())); }

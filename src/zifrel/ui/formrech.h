@@ -77,6 +77,7 @@ private:
     void apply(const zifrel::Effect& effect);
     void focusInput();
     void returnKeyboardToInput();
+    void copyInput();
 
     void CheckBoxRundenClick(bool checked);
     void ButtonCipboardClick();

@@ -93,7 +93,9 @@ LayoutKey layoutKey(const QString& layout, QChar character)
           {'%', {Qt::Key_Percent, shift, 14, sym, {}}},
           {'-', {Qt::Key_Minus, none, 61, sym, {}}},
           {',', {Qt::Key_Comma, none, 59, sym, {}}},
-          {'.', {Qt::Key_Period, none, 60, sym, {}}}}},
+          {'.', {Qt::Key_Period, none, 60, sym, {}}},
+          {'(', {Qt::Key_ParenLeft, shift, 17, sym, {}}},
+          {')', {Qt::Key_ParenRight, shift, 18, sym, {}}}}},
         {"us",
          {{'+', {Qt::Key_Plus, shift, 21, sym, {}}},
           {'*', {Qt::Key_Asterisk, shift, 17, sym, {}}},
@@ -133,12 +135,17 @@ LayoutKey layoutKey(const QString& layout, QChar character)
 // with the focus as the desktop does. Num Lock is on (X modifier Mod2).
 void pressOnWindow(QWidget* window, const LayoutKey& k)
 {
-    const quint32 nativeModifiers = 0x10 | (k.modifiers & Qt::ShiftModifier ? 0x1 : 0);
+    const quint32 nativeModifiers = 0x10 | (k.modifiers & Qt::ShiftModifier ? 0x1 : 0)
+        | (k.modifiers & Qt::ControlModifier ? 0x4 : 0);
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent event(type, k.key, k.modifiers, k.scanCode, k.keysym, nativeModifiers, k.text);
         QCoreApplication::sendEvent(window->windowHandle(), &event);
     }
 }
+
+// Ctrl+C and Ctrl+V as X11 reports them (X modifier Control is 0x4).
+const LayoutKey ctrlC{Qt::Key_C, Qt::ControlModifier, 54, 'c', QStringLiteral("\x03")};
+const LayoutKey ctrlV{Qt::Key_V, Qt::ControlModifier, 55, 'v', QStringLiteral("\x16")};
 
 void typeOnWindow(QWidget* window, const QString& layout, const QString& text)
 {
@@ -197,6 +204,9 @@ private slots:
     void typedOperatorsOnEachLayout();
     void keyboardFollowsClicks_data();
     void keyboardFollowsClicks();
+    void pasteWithCtrlV_data();
+    void pasteWithCtrlV();
+    void copyWithCtrlC();
     void pendingOperatorShowsSubtotal();
     void enterRunsEqualsOnce_data();
     void enterRunsEqualsOnce();
@@ -450,6 +460,85 @@ void FormRechTest::keyboardFollowsClicks()
     QCOMPARE(edit()->text(), shown);
     // The keys still take the focus from the keyboard.
     QVERIFY(target->focusPolicy() & Qt::TabFocus);
+}
+
+void FormRechTest::pasteWithCtrlV_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("message");
+    const QString refused = QStringLiteral("Ungültige Eingabe");
+    QTest::newRow("keypad: a number replaces the line") << "9" << "" << "12,5" << "12,5" << "";
+    QTest::newRow("keypad: with a full stop") << "9" << "" << "12.5" << "12.5" << "";
+    QTest::newRow("keypad: blanks and a line break around")
+        << "9" << "" << " -7\r\n" << "-7" << "";
+    QTest::newRow("keypad: words refused") << "9" << "" << "abc" << "9" << refused;
+    QTest::newRow("keypad: a formula refused") << "9" << "" << "3+4" << "9" << refused;
+    QTest::newRow("keypad: thousands refused") << "9" << "" << "1.234,5" << "9" << refused;
+    QTest::newRow("keypad: two lines refused") << "9" << "" << "1\n2" << "9" << refused;
+    QTest::newRow("keypad: empty clipboard") << "9" << "" << "" << "9" << "";
+    QTest::newRow("edit: a formula at the caret") << "Edit" << "2*" << "(1+2)" << "2*(1+2)" << "";
+    QTest::newRow("edit: two lines refused") << "Edit" << "2*" << "(1+\n2)" << "2*" << refused;
+    QTest::newRow("power: the exponent") << "2 x^n" << "" << "10" << "10" << "";
+    QTest::newRow("power: words refused") << "2 x^n" << "" << "zehn" << "" << refused;
+    QTest::newRow("power from edit mode: inserted")
+        << "Edit 2 x^n" << "" << "1,5" << "1,5" << "";
+    QTest::newRow("power from edit mode: a formula refused")
+        << "Edit 2 x^n" << "" << "1+1" << "" << refused;
+}
+
+void FormRechTest::pasteWithCtrlV()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, typed);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    const QStringList steps = keys.split(QLatin1Char(' '));
+    // "Edit 2 x^n": 2 typed into the editable line before the power key.
+    clickKeys(steps.first());
+    if (steps.size() == 3) {
+        typeOnWindow(form.get(), QStringLiteral("de"), steps.at(1));
+        clickKeys(steps.at(2));
+    } else if (steps.size() == 2) {
+        clickKeys(steps.at(1));
+    }
+    typeOnWindow(form.get(), QStringLiteral("de"), typed);
+    QApplication::clipboard()->setText(clipboard);
+    pressOnWindow(form.get(), ctrlV);
+    QCOMPARE(edit()->text(), shown);
+    QCOMPARE(dialogs->messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (!message.isEmpty())
+        QCOMPARE(dialogs->shown.first().kind, common::MessageKind::Error);
+}
+
+void FormRechTest::copyWithCtrlC()
+{
+    // The whole line without a message; a power exponent pasted goes on.
+    clickKeys(QStringLiteral("1 2 5 + 7 ="));
+    pressOnWindow(form.get(), ctrlC);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("132"));
+    QVERIFY(dialogs->shown.isEmpty());
+
+    // An empty line copies nothing and says nothing.
+    clickKeys(QStringLiteral("CE"));
+    pressOnWindow(form.get(), ctrlC);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("132"));
+    QVERIFY(dialogs->shown.isEmpty());
+
+    // A selection is copied as it is; English messages for a refused paste.
+    clickKeys(QStringLiteral("Edit"));
+    typeOnWindow(form.get(), QStringLiteral("de"), QStringLiteral("3*(4+5)"));
+    edit()->setSelection(3, 3);
+    pressOnWindow(form.get(), ctrlC);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("4+5"));
+    action(QStringLiteral("Englisch"))->trigger();
+    QApplication::clipboard()->setText(QStringLiteral("1\n2"));
+    pressOnWindow(form.get(), ctrlV);
+    QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("Invalid input")});
+    QCOMPARE(edit()->text(), QStringLiteral("3*(4+5)"));
 }
 
 void FormRechTest::pendingOperatorShowsSubtotal()
