@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -74,6 +75,46 @@ public:
             return false;
         return QLineEdit::inputMethodQuery(query);
     }
+};
+
+// The pending formula in a small, quiet line. A formula wider than the line
+// loses its beginning, so that the operator just typed stays in sight; the
+// tool tip and the name for screen readers carry all of it.
+class FormulaLine : public QLabel {
+public:
+    explicit FormulaLine(QWidget* parent) : QLabel(parent)
+    {
+        setObjectName(QStringLiteral("LabelFormel"));
+        setFont(pixelFont(11));
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setTextFormat(Qt::PlainText);
+        // A long formula must not widen the window.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setMinimumHeight(fontMetrics().height());
+        QPalette quiet = palette();
+        quiet.setColor(QPalette::WindowText, quiet.color(QPalette::PlaceholderText));
+        setPalette(quiet);
+    }
+
+    void setFormula(const QString& formula, const QString& caption)
+    {
+        formula_ = formula;
+        setToolTip(formula);
+        setAccessibleName(formula.isEmpty() ? caption : caption + QStringLiteral(": ") + formula);
+        elide();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+
+private:
+    void elide() { setText(fontMetrics().elidedText(formula_, Qt::ElideLeft, contentsRect().width())); }
+
+    QString formula_;
 };
 
 } // namespace
@@ -170,7 +211,7 @@ void TFormRech::buildHeader()
 void TFormRech::buildKeypad(QWidget* body)
 {
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(37, 20, 14, 14);
+    column->setContentsMargins(37, 12, 14, 14);
     column->setSpacing(6);
 
     CheckBoxRunden = new QCheckBox(QStringLiteral("auf 2 Nachkommastellen runden"), body);
@@ -178,6 +219,9 @@ void TFormRech::buildKeypad(QWidget* body)
     CheckBoxRunden->setFocusPolicy(Qt::TabFocus);
     column->addWidget(CheckBoxRunden);
     connect(CheckBoxRunden, &QCheckBox::toggled, this, &TFormRech::CheckBoxRundenClick);
+
+    LabelFormel = new FormulaLine(body);
+    column->addWidget(LabelFormel);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
@@ -341,6 +385,7 @@ void TFormRech::ApplyLanguage()
             b->setToolTip(hint.hint);
     // Picture and symbol keys are spoken by their hints.
     common::setAccessibleNamesFromBuddies(this);
+    showFormula();
 }
 
 // ---- keyboard ----
@@ -500,7 +545,15 @@ void TFormRech::apply(const zifrel::Effect& effect)
         FormSumme->exec();
         calc_.vatWindowClosed();
     }
+    showFormula();
     returnKeyboardToInput();
+}
+
+void TFormRech::showFormula()
+{
+    static_cast<FormulaLine*>(LabelFormel)
+        ->setFormula(calc_.formulaText(), calc_.language() != 0 ? QStringLiteral("Formula")
+                                                                 : QStringLiteral("Formel"));
 }
 
 void TFormRech::returnKeyboardToInput()

@@ -77,6 +77,7 @@ private:
     void apply(const zifrel::Effect& effect);
     void focusInput();
     void returnKeyboardToInput();
+    void showFormula();
     void copyInput();
 
     void CheckBoxRundenClick(bool checked);
@@ -105,6 +106,7 @@ private:
     QToolButton* ButtonClose;
     QCheckBox* CheckBoxRunden;
     QLineEdit* Edit1;
+    QLabel* LabelFormel; // FormulaText while it is not empty
     QFrame* PanelImage;
     QLabel* Image1;
     QList<QAbstractButton*> keys_;

@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -207,6 +208,9 @@ private slots:
     void pasteWithCtrlV_data();
     void pasteWithCtrlV();
     void copyWithCtrlC();
+    void pendingFormulaIsShown_data();
+    void pendingFormulaIsShown();
+    void formulaLineIsReadable();
     void pendingOperatorShowsSubtotal();
     void enterRunsEqualsOnce_data();
     void enterRunsEqualsOnce();
@@ -539,6 +543,83 @@ void FormRechTest::copyWithCtrlC()
     pressOnWindow(form.get(), ctrlV);
     QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("Invalid input")});
     QCOMPARE(edit()->text(), QStringLiteral("3*(4+5)"));
+}
+
+void FormRechTest::pendingFormulaIsShown_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("keypad: operator pending") << "1 2 +" << "" << "" << "12+";
+    QTest::newRow("keypad: a failed = keeps its formula") << "1 / 0 =" << "" << "0" << "1/0";
+    QTest::newRow("keypad: and the next = uses it") << "1 / 0 = 5 =" << "" << "0,2" << "";
+    QTest::newRow("keypad: CE empties it") << "1 / 0 = CE" << "" << "" << "";
+    QTest::newRow("edit mode: subtotal") << "Edit" << "1+\r" << "1+" << "1+";
+    QTest::newRow("edit mode: the evaluated formula") << "Edit" << "3*(4+5)\r" << "27"
+                                                      << "3*(4+5)";
+    QTest::newRow("carried into keypad mode") << "Edit" << "1+\r" << "" << "1+";
+    QTest::newRow("power mode empties it") << "1 2 + 2 x^n" << "" << "" << "";
+}
+
+// Whenever FormulaText holds something, in every mode, the line beside the
+// input line shows it; the figures shown stay as they are.
+void FormRechTest::pendingFormulaIsShown()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, formula);
+    clickKeys(keys);
+    typeOnWindow(form.get(), QStringLiteral("de"), typed);
+    if (QByteArray(QTest::currentDataTag()).startsWith("carried")) {
+        clickKeys(QStringLiteral("Edit"));
+        QVERIFY(edit()->isReadOnly());
+    }
+    auto* line = form->findChild<QLabel*>(QStringLiteral("LabelFormel"));
+    QVERIFY(line);
+    QCOMPARE(edit()->text(), shown);
+    QCOMPARE(form->calculator().formulaText(), formula);
+    QCOMPARE(line->text(), formula);
+    QVERIFY(line->isVisible());
+    QCOMPARE(line->accessibleName(),
+             formula.isEmpty() ? QStringLiteral("Formel") : QStringLiteral("Formel: ") + formula);
+}
+
+// The line's text is not clipped, reads clearly against its background and
+// keeps the end of a long formula in sight, in German and English; the test
+// also runs at 200 % scaling.
+void FormRechTest::formulaLineIsReadable()
+{
+    auto* line = form->findChild<QLabel*>(QStringLiteral("LabelFormel"));
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+            + 0.0722 * channel(c.blueF());
+    };
+    for (const QString language : {QStringLiteral("Deutsch"), QStringLiteral("Englisch")}) {
+        action(language)->trigger();
+        clickKeys(QStringLiteral("CE 1 2 3 4 5 + 6 7 8 9 0 *"));
+        QCOMPARE(line->text(), QStringLiteral("12345+67890*"));
+        QVERIFY(line->height() >= line->fontMetrics().height());
+        QVERIFY(line->font().pixelSize() >= 11);
+        const QRect inWindow(line->mapTo(form.get(), QPoint(0, 0)), line->size());
+        QVERIFY(form->rect().contains(inWindow));
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width());
+        const double a = luminance(line->palette().color(QPalette::WindowText));
+        const double b = luminance(line->parentWidget()->palette().color(QPalette::Window));
+        QVERIFY2((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 4.5, "contrast below 4.5:1");
+        // It sits beside the input line, above it, and takes nothing of its width.
+        QVERIFY(inWindow.bottom() <= edit()->mapTo(form.get(), QPoint(0, 0)).y());
+    }
+    for (int i = 0; i < 12; ++i)
+        clickKeys(QStringLiteral("9 8 7 6 5 4 +"));
+    QVERIFY(line->text().endsWith(QStringLiteral("987654+")));
+    QVERIFY(line->text().startsWith(QChar(0x2026)));
+    QVERIFY(line->accessibleName().endsWith(form->calculator().formulaText()));
+    QCOMPARE(line->toolTip(), form->calculator().formulaText());
 }
 
 void FormRechTest::pendingOperatorShowsSubtotal()
