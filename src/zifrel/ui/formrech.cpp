@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -294,6 +295,10 @@ void TFormRech::buildKeypad(QWidget* body)
 
     for (int c = 0; c < 6; ++c)
         grid->setColumnMinimumWidth(c, c == 0 ? 30 : 25);
+    // The formula ends where the text of the input line ends, not over the
+    // clipboard key beside it.
+    const int lineMargin = Edit1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;
+    LabelFormel->setContentsMargins(0, 0, key("ButtonCipboard")->width() + grid->horizontalSpacing() + lineMargin, 0);
 }
 
 void TFormRech::buildMenu()
