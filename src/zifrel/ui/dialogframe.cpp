@@ -1,23 +1,74 @@
 #include "dialogframe.h"
 
+#include "chrome.h"
+
 #include <QCoreApplication>
+#include <QEvent>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QScreen>
 #include <QTranslator>
 
 namespace zifrel::ui {
 
-void setupDialogFrame(QDialog* dialog, QSize clientSize)
+namespace {
+
+// A line around a window without the desktop's frame, so that it does not
+// melt into the calculator behind it; rounded along a rounded window's edge.
+class BorderPainter : public QObject {
+public:
+    BorderPainter(QWidget* widget, qreal radius) : QObject(widget), radius_(radius) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The background is filled before the Paint event reaches the
+        // widget, and the layouts keep the controls off the edge.
+        if (event->type() == QEvent::Paint) {
+            auto* widget = static_cast<QWidget*>(watched);
+            QPainter painter(widget);
+            painter.setRenderHint(QPainter::Antialiasing, radius_ > 0);
+            painter.setPen(QPen(widget->palette().color(QPalette::Highlight), borderWidth));
+            painter.setBrush(Qt::NoBrush);
+            const qreal inset = borderWidth / 2.0;
+            const QRectF edge = QRectF(widget->rect()).adjusted(inset, inset, -inset, -inset);
+            if (radius_ > 0)
+                painter.drawRoundedRect(edge, radius_ - inset, radius_ - inset);
+            else
+                painter.drawRect(edge);
+        }
+        return false;
+    }
+
+private:
+    static constexpr int borderWidth = 2;
+    qreal radius_;
+};
+
+} // namespace
+
+void setupDialogFrame(QDialog* dialog, QSize clientSize, DialogBorder border)
 {
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Window managers add their buttons to any frame they draw, whatever
+    // the window asks for; these windows have none, so they draw their own
+    // border and move by their background.
+    dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     dialog->setWindowTitle(QString());
     // The layout keeps the window at least as large as its content needs.
     dialog->resize(clientSize);
     dialog->setFont(pixelFont(11));
+    common::installHeaderDrag(dialog);
+    if (border == DialogBorder::Square)
+        drawBorder(dialog, 0);
+}
+
+void drawBorder(QWidget* widget, qreal cornerRadius)
+{
+    widget->installEventFilter(new BorderPainter(widget, cornerRadius));
 }
 
 void centreOn(QWidget* window, const QWidget* owner)

@@ -11,9 +11,20 @@ class QWidget;
 
 namespace zifrel::ui {
 
-// The small windows: a dialog frame without system buttons and an empty
-// caption, the given client size unless its content needs more.
-void setupDialogFrame(QDialog* dialog, QSize clientSize);
+enum class DialogBorder {
+    Square, // a line along the window's edge
+    None,   // the caller gives the window its own shape and border
+};
+
+// The small windows: no frame of the desktop, so no system buttons, an
+// empty caption, moved by dragging their background; the given client size
+// unless the content needs more.
+void setupDialogFrame(QDialog* dialog, QSize clientSize,
+                      DialogBorder border = DialogBorder::Square);
+
+// Draws a line in the highlight colour along the edge of `widget`, rounded
+// with `cornerRadius` (0: square corners).
+void drawBorder(QWidget* widget, qreal cornerRadius);
 
 // Places `window` in the middle of `owner` (or of the screen without one).
 void centreOn(QWidget* window, const QWidget* owner);

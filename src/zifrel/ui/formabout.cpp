@@ -31,8 +31,11 @@ TFormAbout::TFormAbout(common::Platform& platform, QWidget* owner)
     : QDialog(owner), platform_(platform), owner_(owner)
 {
     setObjectName(QStringLiteral("FormAbout"));
-    setupDialogFrame(this, {214, 191});
+    setupDialogFrame(this, {214, 191}, DialogBorder::None);
     QWidget* content = common::installRoundedChrome(this);
+    // Along the rounded shape (corner ellipses of 40 x 40), so that the
+    // window stands out from the calculator of the same colour behind it.
+    drawBorder(content, 20);
 
     Label64 = new QLabel(QStringLiteral("Zifrel"), content);
     Label64->setObjectName(QStringLiteral("Label64"));

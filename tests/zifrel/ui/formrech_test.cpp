@@ -25,6 +25,7 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -236,6 +237,7 @@ private slots:
     void menuOpensAtFixedPlace();
     void aboutLinkOpensConfiguredAddress_data();
     void aboutLinkOpensConfiguredAddress();
+    void auxiliaryWindowsHaveNoSystemButtons();
     void everyControlIsThere();
     void screenReaderNamesFollowTheTexts();
     void standardDialogsSpeakTheUsersLanguage();
@@ -1083,6 +1085,57 @@ void FormRechTest::aboutLinkOpensConfiguredAddress()
     action(QStringLiteral("Info2"))->trigger();
     QCOMPARE(link, QUrl(address).host());
     QCOMPARE(platform->openedUrls, QStringList{address});
+}
+
+// Window managers put their buttons on any frame they draw: the small
+// windows draw none but a border of their own, and move by their background.
+void FormRechTest::auxiliaryWindowsHaveNoSystemButtons()
+{
+    const QColor border = form->palette().color(QPalette::Highlight);
+    const QList<QDialog*> windows{form->FormSumme, form->FormSelect, form->FormSaveRech,
+                                  form->FormHelp, form->FormAbout};
+    for (QDialog* window : windows) {
+        const Qt::WindowFlags flags = window->windowFlags();
+        QVERIFY2(flags & Qt::FramelessWindowHint, qPrintable(window->objectName()));
+        QVERIFY(!(flags & (Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                           | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)));
+        QCOMPARE(window->windowTitle(), QString());
+
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QImage picture = window->grab().toImage();
+        const int w = picture.width(), h = picture.height();
+        // The middle of each edge is the border, the inside is not.
+        for (QPoint edge : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0),
+                            QPoint(w / 2, h - 1)})
+            QVERIFY2(picture.pixelColor(edge) == border,
+                     qPrintable(window->objectName() + QStringLiteral(" at %1,%2")
+                                                           .arg(edge.x())
+                                                           .arg(edge.y())));
+        QVERIFY(picture.pixelColor(w / 2, 4) != border);
+
+        if (window == form->FormAbout) {
+            // Rounded: the corners are cut away.
+            const QRegion shape = window->mask();
+            QVERIFY(!shape.isEmpty());
+            for (QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1),
+                                  QPoint(w - 1, h - 1), QPoint(3, 3), QPoint(w - 4, h - 4)})
+                QVERIFY(!shape.contains(corner));
+        } else {
+            // Dragging the background moves the window.
+            const QPoint start = window->pos();
+            const QPoint grip(4, 4);
+            QVERIFY(!window->childAt(grip));
+            QTest::mousePress(window, Qt::LeftButton, {}, grip);
+            QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(20, 30)),
+                             window->mapToGlobal(QPointF(grip + QPoint(20, 30))), Qt::LeftButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &move);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, grip + QPoint(20, 30));
+            QCOMPARE(window->pos(), start + QPoint(20, 30));
+        }
+        window->hide();
+    }
 }
 
 void FormRechTest::everyControlIsThere()
