@@ -535,6 +535,7 @@ void TFormRech::apply(const zifrel::Effect& effect)
         FormSaveRech->showSubtotal(*effect.subtotal);
         activateWindow();
     }
+    showFormula(); // before any message, which may talk about it
     if (effect.focusInput)
         focusInput();
     if (effect.caretToEnd)
@@ -549,8 +550,8 @@ void TFormRech::apply(const zifrel::Effect& effect)
         FormSumme->setFigures(*effect.vat);
         FormSumme->exec();
         calc_.vatWindowClosed();
+        showFormula();
     }
-    showFormula();
     returnKeyboardToInput();
 }
 

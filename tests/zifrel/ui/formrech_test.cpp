@@ -776,11 +776,13 @@ void FormRechTest::vatWindowShowsTheThreeAmounts_data()
     QTest::addColumn<QString>("tax");
     QTest::addColumn<QString>("brutto");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("formula");
     QTest::newRow("Ust+") << "1 0 0 Ust+" << "100,00" << "Umsatzsteuer" << "19,00" << "119,00"
-                          << "119,00";
-    QTest::newRow("Ust-") << "1 1 9 Ust-" << "100,00" << "UST" << "19,00" << "119,00" << "100,00";
+                          << "119,00" << "100.00*1.19";
+    QTest::newRow("Ust-") << "1 1 9 Ust-" << "100,00" << "UST" << "19,00" << "119,00" << "100,00"
+                          << "119.00/1.19";
     QTest::newRow("keypad point") << "1 2 . 5 Ust+" << "12,50" << "Umsatzsteuer" << "2,38"
-                                  << "14,88" << "14,88";
+                                  << "14,88" << "14,88" << "12.5*1.19";
 }
 
 void FormRechTest::vatWindowShowsTheThreeAmounts()
@@ -795,7 +797,8 @@ void FormRechTest::vatWindowShowsTheThreeAmounts()
     whenShown(form->FormSumme, [&] {
         seen << form->FormSumme->EditNetto->text() << form->FormSumme->LabelTax->text()
              << form->FormSumme->EditTax->text() << form->FormSumme->EditBrutto->text()
-             << form->FormSumme->findChild<QPushButton*>(QStringLiteral("Button1"))->text();
+             << form->FormSumme->findChild<QPushButton*>(QStringLiteral("Button1"))->text()
+             << form->findChild<QLabel*>(QStringLiteral("LabelFormel"))->text();
         QTest::mouseClick(form->FormSumme->findChild<QPushButton*>(QStringLiteral("Button1")),
                           Qt::LeftButton);
     });
@@ -806,7 +809,12 @@ void FormRechTest::vatWindowShowsTheThreeAmounts()
     QFETCH(QString, tax);
     QFETCH(QString, brutto);
     QFETCH(QString, shown);
-    QCOMPARE(seen, (QStringList{netto, taxLabel, tax, brutto, QStringLiteral("Schliessen")}));
+    QFETCH(QString, formula);
+    // While the VAT window is open the line shows the key's formula, not
+    // the one it replaced; afterwards nothing is pending.
+    QCOMPARE(seen,
+             (QStringList{netto, taxLabel, tax, brutto, QStringLiteral("Schliessen"), formula}));
+    QCOMPARE(form->findChild<QLabel*>(QStringLiteral("LabelFormel"))->text(), QString());
     QCOMPARE(edit()->text(), shown);
     QVERIFY(form->findChild<QCheckBox*>(QStringLiteral("CheckBoxRunden"))->isChecked());
     QVERIFY(form->FormSumme->EditNetto->text().isEmpty());
