@@ -676,7 +676,14 @@ bool TFormKiru::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     auto* key = static_cast<QKeyEvent*>(event);
+    // Ctrl+Z, with Ctrl as the only modifier, restores a converted price.
+    const bool restoreKey = key->key() == Qt::Key_Z && key->modifiers() == Qt::ControlModifier
+        && (!AltCent.isEmpty() || !AltBasis.isEmpty());
     if (type == QEvent::KeyPress) {
+        // The restore runs on the release; the press must not also run the
+        // focused field's own undo. With nothing to restore, the field's undo runs.
+        if (restoreKey)
+            return true;
         if (key->key() == Qt::Key_F1) {
             SpeedButtonHelpClick();
             return true;
@@ -689,9 +696,7 @@ bool TFormKiru::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    // Ctrl+Z acts on release, with Ctrl as the only modifier.
-    if (key->key() == Qt::Key_Z && key->modifiers() == Qt::ControlModifier
-        && !key->isAutoRepeat() && (!AltCent.isEmpty() || !AltBasis.isEmpty())) {
+    if (restoreKey && !key->isAutoRepeat()) {
         restoreConvertedPrice();
         return true;
     }

@@ -310,6 +310,23 @@ private slots:
         QCOMPARE(form->EditCent->text(), "1");
     }
 
+    // The restore takes the whole key: the focused field's own undo must
+    // not reset what was typed there. With nothing to restore it runs.
+    void ctrlZRestoresOnlyThePrice()
+    {
+        start();
+        QTest::keyClicks(form->Edit1, "12345");
+        QTest::mouseClick(form->ButtomAdd, Qt::LeftButton);
+        QCOMPARE(form->EditCent->text(), "5,6877");
+        form->Edit1->setFocus();
+        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->EditCent->text(), "6,7684");
+        QCOMPARE(form->Edit1->text(), "12345");
+        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->Edit1->text(), "");
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+
     void commandsAndMenuAreInPlace()
     {
         start();
