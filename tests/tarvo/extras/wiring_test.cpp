@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,11 +87,70 @@ TEST_F(Wiring, StartUpShowsTheStartScreenThenChecksForUpdates)
     EXPECT_EQ(freeware.startTicks(), TFormFreeware::kTicks);
     EXPECT_EQ(freeware.findChild<QLabel*>("LabelTitle")->text(), "Tarvo");
     EXPECT_EQ(freeware.language(), 0);
+    EXPECT_TRUE(form.isVisible());
+    // The check follows once the window is up, without keeping it waiting.
+    EXPECT_TRUE(server.requests.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.shown.size(), 1, 3000);
     EXPECT_EQ(server.requests.size(), 1);
     EXPECT_EQ(dialogs.messages(), QStringList{"Ein Update Ihrer Software ist verfügbar"});
     EXPECT_EQ(dialogs.watchedOpen, QList<bool>{false});
     EXPECT_EQ(platform.openedUrls, QStringList{tarvo::homePageSecureUrl()});
-    EXPECT_TRUE(form.isVisible());
+}
+
+// A server that takes the request and does not answer: the window is up and
+// takes input at once; the answer, when it comes, waits for a modal window
+// to close.
+TEST_F(Wiring, UpdateCheckRunsBehindTheWindowAndWaitsForModalWindows)
+{
+    HttpTestServer server; // silent until told
+    tarvo::UpdateChecker checker(dialogs, platform);
+    checker.setUrl(server.url(QStringLiteral("/resources/checkfree.php")));
+    form.HttpClient1 = &checker;
+
+    QElapsedTimer clock;
+    clock.start();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 3000);
+    EXPECT_LT(clock.elapsed(), tarvo::UpdateChecker::kTimeoutMs / 2);
+    // Input reaches the window through the event loop while the request waits.
+    QTest::keyClicks(form.Edit1, "123");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Edit1->text(), "123");
+
+    QDialog modal(&form);
+    dialogs.watched = &modal;
+    bool toldWhileOpen = true;
+    QTimer::singleShot(0, &modal, [&] {
+        server.response = HttpTestServer::ok("1.4.0.1");
+        server.answerWaiting();
+        QTest::qWait(500);
+        toldWhileOpen = !dialogs.shown.isEmpty();
+        modal.reject();
+    });
+    modal.exec();
+    EXPECT_FALSE(toldWhileOpen);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages(),
+                              QStringList{"Ein Update Ihrer Software ist verfügbar"}, 3000);
+    EXPECT_EQ(dialogs.watchedOpen, QList<bool>{false});
+    EXPECT_EQ(platform.openedUrls, QStringList{tarvo::homePageSecureUrl()});
+}
+
+TEST_F(Wiring, ClosingEndsARunningUpdateCheckSilently)
+{
+    HttpTestServer server; // silent until told
+    tarvo::UpdateChecker checker(dialogs, platform);
+    checker.setUrl(server.url(QStringLiteral("/resources/checkfree.php")));
+    form.HttpClient1 = &checker;
+    form.show();
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 3000);
+
+    form.close();
+    server.response = HttpTestServer::ok("1.4.0.1");
+    server.answerWaiting();
+    QTest::qWait(500);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(platform.openedUrls.isEmpty());
 }
 
 TEST_F(Wiring, HelpFromMenuF1AndTheDisclaimer)
