@@ -8,6 +8,7 @@
 #include "modules.h"
 #include "numbers.h"
 #include "piechartmodule.h"
+#include "toolwindow.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -189,6 +190,7 @@ TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent)
     outer->addLayout(middle, 1);
 
     resize(651, 447);
+    tarvo::placeAtEachOpening(this, tarvo::Place::Desktop);
     common::setAccessibleNamesFromBuddies(this);
 }
 

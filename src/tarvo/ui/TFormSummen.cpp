@@ -60,7 +60,8 @@ TFormSummen::TFormSummen(common::Dialogs& dialogs, QWidget* parent)
 {
     setObjectName(QStringLiteral("TFormSummen"));
     tarvo::setupToolWindow(this, 11);
-    setFixedSize(174, 322);
+    tarvo::setClientSize(this, {174, 322});
+    tarvo::placeAtEachOpening(this, tarvo::Place::Owner);
 
     LabelName = new QLabel(QStringLiteral("Zwischensummen STROM"), this);
     LabelName->setObjectName(QStringLiteral("LabelName"));

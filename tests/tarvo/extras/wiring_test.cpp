@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -165,6 +167,61 @@ TEST_F(Wiring, HelpFromMenuF1AndTheDisclaimer)
     opened = whileOpen(&hilfe);
     QTest::mouseClick(form.Label37, Qt::LeftButton);
     EXPECT_TRUE(*opened);
+}
+
+// The help window opens in the middle of the desktop, and the about window
+// on the main window, at every opening, however they were reached and
+// wherever the user moved them before.
+TEST_F(Wiring, HelpAndAboutOpenInTheirPlaceEveryTime)
+{
+    form.show();
+    form.move(40, 30);
+    QList<QRect> helpPlaces;
+    // Notes where the help window opened, then moves it away as a user
+    // would, and closes it.
+    const auto noteHelp = [&] {
+        QTimer::singleShot(0, &hilfe, [&] {
+            helpPlaces << hilfe.frameGeometry();
+            hilfe.move(hilfe.pos() + QPoint(37, 41));
+            hilfe.reject();
+        });
+    };
+    // F1 in the instalment window first.
+    QTimer::singleShot(0, &form, [&] {
+        auto* browser = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!browser)
+            return;
+        noteHelp();
+        QTest::keyClick(browser, Qt::Key_F1);
+        browser->reject();
+    });
+    form.ButtonAb->click();
+    noteHelp();
+    QTest::keyClick(form.Edit1, Qt::Key_F1);
+    noteHelp();
+    form.Hilfe1->trigger();
+    ASSERT_EQ(helpPlaces.size(), 3);
+    const QPoint desktop = form.screen()->availableGeometry().center();
+    for (const QRect& place : helpPlaces)
+        EXPECT_LE((place.center() - desktop).manhattanLength(), 2) << place.x() << "," << place.y();
+
+    QList<QRect> aboutPlaces;
+    for (int i = 0; i < 2; ++i) {
+        auto opened = whileOpen(&about, [&] {
+            aboutPlaces << about.frameGeometry();
+            about.move(about.pos() + QPoint(37, 41));
+        });
+        form.Info2->trigger();
+        EXPECT_TRUE(*opened);
+    }
+    ASSERT_EQ(aboutPlaces.size(), 2);
+    EXPECT_EQ(aboutPlaces[1], aboutPlaces[0]);
+    EXPECT_LE((aboutPlaces[0].center() - form.frameGeometry().center()).manhattanLength(), 2);
+    // A dialog frame of its own: no title, system menu or buttons from the window manager.
+    EXPECT_TRUE(about.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(about.windowTitle().isEmpty());
+    EXPECT_EQ(form.windowTitle(), "Tarvo");
+    EXPECT_EQ(TFormKiru::designCaption(), "KIRU Request");
 }
 
 TEST_F(Wiring, InfoShowsTheVersionAndLinksOpenTheirPages)

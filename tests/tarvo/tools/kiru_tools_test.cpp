@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -224,6 +225,56 @@ private slots:
         });
         QTest::mouseClick(form->ButtonMem, Qt::LeftButton);
         QVERIFY(dialogs->shown.isEmpty());
+    }
+
+    // The small windows have a dialog frame of their own (no title, system
+    // menu or buttons from the window manager) and open where they belong
+    // every time, even after the user has moved them.
+    void dialogsOpenInTheirPlaceWithoutSystemButtons()
+    {
+        start();
+        form->move(40, 30);
+        const QPoint owner = form->frameGeometry().center();
+        const QPoint desktop = form->screen()->availableGeometry().center();
+        const auto opensAt = [&](const char* name, const std::function<void()>& open,
+                                 const QPoint& centre, bool ownFrame) {
+            QList<QRect> places;
+            QList<Qt::WindowFlags> flags;
+            QStringList titles;
+            QList<QMargins> margins;
+            for (int i = 0; i < 3; ++i) {
+                QTimer::singleShot(0, [&] {
+                    auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    if (!w)
+                        return;
+                    places << w->frameGeometry();
+                    flags << w->windowFlags();
+                    titles << w->windowTitle();
+                    margins << w->contentsMargins();
+                    w->move(w->pos() + QPoint(37, 41)); // the user drags it away
+                    w->reject();
+                });
+                open();
+                dialogs->clear();
+            }
+            QVERIFY2(places.size() == 3, name);
+            QCOMPARE(places[1], places[0]);
+            QCOMPARE(places[2], places[0]);
+            QVERIFY2((places[0].center() - centre).manhattanLength() <= 2, name);
+            QVERIFY2(flags[0] & Qt::FramelessWindowHint, name);
+            QVERIFY2(titles[0].isEmpty(), name);
+            if (ownFrame) {
+                QVERIFY2(!(flags[0] & (Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                       | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)),
+                         name);
+                // Room for the empty caption band above the content.
+                QVERIFY2(margins[0].top() > margins[0].left(), name);
+            }
+        };
+        opensAt("TFormSummen", [&] { form->ButtonMem->click(); }, owner, true);
+        opensAt("TFormHochRech", [&] { form->ButtonCalcHoch->click(); }, owner, true);
+        opensAt("TFormZNum", [&] { form->Zhlernummern1->trigger(); }, owner, true);
+        opensAt("TFormBrowser", [&] { form->ButtonAb->click(); }, desktop, false);
     }
 
     void meterNumbers()
