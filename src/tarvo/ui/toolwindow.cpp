@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QtMath>
 
 namespace tarvo {
 
@@ -27,7 +30,21 @@ void setupToolWindow(QDialog* dialog, int fontPixels, bool dialogFrame)
 
 void setClientSize(QWidget* window, QSize client)
 {
-    window->setFixedSize(client.grownBy(window->contentsMargins()));
+    window->setFixedSize(
+        client.grownBy(window->contentsMargins()).expandedTo(window->minimumSizeHint()));
+}
+
+void fitAmounts(QLineEdit* edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QMargins text = edit->textMargins();
+    // QLineEdit keeps 2 pixels free on either side of its text; one more
+    // for rounding.
+    const qreal advance =
+        QFontMetricsF(edit->font()).horizontalAdvance(QStringLiteral("-9999999999,99"));
+    edit->setMinimumWidth(qCeil(advance) + 2 * frame + text.left() + text.right() + 2 * 2 + 1);
 }
 
 namespace {

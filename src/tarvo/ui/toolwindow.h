@@ -16,8 +16,12 @@ namespace tarvo {
 // common::installDialogFrame); without, the caller gives it another shape.
 void setupToolWindow(QDialog* dialog, int fontPixels, bool dialogFrame = true);
 
-// A fixed size of `client` inside the window's frame.
+// A fixed size of `client` inside the window's frame, or what the window's
+// layout needs where that is more; call it once the layout is built.
 void setClientSize(QWidget* window, QSize client);
+
+// Makes `edit` wide enough for every amount up to -9999999999,99 in its font.
+void fitAmounts(QLineEdit* edit);
 
 // Where a window opens: centred on the desktop, or on the window that owns
 // it (its parent's window). Worked out afresh at every opening, however the

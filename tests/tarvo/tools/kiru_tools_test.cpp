@@ -1,11 +1,13 @@
 // The tools driven through the main window, as a user reaches them.
 #include "EnergyPanel.h"
+#include "KiruTools.h"
 #include "TFormBrowser.h"
 #include "TFormHochRech.h"
 #include "TFormKiru.h"
 #include "TFormSummen.h"
 #include "TFormZNum.h"
 #include "fakes.h"
+#include "fieldroom.h"
 #include "linefile.h"
 #include "platform.h"
 #include "processes.h"
@@ -275,6 +277,27 @@ private slots:
         opensAt("TFormHochRech", [&] { form->ButtonCalcHoch->click(); }, owner, true);
         opensAt("TFormZNum", [&] { form->Zhlernummern1->trigger(); }, owner, true);
         opensAt("TFormBrowser", [&] { form->ButtonAb->click(); }, desktop, false);
+    }
+
+    // Every field of every tool window, and of the main window, shows an
+    // amount up to -9999999999,99 in full, at 100 % and 200 % scaling.
+    void fieldsShowTheLargestAmountInFull()
+    {
+        start();
+        auto* tools = form->findChild<KiruTools*>("KiruTools");
+        QVERIFY(tools);
+        const QList<QWidget*> windows{form.get(), tools->formSummen(), tools->formHochRech(),
+                                      tools->formBrowser(), tools->formZNum()};
+        const QString amount = "-9999999999,99";
+        QStringList cut;
+        for (QWidget* window : windows) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            cut << testing_support::fieldsTooNarrow(window, amount);
+            if (window != form.get())
+                window->hide();
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     }
 
     void meterNumbers()
