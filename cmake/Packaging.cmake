@@ -22,6 +22,11 @@ get_property(_modules GLOBAL PROPERTY TARVO_MODULES)
 string(REPLACE ";" " " _modules_text "${_modules}")
 file(WRITE ${_pkg_bin}/modules.txt "${TARVO_MODULE_DIR_FROM_BIN} ${_modules_text}\n")
 
+# Files the programs load at run time that no linker record names: the
+# package that holds each must be in Depends.
+file(WRITE ${_pkg_bin}/runtime-files.txt
+  "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_de.qm\n")
+
 # The desktop id doubles as icon name and AppStream id; keep them equal.
 foreach(_app tarvo zifrel)
   if(TARGET ${_app})
@@ -50,8 +55,8 @@ if(TARGET zifrel-eval)
 endif()
 
 # Runtime dependencies by Debian package name. The programs and their modules
-# link Core, Gui, Widgets, Network, Charts and Svg; the platform plugins and the SVG icon
-# engine are loaded at run time, so no linker record would name them.
+# link Core, Gui, Widgets, Network, Charts and Svg; the platform plugins, the SVG icon
+# engine and Qt's German texts are loaded at run time, so no linker record would name them.
 # tests/packaging checks that every library the programs link comes from one
 # of these packages.
 function(_tarvo_installed_upstream_version package out)
@@ -82,7 +87,8 @@ set(TARVO_DEB_DEPENDS
   "libqt6network6${_qt_min}"
   "libqt6charts6 (>= ${Qt6Charts_VERSION})"
   "libqt6svg6 (>= ${Qt6Svg_VERSION})"
-  "qt6-qpa-plugins${_qt_min}")
+  "qt6-qpa-plugins${_qt_min}"
+  "qt6-translations-l10n")
 # Num Lock is switched through Xlib where the build found it.
 if(TARGET common)
   get_target_property(_common_libs common LINK_LIBRARIES)

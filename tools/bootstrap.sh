@@ -7,7 +7,7 @@ goal=${1:-run}
 cd "$(dirname "$0")/.."
 
 packages="build-essential cmake make pkg-config ccache
-qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev
+qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev qt6-translations-l10n
 libgl-dev libx11-dev libxkbcommon-dev libgtest-dev libgmock-dev libbenchmark-dev
 libfparser-dev libmuparser-dev
 fonts-dejavu-core

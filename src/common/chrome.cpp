@@ -93,7 +93,12 @@ private:
 
 class HeaderDragFilter : public QObject {
 public:
-    using QObject::QObject;
+    // With a band height, only presses in that band at the top drag.
+    explicit HeaderDragFilter(QObject* parent, int band = 0)
+        : QObject(parent)
+        , band_(band)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -103,7 +108,8 @@ protected:
         case QEvent::MouseButtonPress: {
             auto* me = static_cast<QMouseEvent*>(event);
             // Presses that reached the handle from one of its controls don't drag.
-            if (handle->childAt(me->position().toPoint()))
+            if (handle->childAt(me->position().toPoint())
+                || (band_ > 0 && me->position().y() >= band_))
                 return false;
             QWidget* top = handle->window();
             if (top->windowHandle() && top->windowHandle()->startSystemMove())
@@ -129,8 +135,42 @@ protected:
     }
 
 private:
+    int band_;
     bool dragging_ = false;
     QPoint offset_;
+};
+
+constexpr int dialogBorder = 2;
+constexpr int dialogCaption = 18;
+
+class DialogFrameFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        QPainter p(window);
+        const QPalette& pal = window->palette();
+        const QRect r = window->rect();
+        // The empty caption band, then a raised border around the whole window.
+        QLinearGradient band(0, 0, r.width(), 0);
+        band.setColorAt(0, pal.color(QPalette::Highlight).darker(160));
+        band.setColorAt(1, pal.color(QPalette::Highlight).darker(110));
+        p.fillRect(QRect(0, 0, r.width(), dialogBorder + dialogCaption), band);
+        p.setPen(pal.color(QPalette::Light));
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(pal.color(QPalette::Shadow));
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+        p.setPen(pal.color(QPalette::Mid));
+        p.drawRect(r.adjusted(1, 1, -2, -2));
+        return false;
+    }
 };
 
 } // namespace
@@ -159,6 +199,16 @@ QWidget* installRoundedChrome(QWidget* window)
 void installHeaderDrag(QWidget* handle)
 {
     handle->installEventFilter(new HeaderDragFilter(handle));
+}
+
+void installDialogFrame(QWidget* window)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    window->setWindowTitle(QString());
+    window->setContentsMargins(dialogBorder, dialogBorder + dialogCaption, dialogBorder,
+                               dialogBorder);
+    window->installEventFilter(new DialogFrameFilter(window));
+    window->installEventFilter(new HeaderDragFilter(window, dialogBorder + dialogCaption));
 }
 
 namespace {

@@ -1,8 +1,11 @@
 #include "numbers.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace common {
@@ -16,6 +19,44 @@ struct Digits {
     std::string digits; // exactly 15 characters
     int exp = 0;
 };
+
+// True when |value| is exactly (n + 1/2) * 10^q, the tie between the 15-digit
+// numbers n and n + 1. That value is (2n + 1) * 5^q * 2^(q - 1): its odd
+// binary mantissa is (2n + 1) * 5^q for q >= 1, or (2n + 1) / 5^-q for q <= 0
+// (only when 5^-q divides 2n + 1), and its power of two is q - 1.
+template <typename T>
+bool isTieAbove(T value, std::uint64_t n, int q)
+{
+    int exp2 = 0;
+    const T fraction = std::frexp(std::fabs(value), &exp2);
+    constexpr int bits = std::numeric_limits<T>::digits;
+    // The whole significand as an integer; exact, as it has `bits` bits.
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, bits));
+    exp2 -= bits;
+    const int zeros = std::countr_zero(mantissa);
+    mantissa >>= zeros;
+    exp2 += zeros;
+
+    if (exp2 != q - 1)
+        return false;
+    const std::uint64_t odd = 2 * n + 1; // below 2 * 10^15
+    if (q >= 1) {
+        std::uint64_t expected = odd;
+        for (int i = 0; i < q; ++i) {
+            if (expected > mantissa / 5)
+                return false;
+            expected *= 5;
+        }
+        return expected == mantissa;
+    }
+    std::uint64_t power = 1;
+    for (int i = 0; i < -q; ++i) {
+        if (power > odd / 5)
+            return false;
+        power *= 5;
+    }
+    return odd % power == 0 && odd / power == mantissa;
+}
 
 template <typename T>
 Digits toDigits(T value)
@@ -37,6 +78,18 @@ Digits toDigits(T value)
         d.digits.push_back(*p++);
     ++p; // 'e'
     d.exp = std::atoi(p);
+
+    // The C library breaks an exact tie to the even neighbour; halves go
+    // away from zero here. Only an even last digit can be the lower side of
+    // a tie that went the wrong way.
+    if ((d.digits.back() - '0') % 2 == 0) {
+        std::uint64_t n = 0;
+        for (char c : d.digits)
+            n = n * 10 + std::uint64_t(c - '0');
+        // An even digit takes one more without a carry.
+        if (isTieAbove(value, n, d.exp - 14))
+            ++d.digits.back();
+    }
     return d;
 }
 

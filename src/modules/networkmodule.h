@@ -6,19 +6,28 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
 namespace modules {
 
-// A form post that waits for its reply while the windows keep painting.
+// A form post. Destroying the poster ends a post still running without a
+// word: its `done` is not called.
 class FormPoster {
 public:
+    using Headers = QList<std::pair<QByteArray, QByteArray>>;
     virtual ~FormPoster() = default;
-    // The decoded body of a successful reply, at most maxReply bytes of it;
-    // empty text when the request fails or takes longer than timeoutMs.
-    virtual QString post(const QUrl& url, const QList<std::pair<QByteArray, QByteArray>>& headers,
-                         const QByteArray& body, int timeoutMs, qint64 maxReply) = 0;
+    // Waits for the reply while the windows keep painting: the decoded body
+    // of a successful reply, at most maxReply bytes of it; empty text when the
+    // request fails or takes longer than timeoutMs.
+    virtual QString post(const QUrl& url, const Headers& headers, const QByteArray& body,
+                         int timeoutMs, qint64 maxReply) = 0;
+    // The same post without waiting: returns at once, and `done` gets what
+    // post() would return when the request has ended.
+    virtual void postLater(const QUrl& url, const Headers& headers, const QByteArray& body,
+                           int timeoutMs, qint64 maxReply,
+                           std::function<void(const QString&)> done) = 0;
 };
 
 // The network module: the only part of the programs that links Qt Network.
@@ -33,5 +42,5 @@ public:
 
 } // namespace modules
 
-#define TARVO_NETWORK_MODULE_IID "example.tarvo.NetworkModule/1"
+#define TARVO_NETWORK_MODULE_IID "example.tarvo.NetworkModule/2"
 Q_DECLARE_INTERFACE(modules::NetworkModule, TARVO_NETWORK_MODULE_IID)

@@ -127,6 +127,56 @@ INSTANTIATE_TEST_SUITE_P(WholeNumbers, FormatGeneralExtendedTest, ::testing::Val
     ExtendedCase{12345678901234.5L, "12345678901234,5"},
     ExtendedCase{-0.5L, "-0,5"}));
 
+// Values exactly halfway between two 15-digit numbers, at several
+// magnitudes: the 15-digit step takes the one away from zero, where the C
+// library's even neighbour would be one lower. Beside each, the double just
+// below the tie, which is no tie and rounds down.
+struct TieCase {
+    double value;
+    const char* general;
+};
+
+class ExactTieTest : public ::testing::TestWithParam<TieCase> {};
+
+TEST_P(ExactTieTest, HalvesGoAwayFromZero)
+{
+    const auto& c = GetParam();
+    const std::string expected = c.general;
+    EXPECT_EQ(formatGeneral(c.value, de).toStdString(), expected);
+    EXPECT_EQ(formatGeneral(-c.value, de).toStdString(), "-" + expected);
+    EXPECT_EQ(formatGeneral(static_cast<long double>(c.value), de).toStdString(), expected);
+    // Just below the tie the last digit stays.
+    const std::string below = formatGeneral(std::nextafter(c.value, 0.0), de).toStdString();
+    EXPECT_NE(below, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExactTieTest, ::testing::Values(
+    TieCase{2.384185791015625e-07, "2,38418579101563E-7"},
+    TieCase{1.239776611328125e-05, "0,0000123977661132813"},
+    TieCase{0.001010894775390625, "0,00101089477539063"},
+    TieCase{0.1000518798828125, "0,100051879882813"},
+    TieCase{1.000030517578125, "1,00003051757813"},
+    TieCase{166.6739501953125, "166,673950195313"},
+    TieCase{2166.800048828125, "2166,80004882813"},
+    TieCase{100000.0009765625, "100000,000976563"},
+    TieCase{10000000000000.25, "10000000000000,3"},
+    TieCase{100000000000004.5, "100000000000005"},
+    TieCase{1000000000000005.0, "1,00000000000001E15"},
+    TieCase{1.000000000000005e16, "1,00000000000001E16"}));
+
+TEST(ExactTie, FixedPatternsRoundFromTheTieUp)
+{
+    EXPECT_EQ(formatFixed(166.6739501953125, 12, de), QStringLiteral("166,673950195313"));
+    EXPECT_EQ(formatFixed(-100000000000004.5, 0, de), QStringLiteral("-100000000000005"));
+    EXPECT_EQ(formatFixed(100000000000004.5, 2, de), QStringLiteral("100000000000005,00"));
+    // Only exact ties: the double nearest 2,000000000000005 lies below it.
+    EXPECT_EQ(formatGeneral(2.000000000000005, de), QStringLiteral("2"));
+    // Ties that need the 64-bit significand of the extended format.
+    EXPECT_EQ(formatGeneral(1000000000000005e3L, de), QStringLiteral("1,00000000000001E18"));
+    EXPECT_EQ(formatGeneral(1000000000000005e6L, de), QStringLiteral("1,00000000000001E21"));
+    EXPECT_EQ(formatGeneral(std::nextafter(1000000000000005e6L, 0.0L), de), QStringLiteral("1E21"));
+}
+
 struct ParseCase {
     const char* text;
     std::optional<double> expected;

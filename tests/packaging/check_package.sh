@@ -139,6 +139,19 @@ echo "Depends: $depends"
 for name in $dep_names; do
     dpkg-query -W "$name" >/dev/null 2>&1 || apt-cache show "$name" >/dev/null 2>&1 || fail "Depends names $name, which Debian does not know"
 done
+# Files the programs load at run time without a linker record (Qt's German
+# texts): on this system, and from a package in Depends.
+if [ -f "$build/packaging/runtime-files.txt" ]; then
+    while read -r file; do
+        [ -n "$file" ] || continue
+        [ -f "$file" ] || { fail "$file, which the programs load, is missing (tools/bootstrap.sh installs it)"; continue; }
+        owner=$(dpkg -S "$file" 2>/dev/null | head -n1 | cut -d: -f1)
+        [ -n "$owner" ] || { fail "$file belongs to no Debian package"; continue; }
+        echo "$dep_names" | grep -qx "$owner" || fail "the programs load $file from $owner, which Depends lacks"
+    done <"$build/packaging/runtime-files.txt"
+else
+    fail "$build/packaging/runtime-files.txt missing"
+fi
 declare -A lib_path=()
 for bin in "${programs[@]/#/$root/bin/}" "${module_files[@]}"; do
     [ -f "$bin" ] || continue

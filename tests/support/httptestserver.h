@@ -3,14 +3,17 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <utility>
 
 namespace testing_support {
 
 // A one-shot HTTP server on 127.0.0.1 (a free port): it keeps the raw bytes
-// of each request and answers with `response`, or never answers when
-// `response` is empty.
+// of each request and answers with `response`; when `response` is empty, it
+// answers only when answerWaiting() is called.
 class HttpTestServer : public QTcpServer {
 public:
     QByteArray response;
@@ -36,7 +39,20 @@ public:
             + "\r\nConnection: close\r\n\r\n" + body;
     }
 
+    // Answers, with `response`, the requests that came in while it was empty.
+    void answerWaiting()
+    {
+        for (QTcpSocket* socket : std::exchange(waiting_, {})) {
+            if (socket) {
+                socket->write(response);
+                socket->disconnectFromHost();
+            }
+        }
+    }
+
 private:
+    QList<QPointer<QTcpSocket>> waiting_;
+
     void accept()
     {
         while (QTcpSocket* socket = nextPendingConnection()) {
@@ -51,6 +67,8 @@ private:
                 if (!response.isEmpty()) {
                     socket->write(response);
                     socket->disconnectFromHost();
+                } else {
+                    waiting_ << socket;
                 }
             });
             connect(socket, &QObject::destroyed, this, [buffer] { delete buffer; });

@@ -9,6 +9,8 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 QString decodeBody(const QByteArray& body, const QByteArray& contentType)
@@ -32,8 +34,34 @@ class Poster : public modules::FormPoster {
 public:
     Poster() { manager_.setProxy(QNetworkProxy::NoProxy); }
 
-    QString post(const QUrl& url, const QList<std::pair<QByteArray, QByteArray>>& headers,
-                 const QByteArray& body, int timeoutMs, qint64 maxReply) override
+    ~Poster() override
+    {
+        // Posts still running end here, silently.
+        for (QNetworkReply* reply : manager_.findChildren<QNetworkReply*>()) {
+            reply->disconnect();
+            reply->abort();
+        }
+    }
+
+    QString post(const QUrl& url, const Headers& headers, const QByteArray& body, int timeoutMs,
+                 qint64 maxReply) override
+    {
+        QString result;
+        bool ended = false;
+        QEventLoop loop;
+        postLater(url, headers, body, timeoutMs, maxReply, [&](const QString& reply) {
+            result = reply;
+            ended = true;
+            loop.quit();
+        });
+        // Windows keep painting while we wait; input waits until the reply is in.
+        if (!ended)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        return result;
+    }
+
+    void postLater(const QUrl& url, const Headers& headers, const QByteArray& body, int timeoutMs,
+                   qint64 maxReply, std::function<void(const QString&)> done) override
     {
         QNetworkRequest request{url};
         for (const auto& [name, value] : headers)
@@ -41,38 +69,34 @@ public:
         request.setTransferTimeout(timeoutMs);
 
         QNetworkReply* reply = manager_.post(request, body);
-        QEventLoop loop;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        // A huge reply is cut instead of buffered whole.
-        QByteArray received;
-        bool capped = false;
-        QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-            received += reply->read(maxReply - received.size());
-            if (received.size() >= maxReply && !capped) {
-                capped = true;
-                loop.quit();
-            }
-        });
-        deadline.start(timeoutMs);
-        // Windows keep painting while we wait; input waits until the reply is in.
-        if (!reply->isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        deadline.stop();
+        auto* deadline = new QTimer(reply);
+        deadline->setSingleShot(true);
+        QObject::connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
 
-        QString result;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (capped && status >= 200 && status < 300) {
-            result = decodeBody(received, reply->rawHeader("Content-Type"));
-            reply->abort();
-        } else if (!capped && reply->error() == QNetworkReply::NoError) {
-            received += reply->readAll();
-            result = decodeBody(received, reply->rawHeader("Content-Type"));
-        }
-        reply->deleteLater();
-        return result;
+        auto received = std::make_shared<QByteArray>();
+        // Ends the post once: the reply is read, freed, and handed on.
+        const auto finish = [reply, received, done](bool capped) {
+            reply->disconnect();
+            QString result;
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (capped && status >= 200 && status < 300) {
+                result = decodeBody(*received, reply->rawHeader("Content-Type"));
+                reply->abort();
+            } else if (!capped && reply->error() == QNetworkReply::NoError) {
+                *received += reply->readAll();
+                result = decodeBody(*received, reply->rawHeader("Content-Type"));
+            }
+            reply->deleteLater();
+            done(result);
+        };
+        // A huge reply is cut instead of buffered whole.
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, received, maxReply, finish] {
+            *received += reply->read(maxReply - received->size());
+            if (received->size() >= maxReply)
+                finish(true);
+        });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [finish] { finish(false); });
+        deadline->start(timeoutMs);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "buildconfig.h"
 
 #include <QUrl>
+#include <QUrlQuery>
 #include <cmath>
 
 namespace tarvo {
@@ -39,14 +40,33 @@ QString donationPageUrl()
     return QStringLiteral(TARVO_DONATE_URL);
 }
 
+namespace {
+
+// The partner's click-tracking address: its own identifiers, then the page
+// the click leads to and that page's category.
+QString partnerClickUrl(const QString& deep, int cat)
+{
+    QUrl url(QStringLiteral(TARVO_PARTNER_URL));
+    url.setPath(QStringLiteral("/misc/click.php"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("pid"), QStringLiteral(TARVO_PARTNER_PID));
+    query.addQueryItem(QStringLiteral("aid"), QStringLiteral(TARVO_PARTNER_AID));
+    query.addQueryItem(QStringLiteral("deep"), deep);
+    query.addQueryItem(QStringLiteral("cat"), QString::number(cat));
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
 QString partnerGasUrl()
 {
-    return QStringLiteral(TARVO_PARTNER_GAS_URL);
+    return partnerClickUrl(QStringLiteral("gasanbieter-wechseln"), 3);
 }
 
 QString partnerStromUrl()
 {
-    return QStringLiteral(TARVO_PARTNER_STROM_URL);
+    return partnerClickUrl(QStringLiteral("stromanbieter-wechseln"), 1);
 }
 
 QString updateUrl()

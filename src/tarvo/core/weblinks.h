@@ -16,6 +16,8 @@ QString homePageUrlNoSlash();
 // The same over https, as the "Updates" menu entry opens it.
 QString homePageSecureUrl();
 QString donationPageUrl();
+// The banners' address: the partner's click address for changing the gas or
+// the electricity supplier.
 QString partnerGasUrl();
 QString partnerStromUrl();
 QString updateUrl();

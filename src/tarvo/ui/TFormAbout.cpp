@@ -1,8 +1,10 @@
 #include "TFormAbout.h"
 
 #include "accessibility.h"
+#include "chrome.h"
 #include "linkwidgets.h"
 #include "platform.h"
+#include "toolwindow.h"
 #include "weblinks.h"
 
 #include <QFrame>
@@ -34,8 +36,8 @@ TFormAbout::TFormAbout(common::Platform& platform, QWidget* parent)
 {
     setObjectName(QStringLiteral("TFormAbout"));
     // A dialog frame without a close box; the caption stays empty.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(QString());
+    common::installDialogFrame(this);
+    tarvo::placeAtEachOpening(this, tarvo::Place::Owner);
     setModal(true);
 
     auto* outer = new QVBoxLayout(this);
@@ -88,7 +90,7 @@ TFormAbout::TFormAbout(common::Platform& platform, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     lay->addWidget(ok, 0, Qt::AlignHCenter);
 
-    resize(234, 291);
+    resize(QSize(234, 291).grownBy(contentsMargins()));
     common::setAccessibleNamesFromBuddies(this);
 }
 

@@ -16,7 +16,8 @@ TFormBrowser::TFormBrowser(common::Dialogs& dialogs, QWidget* parent)
     , dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("TFormBrowser"));
-    tarvo::setupToolWindow(this, 11);
+    tarvo::setupToolWindow(this, 11, false);
+    tarvo::placeAtEachOpening(this, tarvo::Place::Desktop);
     QWidget* body = common::installRoundedChrome(this);
     QPalette silver = body->palette();
     silver.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));

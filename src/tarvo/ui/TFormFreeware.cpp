@@ -4,6 +4,7 @@
 #include "chrome.h"
 #include "linkwidgets.h"
 #include "platform.h"
+#include "toolwindow.h"
 #include "weblinks.h"
 
 #include <QCloseEvent>
@@ -37,6 +38,7 @@ TFormFreeware::TFormFreeware(common::Platform& platform, QWidget* parent)
     setObjectName(QStringLiteral("TFormFreeware"));
     setWindowTitle(QStringLiteral("Tarvo"));
     setModal(true);
+    tarvo::placeAtEachOpening(this, tarvo::Place::Desktop);
     QWidget* content = common::installRoundedChrome(this);
     auto* outer = new QVBoxLayout(content);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "chrome.h"
 #include "linkwidgets.h"
+#include "toolwindow.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -35,6 +36,7 @@ TFormHilfe::TFormHilfe(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("TFormHilfe"));
     setWindowTitle(QStringLiteral("Hilfe"));
     setModal(true);
+    tarvo::placeAtEachOpening(this, tarvo::Place::Desktop);
     QWidget* content = common::installRoundedChrome(this);
     content->setAutoFillBackground(true);
     QPalette pal = content->palette();

@@ -14,11 +14,12 @@ TFormHochRech::TFormHochRech(QWidget* parent)
 {
     setObjectName(QStringLiteral("TFormHochRech"));
     tarvo::setupToolWindow(this, 11);
+    tarvo::placeAtEachOpening(this, tarvo::Place::Owner);
     QPalette silver = palette();
     silver.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
     silver.setColor(QPalette::WindowText, Qt::black);
     setPalette(silver);
-    setFixedSize(219, 312);
+    tarvo::setClientSize(this, {219, 312});
 
     auto* grid = new QGridLayout;
     EditZ1 = tarvo::labelledEdit(grid, 0, QStringLiteral("EditZ1"), QStringLiteral("Zählerstand alt"));

@@ -36,6 +36,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #if QT_CONFIG(sessionmanager)
@@ -112,7 +113,7 @@ TFormKiru::TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidg
     , platform_(platform)
 {
     setObjectName(QStringLiteral("FormKiru"));
-    setWindowTitle(QStringLiteral("KIRU Request"));
+    setWindowTitle(QStringLiteral("Tarvo"));
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(11);
     setFont(f);
@@ -601,7 +602,6 @@ void TFormKiru::FormShow()
     }
     LoadMeterNumbers();
     ShowStartScreen();
-    CheckForUpdate();
 }
 
 void TFormKiru::showEvent(QShowEvent* event)
@@ -613,12 +613,35 @@ void TFormKiru::showEvent(QShowEvent* event)
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
     Edit1->setFocus();
-    FormShow();
+    {
+        // The start-up's messages and the start screen run event loops while
+        // this window is being shown; the window system may then hand it its
+        // default size. It keeps its own.
+        const QSize size = this->size();
+        FormShow();
+        if (this->size() != size)
+            resize(size);
+    }
+    // The update check keeps nobody waiting: it starts once the window is on screen.
+    QTimer::singleShot(0, this, &TFormKiru::CheckForUpdate);
+}
+
+bool TFormKiru::event(QEvent* event)
+{
+    // A modal window has closed: a reply that waited for it may be shown now.
+    if ((event->type() == QEvent::WindowUnblocked || event->type() == QEvent::WindowActivate)
+        && updateReply_)
+        QTimer::singleShot(0, this, &TFormKiru::showUpdateReplyWhenFree);
+    return QWidget::event(event);
 }
 
 void TFormKiru::closeEvent(QCloseEvent* event)
 {
     event->accept();
+    // An update request still running ends here, and nothing is told.
+    if (HttpClient1)
+        HttpClient1->cancel();
+    updateReply_.reset();
     if (ending_)
         return;
     KillProcessByName(QFileInfo(RechnerDatei).fileName());
@@ -676,7 +699,14 @@ bool TFormKiru::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     auto* key = static_cast<QKeyEvent*>(event);
+    // Ctrl+Z, with Ctrl as the only modifier, restores a converted price.
+    const bool restoreKey = key->key() == Qt::Key_Z && key->modifiers() == Qt::ControlModifier
+        && (!AltCent.isEmpty() || !AltBasis.isEmpty());
     if (type == QEvent::KeyPress) {
+        // The restore runs on the release; the press must not also run the
+        // focused field's own undo. With nothing to restore, the field's undo runs.
+        if (restoreKey)
+            return true;
         if (key->key() == Qt::Key_F1) {
             SpeedButtonHelpClick();
             return true;
@@ -689,9 +719,7 @@ bool TFormKiru::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    // Ctrl+Z acts on release, with Ctrl as the only modifier.
-    if (key->key() == Qt::Key_Z && key->modifiers() == Qt::ControlModifier
-        && !key->isAutoRepeat() && (!AltCent.isEmpty() || !AltBasis.isEmpty())) {
+    if (restoreKey && !key->isAutoRepeat()) {
         restoreConvertedPrice();
         return true;
     }

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class EnergyPanel;
 class KiruTools;
@@ -42,6 +43,10 @@ class TFormKiru : public QWidget {
 public:
     TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidget* parent = nullptr);
     ~TFormKiru() override;
+
+    // The design caption, kept as it is and shown nowhere. The title the
+    // window manager shows (taskbar, window list) is the product's, "Tarvo".
+    static QString designCaption() { return QStringLiteral("KIRU Request"); }
 
     // --- Main-window state, texts held for the whole run, empty at start.
     QString DatenPfad;      // data folder, ends with "/"
@@ -145,18 +150,23 @@ public slots:
     void Image2Click();          // electricity banner
 
 public:
-    // Start-up and close steps owned by other windows; empty for now.
+    // Start-up and close steps owned by other windows.
     void LoadMeterNumbers();
     void ShowStartScreen();
+    // Starts the update request and returns at once; run once the window is
+    // on screen. The reply is compared, and a newer version told, as soon as
+    // no other modal window is open; closing the window ends the request.
     void CheckForUpdate();
     bool KillProcessByName(const QString& fileName);
 
-    // The start-up, run once when the window is first shown.
+    // The start-up, run once when the window is first shown, before it is
+    // on screen; the update check follows when it is.
     void FormShow();
     // The end of the desktop session: settings are written, the end is never refused.
     void EndSession();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -171,6 +181,7 @@ private:
     void restoreConvertedPrice();
     void showMessages(const QList<tarvo::CalcMessage>& messages);
     void commitDataRequest(QSessionManager& manager);
+    void showUpdateReplyWhenFree();
 
     common::Dialogs& dialogs_;
     common::Platform& platform_;
@@ -185,6 +196,7 @@ private:
     std::unique_ptr<TFormFreeware> freeware_;
     std::unique_ptr<TFormProz> proz_;
     std::unique_ptr<tarvo::UpdateChecker> updateCheck_;
+    std::optional<QString> updateReply_; // arrived, not yet compared
     bool started_ = false;
     bool ending_ = false; // "Beenden": the close sequence must not run
 };

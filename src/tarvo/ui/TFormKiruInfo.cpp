@@ -9,25 +9,13 @@
 #include "updatechecker.h"
 #include "weblinks.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
-
-// The start-up's waits run event loops while the main window is being shown;
-// the window system may then hand it its default size. It keeps its own.
-class KeepSize {
-public:
-    explicit KeepSize(QWidget* window) : window_(window), size_(window->size()) { }
-    ~KeepSize()
-    {
-        if (window_->size() != size_)
-            window_->resize(size_);
-    }
-
-private:
-    QWidget* window_;
-    QSize size_;
-};
 
 // The object `used` points to; when there is none and `create` is set, a new
 // one made by `make`, kept in `owned`.
@@ -50,20 +38,31 @@ void TFormKiru::ShowStartScreen()
         return;
     FormFreeware->setTitle(QStringLiteral("Tarvo"));
     FormFreeware->setLanguage(0);
-    KeepSize keep(this);
     FormFreeware->exec();
 }
 
 void TFormKiru::CheckForUpdate()
 {
-    // A reply that is no version is not caught here: it reaches the general
-    // error report at the end of the start-up.
-    // Made only now: the network stack is not loaded before the start screen.
+    // Made only now: the network stack is not loaded before the main window is up.
     if (!whenNeeded(HttpClient1, updateCheck_, createWindows_,
                     [this] { return std::make_unique<tarvo::UpdateChecker>(dialogs_, platform_); }))
         return;
-    KeepSize keep(this);
-    HttpClient1->CheckForUpdate();
+    HttpClient1->requestLatestVersionLater([this](const QString& reply) {
+        updateReply_ = reply;
+        QTimer::singleShot(0, this, &TFormKiru::showUpdateReplyWhenFree);
+    });
+}
+
+void TFormKiru::showUpdateReplyWhenFree()
+{
+    // The message belongs to this window: it waits while another modal
+    // window is open, and is dropped when this one has closed.
+    if (!updateReply_ || !HttpClient1 || !isVisible() || QApplication::activeModalWidget())
+        return;
+    const QString reply = *std::exchange(updateReply_, std::nullopt);
+    // A reply that is no version is not caught here: it reaches the general
+    // error report.
+    HttpClient1->CheckReply(reply);
 }
 
 void TFormKiru::Updates1Click()

@@ -8,8 +8,10 @@
 #include "modules.h"
 #include "numbers.h"
 #include "piechartmodule.h"
+#include "toolwindow.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,6 +47,15 @@ QLineEdit* field(QWidget* parent, const char* name, const QString& text, int wid
     e->setObjectName(QLatin1String(name));
     e->setFixedWidth(width);
     e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+// A field for amounts: its design width, or what -9999999999,99 needs.
+QLineEdit* amountField(QWidget* parent, const char* name, int width)
+{
+    QLineEdit* e = field(parent, name, QString(), width);
+    tarvo::fitAmounts(e);
+    e->setFixedWidth(std::max(width, e->minimumWidth()));
     return e;
 }
 
@@ -103,10 +114,10 @@ TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent)
 
     // Total, consumption and the CO2 levy.
     auto* top = new QGridLayout;
-    editSumme_ = field(content, "EditSumme", QString(), 90);
-    editSummeP_ = field(content, "EditSummeP", QString(), 90);
-    editKW_ = field(content, "EditKW", QString(), 90);
-    editBelast_ = field(content, "EditBelast", QString(), 90);
+    editSumme_ = amountField(content, "EditSumme", 90);
+    editSummeP_ = amountField(content, "EditSummeP", 90);
+    editKW_ = amountField(content, "EditKW", 90);
+    editBelast_ = amountField(content, "EditBelast", 90);
     editCO2_ = field(content, "EditCO2", QStringLiteral("0,546"), 60);
     editCO2_->setAlignment(Qt::AlignCenter);
     editCO2_->setAccessibleName(QStringLiteral("CO2 ct/KW"));
@@ -146,9 +157,9 @@ TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent)
         ++row;
     };
     editZahl_ = field(content, "EditZahl", defaults.part1Pct, 60);
-    editSTSum_ = field(content, "EditSTSum", QString(), 80);
+    editSTSum_ = amountField(content, "EditSTSum", 80);
     labeledEdit1_ = field(content, "LabeledEdit1", defaults.part2Pct, 60);
-    labeledEdit2_ = field(content, "LabeledEdit2", QString(), 80);
+    labeledEdit2_ = amountField(content, "LabeledEdit2", 80);
     const auto amountCaption = [&](const QString& text) {
         auto* l = caption(content, text);
         QFont f = l->font();
@@ -163,10 +174,10 @@ TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent)
     grid->setRowMinimumHeight(row++, 8);
     for (int i = 0; i < tarvo::DistributionFields::kRows; ++i) {
         rowPct_[i] = field(content, kRows[i].pctName, defaults.rowPct[i], 60);
-        rowAmt_[i] = field(content, kRows[i].amtName, QString(), 80);
+        rowAmt_[i] = amountField(content, kRows[i].amtName, 80);
         addRow(QLatin1String(kRows[i].caption), rowPct_[i], rowAmt_[i]);
     }
-    editSumme2_ = field(content, "EditSumme2", QString(), 80);
+    editSumme2_ = amountField(content, "EditSumme2", 80);
     auto* label11 = caption(content, QStringLiteral("Summe"));
     label11->setObjectName(QStringLiteral("Label11"));
     label11->setBuddy(editSumme2_);
@@ -189,6 +200,7 @@ TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent)
     outer->addLayout(middle, 1);
 
     resize(651, 447);
+    tarvo::placeAtEachOpening(this, tarvo::Place::Desktop);
     common::setAccessibleNamesFromBuddies(this);
 }
 

@@ -60,7 +60,7 @@ TFormSummen::TFormSummen(common::Dialogs& dialogs, QWidget* parent)
 {
     setObjectName(QStringLiteral("TFormSummen"));
     tarvo::setupToolWindow(this, 11);
-    setFixedSize(174, 322);
+    tarvo::placeAtEachOpening(this, tarvo::Place::Owner);
 
     LabelName = new QLabel(QStringLiteral("Zwischensummen STROM"), this);
     LabelName->setObjectName(QStringLiteral("LabelName"));
@@ -72,6 +72,7 @@ TFormSummen::TFormSummen(common::Dialogs& dialogs, QWidget* parent)
     Edit1 = new QLineEdit(QStringLiteral("0"), this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setAlignment(Qt::AlignRight);
+    tarvo::fitAmounts(Edit1);
     ButtonDel = tarvo::toolButton(QStringLiteral("ButtonDel"), QStringLiteral("Löschen"), this);
     ButtonClose = tarvo::toolButton(QStringLiteral("ButtonClose"), QStringLiteral("Schliessen"), this);
 
@@ -87,6 +88,8 @@ TFormSummen::TFormSummen(common::Dialogs& dialogs, QWidget* parent)
     layout->addLayout(sumRow);
     layout->addWidget(ButtonDel);
     layout->addWidget(ButtonClose);
+    // The design size, or more where the sum needs it.
+    tarvo::setClientSize(this, {174, 322});
 
     connect(ButtonDel, &QPushButton::clicked, this, &TFormSummen::ButtonDelClick);
     connect(ButtonCopy, &QPushButton::clicked, this, &TFormSummen::ButtonCopyClick);

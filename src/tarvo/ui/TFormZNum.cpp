@@ -19,7 +19,8 @@ TFormZNum::TFormZNum(common::Dialogs& dialogs, QWidget* parent)
 {
     setObjectName(QStringLiteral("TFormZNum"));
     tarvo::setupToolWindow(this, 13);
-    setFixedSize(194, 188);
+    tarvo::setClientSize(this, {194, 188});
+    tarvo::placeAtEachOpening(this, tarvo::Place::Owner);
 
     auto* grid = new QGridLayout;
     Edit1 = tarvo::labelledEdit(grid, 0, QStringLiteral("Edit1"), QStringLiteral("Zählernummer Gas"));

@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "errorreport.h"
 #include "platform.h"
+#include "qttranslations.h"
 
 #include <memory>
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tarvo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("example.tarvo.tarvo"));
     common::applyVisualStyle();
+    // The program speaks German, so Qt's own dialogs do too, whatever the system's language.
+    common::setQtLanguage(QLocale::German);
 
     common::QtDialogs dialogs;
     common::LinuxPlatform platform;

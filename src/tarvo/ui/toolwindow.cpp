@@ -1,20 +1,95 @@
 #include "toolwindow.h"
 
+#include "chrome.h"
+
 #include <QDialog>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QtMath>
 
 namespace tarvo {
 
-void setupToolWindow(QDialog* dialog, int fontPixels)
+void setupToolWindow(QDialog* dialog, int fontPixels, bool dialogFrame)
 {
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    dialog->setWindowTitle(QString());
+    if (dialogFrame) {
+        common::installDialogFrame(dialog);
+    } else {
+        dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        dialog->setWindowTitle(QString());
+    }
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(fontPixels);
     dialog->setFont(font);
+}
+
+void setClientSize(QWidget* window, QSize client)
+{
+    window->setFixedSize(
+        client.grownBy(window->contentsMargins()).expandedTo(window->minimumSizeHint()));
+}
+
+void fitAmounts(QLineEdit* edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QMargins text = edit->textMargins();
+    // QLineEdit keeps 2 pixels free on either side of its text; one more
+    // for rounding.
+    const qreal advance =
+        QFontMetricsF(edit->font()).horizontalAdvance(QStringLiteral("-9999999999,99"));
+    edit->setMinimumWidth(qCeil(advance) + 2 * frame + text.left() + text.right() + 2 * 2 + 1);
+}
+
+namespace {
+
+class PlaceFilter : public QObject {
+public:
+    PlaceFilter(QWidget* window, Place place)
+        : QObject(window)
+        , place_(place)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Seen before the window is mapped, after its size is settled.
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            centre(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    void centre(QWidget* window) const
+    {
+        const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+        QRect area;
+        if (place_ == Place::Owner && owner && owner->isVisible())
+            area = owner->frameGeometry();
+        else if (const QScreen* screen = owner ? owner->screen() : window->screen())
+            area = screen->availableGeometry();
+        else
+            return;
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(area.center());
+        window->move(frame.topLeft());
+    }
+
+    Place place_;
+};
+
+} // namespace
+
+void placeAtEachOpening(QWidget* window, Place place)
+{
+    window->installEventFilter(new PlaceFilter(window, place));
 }
 
 QPushButton* toolButton(const QString& objectName, const QString& text, QWidget* parent)

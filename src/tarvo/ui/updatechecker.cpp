@@ -22,7 +22,11 @@ UpdateChecker::~UpdateChecker() = default;
 
 void UpdateChecker::CheckForUpdate()
 {
-    const QString reply = RequestLatestVersion();
+    CheckReply(RequestLatestVersion());
+}
+
+void UpdateChecker::CheckReply(const QString& reply)
+{
     if (isUpdateAvailable(currentVersion_, reply)) {
         dialogs_.message(common::MessageKind::Plain,
                          QStringLiteral("Ein Update Ihrer Software ist verfügbar"));
@@ -30,27 +34,56 @@ void UpdateChecker::CheckForUpdate()
     }
 }
 
-QString UpdateChecker::RequestLatestVersion()
+namespace {
+
+// Fixed here so the request is the same on every machine and Qt build.
+const modules::FormPoster::Headers kHeaders{
+    {"Content-Type", "application/x-www-form-urlencoded"},
+    {"Accept", "text/html, */*"},
+    {"User-Agent", "Mozilla/3.0 (compatible; Tarvo)"},
+    {"Accept-Encoding", "identity"},
+    {"Accept-Language", "de-DE,*"},
+};
+// Only the first line matters: a huge reply is cut.
+constexpr qint64 kMaxReply = 64 * 1024;
+
+} // namespace
+
+modules::FormPoster* UpdateChecker::poster()
 {
     if (!platform_.isOnline())
-        return {};
-
+        return nullptr;
     if (!poster_) {
         auto* network = common::loadModule<modules::NetworkModule>(QStringLiteral("tarvo_network"));
         if (!network)
-            return {};
+            return nullptr;
         poster_ = network->createPoster();
     }
-    // Fixed here so the request is the same on every machine and Qt build.
-    const QList<std::pair<QByteArray, QByteArray>> headers{
-        {"Content-Type", "application/x-www-form-urlencoded"},
-        {"Accept", "text/html, */*"},
-        {"User-Agent", "Mozilla/3.0 (compatible; Tarvo)"},
-        {"Accept-Encoding", "identity"},
-        {"Accept-Language", "de-DE,*"},
-    };
-    // Only the first line matters: a huge reply is cut at 64 KiB.
-    return poster_->post(QUrl(url_), headers, updateRequestBody(programName_), timeoutMs_, 64 * 1024);
+    return poster_.get();
+}
+
+QString UpdateChecker::RequestLatestVersion()
+{
+    modules::FormPoster* p = poster();
+    if (!p)
+        return {};
+    return p->post(QUrl(url_), kHeaders, updateRequestBody(programName_), timeoutMs_, kMaxReply);
+}
+
+void UpdateChecker::requestLatestVersionLater(std::function<void(const QString&)> replied)
+{
+    modules::FormPoster* p = poster();
+    if (!p) {
+        replied(QString());
+        return;
+    }
+    p->postLater(QUrl(url_), kHeaders, updateRequestBody(programName_), timeoutMs_, kMaxReply,
+                 std::move(replied));
+}
+
+void UpdateChecker::cancel()
+{
+    poster_.reset();
 }
 
 QString programFileName()

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace common {
@@ -36,15 +37,25 @@ public:
     // The reply body, or empty text when offline or the request fails.
     QString RequestLatestVersion();
 
+    // The same request without waiting: returns at once, and `replied` gets
+    // the reply body (empty text when offline or the request fails).
+    void requestLatestVersionLater(std::function<void(const QString&)> replied);
+    // Ends a request still running, without a word: its `replied` is not called.
+    void cancel();
+    // The comparison and the message for a reply; throws like CheckForUpdate().
+    void CheckReply(const QString& reply);
+
 private:
+    modules::FormPoster* poster();
+
     common::Dialogs& dialogs_;
     common::Platform& platform_;
     QString url_;
     QString programName_;
     QString currentVersion_;
     int timeoutMs_ = kTimeoutMs;
-    // Made on the first check; lives as long as the checker, so cookies
-    // last the run.
+    // Made on the first check; lives as long as the checker (or until a
+    // cancel), so cookies last the run.
     std::unique_ptr<modules::FormPoster> poster_;
 };
 

@@ -2,16 +2,13 @@
 
 #include "chrome.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
-#include <QTranslator>
 
 namespace zifrel::ui {
 
@@ -113,18 +110,6 @@ QLineEdit* flatField(const QString& name, QWidget* parent)
     field->setMinimumHeight(21);
     setFieldColours(field, QColor(0xEE, 0xEE, 0xEE));
     return field;
-}
-
-bool installQtTranslations(const QLocale& locale)
-{
-    // Lives as long as the application; installed once per program run.
-    auto* texts = new QTranslator(QCoreApplication::instance());
-    if (!texts->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete texts;
-        return false;
-    }
-    return QCoreApplication::installTranslator(texts);
 }
 
 } // namespace zifrel::ui

@@ -6,7 +6,6 @@
 
 class QDialog;
 class QLineEdit;
-class QLocale;
 class QWidget;
 
 namespace zifrel::ui {
@@ -37,10 +36,5 @@ void setFieldColours(QWidget* field, const QColor& background);
 
 // A right- or left-aligned borderless field as the VAT and save windows use.
 QLineEdit* flatField(const QString& name, QWidget* parent);
-
-// Qt's own texts (file dialogs, message buttons, the line's context menu)
-// in the language of `locale`, as the desktop shows its standard dialogs.
-// False when no translation for it is installed; Qt's English stays then.
-bool installQtTranslations(const QLocale& locale);
 
 } // namespace zifrel::ui

@@ -14,6 +14,7 @@
 #include "errorreport.h"
 #include "numbers.h"
 #include "platform.h"
+#include "qttranslations.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -391,6 +392,8 @@ void TFormRech::ApplyLanguage()
     // Picture and symbol keys are spoken by their hints.
     common::setAccessibleNamesFromBuddies(this);
     showFormula();
+    // Qt's own dialogs in the calculator's language.
+    common::setQtLanguage(calc_.language() == 0 ? QLocale::German : QLocale::English);
 }
 
 // ---- keyboard ----

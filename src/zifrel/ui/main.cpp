@@ -16,7 +16,6 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zifrel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("example.tarvo.zifrel"));
     common::applyVisualStyle();
-    zifrel::ui::installQtTranslations(QLocale());
 
     common::QtDialogs dialogs;
     app.setDialogs(&dialogs);

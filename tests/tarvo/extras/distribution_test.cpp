@@ -1,6 +1,7 @@
 #include "TFormProz.h"
 #include "distribution.h"
 #include "fakes.h"
+#include "fieldroom.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,6 +162,26 @@ struct ProzWindow : testing::Test {
         b->click();
     }
 };
+
+// The amount fields show every amount up to -9999999999,99 in full, at 100 %
+// and 200 % scaling.
+TEST_F(ProzWindow, AmountFieldsShowTheLargestAmountInFull)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QStringList cut = testing_support::fieldsTooNarrow(&form, "-9999999999,99");
+    // The percentages and the levy rate hold small numbers.
+    cut.removeIf([](const QString& field) {
+        for (const char* small : {"EditCO2", "EditZahl", "LabeledEdit1 ", "LabeledEdit3 ",
+                                  "LabeledEdit5 ", "LabeledEdit7 ", "LabeledEdit9 ",
+                                  "LabeledEdit11 ", "LabeledEdit15 ", "LabeledEdit17 "})
+            if (field.contains(QString("/") + small))
+                return true;
+        return false;
+    });
+    form.hide();
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+}
 
 TEST_F(ProzWindow, EmptyHandOverIsRefused)
 {

@@ -1,4 +1,5 @@
 #include "TFormAbout.h"
+#include "buildconfig.h"
 #include "TFormFreeware.h"
 #include "TFormHilfe.h"
 #include "fakes.h"
@@ -8,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +34,25 @@ INSTANTIATE_TEST_SUITE_P(Ticks, ProgressWidth,
                                          WidthCase{50, 120}, WidthCase{97, 233},
                                          WidthCase{98, 240}, WidthCase{99, 240},
                                          WidthCase{-3, 0}));
+
+// The banners lead through the partner's click address: its identifiers
+// from the build settings, then the page and its category.
+TEST(Banners, OpenThePartnersClickAddress)
+{
+    const QList<std::tuple<QString, QString, QString>> banners{
+        {tarvo::partnerGasUrl(), "gasanbieter-wechseln", "3"},
+        {tarvo::partnerStromUrl(), "stromanbieter-wechseln", "1"},
+    };
+    for (const auto& [address, deep, cat] : banners) {
+        const QUrl url(address, QUrl::StrictMode);
+        ASSERT_TRUE(url.isValid()) << address.toStdString();
+        EXPECT_EQ(url.host(), QUrl(QStringLiteral(TARVO_PARTNER_URL)).host());
+        EXPECT_EQ(url.path(), "/misc/click.php");
+        const QList<QPair<QString, QString>> expected{
+            {"pid", TARVO_PARTNER_PID}, {"aid", TARVO_PARTNER_AID}, {"deep", deep}, {"cat", cat}};
+        EXPECT_EQ(QUrlQuery(url).queryItems(QUrl::FullyDecoded), expected);
+    }
+}
 
 TEST(StartScreen, RunsItsHundredTicksAndClosesByItself)
 {

@@ -10,10 +10,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -85,11 +89,70 @@ TEST_F(Wiring, StartUpShowsTheStartScreenThenChecksForUpdates)
     EXPECT_EQ(freeware.startTicks(), TFormFreeware::kTicks);
     EXPECT_EQ(freeware.findChild<QLabel*>("LabelTitle")->text(), "Tarvo");
     EXPECT_EQ(freeware.language(), 0);
+    EXPECT_TRUE(form.isVisible());
+    // The check follows once the window is up, without keeping it waiting.
+    EXPECT_TRUE(server.requests.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.shown.size(), 1, 3000);
     EXPECT_EQ(server.requests.size(), 1);
     EXPECT_EQ(dialogs.messages(), QStringList{"Ein Update Ihrer Software ist verfügbar"});
     EXPECT_EQ(dialogs.watchedOpen, QList<bool>{false});
     EXPECT_EQ(platform.openedUrls, QStringList{tarvo::homePageSecureUrl()});
-    EXPECT_TRUE(form.isVisible());
+}
+
+// A server that takes the request and does not answer: the window is up and
+// takes input at once; the answer, when it comes, waits for a modal window
+// to close.
+TEST_F(Wiring, UpdateCheckRunsBehindTheWindowAndWaitsForModalWindows)
+{
+    HttpTestServer server; // silent until told
+    tarvo::UpdateChecker checker(dialogs, platform);
+    checker.setUrl(server.url(QStringLiteral("/resources/checkfree.php")));
+    form.HttpClient1 = &checker;
+
+    QElapsedTimer clock;
+    clock.start();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 3000);
+    EXPECT_LT(clock.elapsed(), tarvo::UpdateChecker::kTimeoutMs / 2);
+    // Input reaches the window through the event loop while the request waits.
+    QTest::keyClicks(form.Edit1, "123");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Edit1->text(), "123");
+
+    QDialog modal(&form);
+    dialogs.watched = &modal;
+    bool toldWhileOpen = true;
+    QTimer::singleShot(0, &modal, [&] {
+        server.response = HttpTestServer::ok("1.4.0.1");
+        server.answerWaiting();
+        QTest::qWait(500);
+        toldWhileOpen = !dialogs.shown.isEmpty();
+        modal.reject();
+    });
+    modal.exec();
+    EXPECT_FALSE(toldWhileOpen);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages(),
+                              QStringList{"Ein Update Ihrer Software ist verfügbar"}, 3000);
+    EXPECT_EQ(dialogs.watchedOpen, QList<bool>{false});
+    EXPECT_EQ(platform.openedUrls, QStringList{tarvo::homePageSecureUrl()});
+}
+
+TEST_F(Wiring, ClosingEndsARunningUpdateCheckSilently)
+{
+    HttpTestServer server; // silent until told
+    tarvo::UpdateChecker checker(dialogs, platform);
+    checker.setUrl(server.url(QStringLiteral("/resources/checkfree.php")));
+    form.HttpClient1 = &checker;
+    form.show();
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 3000);
+
+    form.close();
+    server.response = HttpTestServer::ok("1.4.0.1");
+    server.answerWaiting();
+    QTest::qWait(500);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(platform.openedUrls.isEmpty());
 }
 
 TEST_F(Wiring, HelpFromMenuF1AndTheDisclaimer)
@@ -104,6 +167,61 @@ TEST_F(Wiring, HelpFromMenuF1AndTheDisclaimer)
     opened = whileOpen(&hilfe);
     QTest::mouseClick(form.Label37, Qt::LeftButton);
     EXPECT_TRUE(*opened);
+}
+
+// The help window opens in the middle of the desktop, and the about window
+// on the main window, at every opening, however they were reached and
+// wherever the user moved them before.
+TEST_F(Wiring, HelpAndAboutOpenInTheirPlaceEveryTime)
+{
+    form.show();
+    form.move(40, 30);
+    QList<QRect> helpPlaces;
+    // Notes where the help window opened, then moves it away as a user
+    // would, and closes it.
+    const auto noteHelp = [&] {
+        QTimer::singleShot(0, &hilfe, [&] {
+            helpPlaces << hilfe.frameGeometry();
+            hilfe.move(hilfe.pos() + QPoint(37, 41));
+            hilfe.reject();
+        });
+    };
+    // F1 in the instalment window first.
+    QTimer::singleShot(0, &form, [&] {
+        auto* browser = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!browser)
+            return;
+        noteHelp();
+        QTest::keyClick(browser, Qt::Key_F1);
+        browser->reject();
+    });
+    form.ButtonAb->click();
+    noteHelp();
+    QTest::keyClick(form.Edit1, Qt::Key_F1);
+    noteHelp();
+    form.Hilfe1->trigger();
+    ASSERT_EQ(helpPlaces.size(), 3);
+    const QPoint desktop = form.screen()->availableGeometry().center();
+    for (const QRect& place : helpPlaces)
+        EXPECT_LE((place.center() - desktop).manhattanLength(), 2) << place.x() << "," << place.y();
+
+    QList<QRect> aboutPlaces;
+    for (int i = 0; i < 2; ++i) {
+        auto opened = whileOpen(&about, [&] {
+            aboutPlaces << about.frameGeometry();
+            about.move(about.pos() + QPoint(37, 41));
+        });
+        form.Info2->trigger();
+        EXPECT_TRUE(*opened);
+    }
+    ASSERT_EQ(aboutPlaces.size(), 2);
+    EXPECT_EQ(aboutPlaces[1], aboutPlaces[0]);
+    EXPECT_LE((aboutPlaces[0].center() - form.frameGeometry().center()).manhattanLength(), 2);
+    // A dialog frame of its own: no title, system menu or buttons from the window manager.
+    EXPECT_TRUE(about.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(about.windowTitle().isEmpty());
+    EXPECT_EQ(form.windowTitle(), "Tarvo");
+    EXPECT_EQ(TFormKiru::designCaption(), "KIRU Request");
 }
 
 TEST_F(Wiring, InfoShowsTheVersionAndLinksOpenTheirPages)

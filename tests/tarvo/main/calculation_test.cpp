@@ -167,6 +167,11 @@ INSTANTIATE_TEST_SUITE_P(Table, GasCalc, ::testing::Values(
          {{MessageKind::Error, "Ungültige Zzahl oder Brennwert!"}}},
     Case{"calorific value empty", with(kReadings, {{"EditBrenn", ""}}), {{"Edit3", "1500"}}, "",
          {{MessageKind::Error, "Ungültige Zzahl oder Brennwert!"}}},
+    // An exact tie at the 15th digit: halves away from zero.
+    Case{"reading difference an exact tie",
+         {{"Edit1", "2000"}, {"Edit2", "2166,6739501953125"}, {"EditZahl", "x"}},
+         {{"Edit3", "166,673950195313"}}, "",
+         {{MessageKind::Error, "Ungültige Zzahl oder Brennwert!"}}},
     Case{"price empty", with(kReadings, {{"EditCent", ""}}), kDiff, "",
          {{MessageKind::Warning, "Cent/KW oder UST fehlt!"}}},
     Case{"consumption VAT empty, base price empty too",

@@ -8,17 +8,37 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
 using common::MessageKind;
 using testing_support::FakeDialogs;
 using testing_support::FakePlatform;
+
+// Shows each message as a real modal box, closed a moment later. While its
+// loop runs, a window manager under X11 hands a window that is being shown
+// its default size (640 wide); `shown` gets it here as it would there.
+class ModalDialogs : public FakeDialogs {
+public:
+    QWidget* shown = nullptr;
+    void message(MessageKind kind, const QString& text) override
+    {
+        FakeDialogs::message(kind, text);
+        QMessageBox box(QMessageBox::Critical, QString(), text, QMessageBox::Ok,
+                        QApplication::activeWindow());
+        QTimer::singleShot(200, &box, &QMessageBox::accept);
+        if (shown)
+            QTimer::singleShot(50, shown, [this] { shown->resize(640, shown->height()); });
+        box.exec();
+    }
+};
 
 class TFormKiruTest : public QObject {
     Q_OBJECT
@@ -310,6 +330,23 @@ private slots:
         QCOMPARE(form->EditCent->text(), "1");
     }
 
+    // The restore takes the whole key: the focused field's own undo must
+    // not reset what was typed there. With nothing to restore it runs.
+    void ctrlZRestoresOnlyThePrice()
+    {
+        start();
+        QTest::keyClicks(form->Edit1, "12345");
+        QTest::mouseClick(form->ButtomAdd, Qt::LeftButton);
+        QCOMPARE(form->EditCent->text(), "5,6877");
+        form->Edit1->setFocus();
+        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->EditCent->text(), "6,7684");
+        QCOMPARE(form->Edit1->text(), "12345");
+        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->Edit1->text(), "");
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+
     void commandsAndMenuAreInPlace()
     {
         start();
@@ -399,6 +436,30 @@ private slots:
         QCOMPARE(dialogs->shown.size(), 1);
         QCOMPARE(dialogs->shown[0].kind, MessageKind::Plain);
         QCOMPARE(dialogs->shown[0].text, "Access denied. Could not save INI");
+    }
+
+    // The start-up's error is a real modal window: its event loop runs
+    // while the main window is being shown. The window keeps its size.
+    void startUpErrorKeepsTheWindowSize()
+    {
+        start();
+        const QSize normal = form->size();
+        form.reset();
+
+        QVERIFY(QDir(tmp->path() + "/velmora").removeRecursively());
+        QFile blocker(tmp->path() + "/velmora");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        ModalDialogs modal;
+        form = std::make_unique<TFormKiru>(modal, *platform);
+        modal.shown = form.get();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(modal.messages(), QStringList{"Systemfehler! Kann Verzeichnis " + tmp->path()
+                                               + "/velmora/ nicht anlegen. Starten Sie die "
+                                                 "Anwendung als Administrator!"});
+        QCOMPARE(form->size(), normal);
+        form.reset();
     }
 
     void sessionEndWritesSettings()

@@ -1,11 +1,13 @@
 // The tools driven through the main window, as a user reaches them.
 #include "EnergyPanel.h"
+#include "KiruTools.h"
 #include "TFormBrowser.h"
 #include "TFormHochRech.h"
 #include "TFormKiru.h"
 #include "TFormSummen.h"
 #include "TFormZNum.h"
 #include "fakes.h"
+#include "fieldroom.h"
 #include "linefile.h"
 #include "platform.h"
 #include "processes.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -224,6 +227,77 @@ private slots:
         });
         QTest::mouseClick(form->ButtonMem, Qt::LeftButton);
         QVERIFY(dialogs->shown.isEmpty());
+    }
+
+    // The small windows have a dialog frame of their own (no title, system
+    // menu or buttons from the window manager) and open where they belong
+    // every time, even after the user has moved them.
+    void dialogsOpenInTheirPlaceWithoutSystemButtons()
+    {
+        start();
+        form->move(40, 30);
+        const QPoint owner = form->frameGeometry().center();
+        const QPoint desktop = form->screen()->availableGeometry().center();
+        const auto opensAt = [&](const char* name, const std::function<void()>& open,
+                                 const QPoint& centre, bool ownFrame) {
+            QList<QRect> places;
+            QList<Qt::WindowFlags> flags;
+            QStringList titles;
+            QList<QMargins> margins;
+            for (int i = 0; i < 3; ++i) {
+                QTimer::singleShot(0, [&] {
+                    auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    if (!w)
+                        return;
+                    places << w->frameGeometry();
+                    flags << w->windowFlags();
+                    titles << w->windowTitle();
+                    margins << w->contentsMargins();
+                    w->move(w->pos() + QPoint(37, 41)); // the user drags it away
+                    w->reject();
+                });
+                open();
+                dialogs->clear();
+            }
+            QVERIFY2(places.size() == 3, name);
+            QCOMPARE(places[1], places[0]);
+            QCOMPARE(places[2], places[0]);
+            QVERIFY2((places[0].center() - centre).manhattanLength() <= 2, name);
+            QVERIFY2(flags[0] & Qt::FramelessWindowHint, name);
+            QVERIFY2(titles[0].isEmpty(), name);
+            if (ownFrame) {
+                QVERIFY2(!(flags[0] & (Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                       | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)),
+                         name);
+                // Room for the empty caption band above the content.
+                QVERIFY2(margins[0].top() > margins[0].left(), name);
+            }
+        };
+        opensAt("TFormSummen", [&] { form->ButtonMem->click(); }, owner, true);
+        opensAt("TFormHochRech", [&] { form->ButtonCalcHoch->click(); }, owner, true);
+        opensAt("TFormZNum", [&] { form->Zhlernummern1->trigger(); }, owner, true);
+        opensAt("TFormBrowser", [&] { form->ButtonAb->click(); }, desktop, false);
+    }
+
+    // Every field of every tool window, and of the main window, shows an
+    // amount up to -9999999999,99 in full, at 100 % and 200 % scaling.
+    void fieldsShowTheLargestAmountInFull()
+    {
+        start();
+        auto* tools = form->findChild<KiruTools*>("KiruTools");
+        QVERIFY(tools);
+        const QList<QWidget*> windows{form.get(), tools->formSummen(), tools->formHochRech(),
+                                      tools->formBrowser(), tools->formZNum()};
+        const QString amount = "-9999999999,99";
+        QStringList cut;
+        for (QWidget* window : windows) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            cut << testing_support::fieldsTooNarrow(window, amount);
+            if (window != form.get())
+                window->hide();
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     }
 
     void meterNumbers()

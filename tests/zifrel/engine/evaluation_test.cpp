@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(Table, EditModeEvaluation, ::testing::Values(
     Case{"*5", false, "! Internal interpreter error: "},
     Case{"10^400", false, "= 1E400"}, Case{"10^400", true, "= 1E400"},
     Case{"1E20", false, "! Missing operator or semicolon."},
-    Case{"100000000000000000*10", false, "= 1E18"}));
+    Case{"100000000000000000*10", false, "= 1E18"},
+    // An exact tie at the 15th digit goes away from zero.
+    Case{"1000000000000005", false, "= 1,00000000000001E15"},
+    Case{"2166.800048828125", false, "= 2166,80004882813"}));
 
 TEST(EditModeEvaluationState, FormulaKeepsFullStopsAndPendingOperator)
 {

@@ -1205,16 +1205,22 @@ void FormRechTest::screenReaderNamesFollowTheTexts()
     QCOMPARE(form->FormSaveRech->EditFormel->accessibleName(), QStringLiteral("Subtotal"));
 }
 
-// The file dialogs and message buttons come from Qt; with a German locale
-// they must not speak English beside the calculator's German texts.
+// The file dialogs and message buttons come from Qt; they speak the
+// calculator's language, German after every showing, English while it is
+// English.
 void FormRechTest::standardDialogsSpeakTheUsersLanguage()
 {
-    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (!QFile::exists(dir + QStringLiteral("/qtbase_de.qm")))
-        QSKIP("Qt's German translations are not installed");
-    QVERIFY(zifrel::ui::installQtTranslations(QLocale(QLocale::German, QLocale::Germany)));
-    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    QCOMPARE(cancel(), QStringLiteral("Abbrechen"));
     QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("Datei&name:"));
+    action(QStringLiteral("Englisch"))->trigger();
+    QCOMPARE(cancel(), QStringLiteral("Cancel"));
+    action(QStringLiteral("Deutsch"))->trigger();
+    QCOMPARE(cancel(), QStringLiteral("Abbrechen"));
+    action(QStringLiteral("Englisch"))->trigger();
+    form->hide();
+    form->show();
+    QCOMPARE(cancel(), QStringLiteral("Abbrechen"));
 }
 
 // Writes the pictures of the windows into $ZIFREL_SCREENSHOTS when set.
