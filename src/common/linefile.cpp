@@ -5,6 +5,11 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
+
 namespace common {
 
 namespace {
@@ -23,6 +28,37 @@ QString decodeCp1252(const QByteArray& bytes)
         d[i] = (c >= 0x80 && c < 0xA0) ? QChar(high[c - 0x80]) : QChar(c);
     }
     return out;
+}
+
+// Replaces the file whole, or leaves the old one byte for byte as it was.
+// QSaveFile alone is not enough: on a full disk Qt 6.4's commit() can report
+// success over a short write, so every step is checked before the commit.
+void writeWhole(const QString& path, const QByteArray& bytes)
+{
+    // QSaveFile writes through a link to its target; a device or pipe there
+    // would be replaced by a regular file.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw FileError("Not a regular file: " + path.toStdString());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw FileError(f.errorString().toStdString());
+    const auto fail = [&f](const QString& why) {
+        f.cancelWriting();
+        throw FileError(why.toStdString());
+    };
+    if (f.write(bytes) != bytes.size())
+        fail(f.errorString());
+    if (!f.flush())
+        fail(f.errorString());
+#ifdef Q_OS_UNIX
+    if (::fsync(f.handle()) != 0)
+        fail(qt_error_string(errno));
+#endif
+    if (f.error() != QFileDevice::NoError)
+        fail(f.errorString());
+    if (!f.commit())
+        throw FileError(f.errorString().toStdString());
 }
 
 } // namespace
@@ -87,16 +123,7 @@ void writeLines(const QString& path, const QStringList& lines)
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw FileError(f.errorString().toStdString());
-    if (f.write(bytes) != bytes.size()) {
-        const std::string why = f.errorString().toStdString();
-        f.cancelWriting();
-        throw FileError(why);
-    }
-    if (!f.commit())
-        throw FileError(f.errorString().toStdString());
+    writeWhole(path, bytes);
 }
 
 } // namespace common

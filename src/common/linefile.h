@@ -31,8 +31,12 @@ inline QString lineAt(const QStringList& lines, int index)
 }
 
 // Writes every line followed by CR LF, UTF-8 without byte-order mark, through
-// QSaveFile so that a crash or a full disk leaves the old file intact.
-// Throws FileError when the file can't be written.
+// a temporary file that replaces the old one only once every byte is on the
+// disk: a crash or a full disk leaves the old file byte for byte intact and
+// no temporary file. Through a link, the file behind it is replaced and the
+// link stays; a path that is not a regular file (a pipe, a device, also
+// behind a link) is never replaced. Throws FileError when the file can't be
+// written.
 void writeLines(const QString& path, const QStringList& lines);
 
 } // namespace common
