@@ -1,6 +1,7 @@
 #include "errorreport.h"
 
 #include "dialogs.h"
+#include "plaintext.h"
 
 #include <QDebug>
 #include <exception>
@@ -15,6 +16,7 @@ void reportError(Dialogs& dialogs, const QString& text)
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    installPlainTextLabels(this);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
