@@ -21,7 +21,9 @@ QString decodeText(const QByteArray& bytes);
 // an end still counts; the final line end adds no empty line.
 QStringList splitLines(const QString& text);
 
-// Reads a whole line file. Throws FileError when it can't be read.
+// Reads a whole line file. Throws FileError when it can't be read or is not
+// a regular file (a pipe, a device); reads no more than the size its file
+// system reports.
 QStringList readLines(const QString& path);
 
 // Takes line `index` (0-based), or an empty text when the file is shorter.
