@@ -35,7 +35,11 @@ done
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets"; exit 1; }
 cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}
+# Every thrown error makes ASan sweep its whole fake stack (kept for
+# stack-use-after-return checks) at the next call; at the default size that
+# sweep took a quarter to a third of the calculator target's time. A sixteenth
+# of it keeps the check for all but very deep call chains.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:max_uar_stack_size_log=16}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$build/findings" "$build/logs"

@@ -50,14 +50,19 @@ void QtDialogs::message(MessageKind kind, const QString& text)
     case MessageKind::Plain:
         break;
     }
-    QMessageBox box(icon, captionFor(kind), text, QMessageBox::Ok, parentWindow());
+    // The text may quote a file, a server's reply or typed input: never markup.
+    QMessageBox box(icon, captionFor(kind), QString(), QMessageBox::Ok, parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
     box.exec();
 }
 
 bool QtDialogs::question(const QString& text, const QString& caption)
 {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+    QMessageBox box(QMessageBox::Question, caption, QString(), QMessageBox::Yes | QMessageBox::No,
                     parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
     return box.exec() == QMessageBox::Yes;

@@ -13,8 +13,19 @@ class Dialogs;
 // application title as caption, an error icon and OK.
 void reportError(Dialogs& dialogs, const QString& text);
 
+// Watches the start of Qt's platform plugin. When it can't start (no display,
+// a display that does not answer), the program prints one line that says why
+// and exits with 1, instead of Qt's abort. Whether it starts is left to the
+// plugin itself, so offscreen and Wayland sessions work as before.
+class PlatformStartGuard {
+protected:
+    explicit PlatformStartGuard(const char* program);
+    // The platform is up: Qt's messages of the start go out as they would have.
+    void platformStarted();
+};
+
 // Catches what an operation did not catch and reports it; the program goes on.
-class Application : public QApplication {
+class Application : private PlatformStartGuard, public QApplication {
 public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;

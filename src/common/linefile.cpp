@@ -5,6 +5,15 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <limits>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace common {
 
 namespace {
@@ -23,6 +32,85 @@ QString decodeCp1252(const QByteArray& bytes)
         d[i] = (c >= 0x80 && c < 0xA0) ? QChar(high[c - 0x80]) : QChar(c);
     }
     return out;
+}
+
+// Only a regular file is read, and only as many bytes as its size says:
+// a pipe or device never ends, and some files of /proc (a link to
+// /proc/kmsg) block on read although they look like empty files.
+QByteArray readRegularFile(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw FileError(qt_error_string(errno).toStdString());
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw FileError(qt_error_string(errno).toStdString());
+    if (!S_ISREG(st.st_mode))
+        throw FileError("Not a regular file: " + path.toStdString());
+    if (st.st_size > std::numeric_limits<qsizetype>::max() / 2)
+        throw FileError("File too large: " + path.toStdString());
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileError(qt_error_string(errno).toStdString());
+        if (n == 0)
+            break; // shrank while being read
+        got += n;
+    }
+    bytes.truncate(got);
+    return bytes;
+#else
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileError(f.errorString().toStdString());
+    if (!f.isSequential() && f.size() >= 0) {
+        const QByteArray bytes = f.read(f.size());
+        if (f.error() == QFileDevice::NoError)
+            return bytes;
+    }
+    throw FileError("Not a regular file: " + path.toStdString());
+#endif
+}
+
+// Replaces the file whole, or leaves the old one byte for byte as it was.
+// QSaveFile alone is not enough: on a full disk Qt 6.4's commit() can report
+// success over a short write, so every step is checked before the commit.
+void writeWhole(const QString& path, const QByteArray& bytes)
+{
+    // QSaveFile writes through a link to its target; a device or pipe there
+    // would be replaced by a regular file.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw FileError("Not a regular file: " + path.toStdString());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw FileError(f.errorString().toStdString());
+    const auto fail = [&f](const QString& why) {
+        f.cancelWriting();
+        throw FileError(why.toStdString());
+    };
+    if (f.write(bytes) != bytes.size())
+        fail(f.errorString());
+    if (!f.flush())
+        fail(f.errorString());
+#ifdef Q_OS_UNIX
+    if (::fsync(f.handle()) != 0)
+        fail(qt_error_string(errno));
+#endif
+    if (f.error() != QFileDevice::NoError)
+        fail(f.errorString());
+    if (!f.commit())
+        throw FileError(f.errorString().toStdString());
 }
 
 } // namespace
@@ -71,13 +159,7 @@ QStringList readLines(const QString& path)
     // A pipe waits for a writer and a device may never end; only files are read.
     if (info.exists() && !info.isFile())
         throw FileError("Not a regular file: " + path.toStdString());
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw FileError(f.errorString().toStdString());
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw FileError(f.errorString().toStdString());
-    return splitLines(decodeText(bytes));
+    return splitLines(decodeText(readRegularFile(path)));
 }
 
 void writeLines(const QString& path, const QStringList& lines)
@@ -87,16 +169,7 @@ void writeLines(const QString& path, const QStringList& lines)
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw FileError(f.errorString().toStdString());
-    if (f.write(bytes) != bytes.size()) {
-        const std::string why = f.errorString().toStdString();
-        f.cancelWriting();
-        throw FileError(why);
-    }
-    if (!f.commit())
-        throw FileError(f.errorString().toStdString());
+    writeWhole(path, bytes);
 }
 
 } // namespace common

@@ -21,7 +21,9 @@ QString decodeText(const QByteArray& bytes);
 // an end still counts; the final line end adds no empty line.
 QStringList splitLines(const QString& text);
 
-// Reads a whole line file. Throws FileError when it can't be read.
+// Reads a whole line file. Throws FileError when it can't be read or is not
+// a regular file (a pipe, a device); reads no more than the size its file
+// system reports.
 QStringList readLines(const QString& path);
 
 // Takes line `index` (0-based), or an empty text when the file is shorter.
@@ -31,8 +33,12 @@ inline QString lineAt(const QStringList& lines, int index)
 }
 
 // Writes every line followed by CR LF, UTF-8 without byte-order mark, through
-// QSaveFile so that a crash or a full disk leaves the old file intact.
-// Throws FileError when the file can't be written.
+// a temporary file that replaces the old one only once every byte is on the
+// disk: a crash or a full disk leaves the old file byte for byte intact and
+// no temporary file. Through a link, the file behind it is replaced and the
+// link stays; a path that is not a regular file (a pipe, a device, also
+// behind a link) is never replaced. Throws FileError when the file can't be
+// written.
 void writeLines(const QString& path, const QStringList& lines);
 
 } // namespace common

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace reliability {
 
@@ -59,6 +60,10 @@ const std::vector<HostileFile>& hostileFiles()
         {"link to an endless device",
          [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
          std::nullopt},
+        // Looks like an empty file, yet a read waits for the next kernel message.
+        {"link to /proc/kmsg",
+         [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/proc/kmsg"), p)); },
+         QStringList{}, false, true},
         {"no read permission",
          [](const QString& p) {
              bytes("4711\r\n")(p);
@@ -67,6 +72,15 @@ const std::vector<HostileFile>& hostileFiles()
          std::nullopt, true},
     };
     return files;
+}
+
+const char* skipReason(const HostileFile& c)
+{
+    if (c.needsNonRoot && ::geteuid() == 0)
+        return "running as root: permission bits don't stop reads";
+    if (c.needsRoot && ::geteuid() != 0)
+        return "only root may open it";
+    return nullptr;
 }
 
 } // namespace reliability

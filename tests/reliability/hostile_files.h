@@ -18,10 +18,14 @@ struct HostileFile {
     Setup setup;
     std::optional<QStringList> lines; // nullopt: FileError expected
     bool needsNonRoot = false;        // permission bits don't stop root
+    bool needsRoot = false;           // only root may open it
 };
 
 inline void PrintTo(const HostileFile& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<HostileFile>& hostileFiles();
+
+// Why the row can't run for this user, or nullptr.
+const char* skipReason(const HostileFile& c);
 
 } // namespace reliability

@@ -16,8 +16,8 @@ class HostileFileTest : public ::testing::TestWithParam<reliability::HostileFile
 TEST_P(HostileFileTest, ReadsOrFailsCleanly)
 {
     const reliability::HostileFile& c = GetParam();
-    if (c.needsNonRoot && ::geteuid() == 0)
-        GTEST_SKIP() << "running as root: permission bits don't stop reads";
+    if (const char* why = reliability::skipReason(c))
+        GTEST_SKIP() << why;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("velmora.ini"));

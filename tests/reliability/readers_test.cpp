@@ -123,8 +123,8 @@ class HostileFileReaders
 TEST_P(HostileFileReaders, ReadOrReportClearly)
 {
     const auto& [file, reader] = GetParam();
-    if (file.needsNonRoot && ::geteuid() == 0)
-        GTEST_SKIP() << "running as root: permission bits don't stop reads";
+    if (const char* why = reliability::skipReason(file))
+        GTEST_SKIP() << why;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QString::fromLatin1(reader.fileName));

@@ -660,12 +660,14 @@ void Calculator::extendByPercentage(const QString& input)
         formulaText_ += input + QStringLiteral("/100");
         return;
     }
-    QString base = formulaText_.isEmpty() ? QString() : formulaText_.chopped(1);
     // After a failed "%" the formula is still pending, and every further "%"
     // wraps it once more: doubling without end would exhaust the memory.
+    // Checked before the base is copied: held "%" repeats this failure.
     constexpr qsizetype maxFormula = 100000;
-    if (base.size() + input.size() > maxFormula / 2)
+    const qsizetype baseSize = formulaText_.isEmpty() ? 0 : formulaText_.size() - 1;
+    if (baseSize + input.size() > maxFormula / 2)
         throw EvalError(floaterror::tooComplex());
+    QString base = formulaText_.isEmpty() ? QString() : formulaText_.chopped(1);
     if (isCompound(base))
         base = QLatin1Char('(') + base + QLatin1Char(')');
     formulaText_ += QLatin1Char('(') + base + QStringLiteral("/100 *") + input + QLatin1Char(')');

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QProcess>
 
 namespace {
@@ -106,6 +107,60 @@ TEST(ZifrelEval, RoundsAndRejectsUnknownOptions)
     ASSERT_TRUE(bad.waitForFinished());
     EXPECT_EQ(bad.exitCode(), 2);
     EXPECT_TRUE(bad.readAllStandardError().contains("usage"));
+}
+
+TEST(ZifrelEval, AnswersEachLineAsItArrives)
+{
+    QProcess eval;
+    eval.start(QStringLiteral(ZIFREL_EVAL_PATH), {});
+    ASSERT_TRUE(eval.waitForStarted());
+    eval.write("2+3\n");
+    // Standard input stays open: the answer must not wait for its end.
+    while (!eval.canReadLine())
+        ASSERT_TRUE(eval.waitForReadyRead(30000)) << "no answer before the input ended";
+    EXPECT_EQ(eval.readLine(), QByteArray("= 5\n"));
+    eval.closeWriteChannel();
+    ASSERT_TRUE(eval.waitForFinished());
+    EXPECT_EQ(eval.exitCode(), 0);
+}
+
+// A line of blanks evaluates to "= " however long; past 1 MiB it is refused
+// without being held, and the lines after it are answered as usual.
+TEST(ZifrelEval, RefusesLinesLongerThanOneMebibyteAndGoesOn)
+{
+    const QByteArray mebibyte(1024 * 1024, ' ');
+    QProcess eval;
+    eval.start(QStringLiteral(ZIFREL_EVAL_PATH), {});
+    ASSERT_TRUE(eval.waitForStarted());
+    eval.write(mebibyte + "\r\n");
+    eval.write(mebibyte + " \n");
+    eval.write(QByteArray(8 * 1024 * 1024, '1') + "\n");
+    eval.write("1+1\n");
+    eval.write(mebibyte + mebibyte); // the last line, without an end
+    eval.closeWriteChannel();
+    ASSERT_TRUE(eval.waitForFinished());
+    EXPECT_EQ(eval.exitCode(), 0);
+    const QString tooLong = QStringLiteral("! Zeile länger als 1 MiB: nicht berechnet.\n");
+    EXPECT_EQ(QString::fromUtf8(eval.readAllStandardOutput()),
+              QStringLiteral("= \n") + tooLong + tooLong + QStringLiteral("= 2\n") + tooLong);
+}
+
+TEST(ZifrelEval, OutputThatCantBeWrittenIsAnError)
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).exists())
+        GTEST_SKIP() << "no /dev/full";
+    QProcess eval;
+    eval.setStandardOutputFile(QStringLiteral("/dev/full"));
+    eval.start(QStringLiteral(ZIFREL_EVAL_PATH), {});
+    ASSERT_TRUE(eval.waitForStarted());
+    eval.write("1+1\n2+2\n");
+    eval.closeWriteChannel();
+    ASSERT_TRUE(eval.waitForFinished());
+    EXPECT_EQ(eval.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(eval.exitCode(), 0);
+    const QByteArray error = eval.readAllStandardError();
+    EXPECT_EQ(error.count('\n'), 1) << error.constData();
+    EXPECT_TRUE(error.contains("No space left on device")) << error.constData();
 }
 
 } // namespace
