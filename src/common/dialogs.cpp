@@ -12,7 +12,16 @@ namespace {
 
 QWidget* parentWindow()
 {
-    return QApplication::activeWindow();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    // While another program is active (an answer that arrives late), the box
+    // still belongs to our main window and opens by it.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() == Qt::Window)
+            return window;
+    return nullptr;
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 #include "chrome.h"
+#include "dialogs.h"
 #include "errorreport.h"
 #include "fakes.h"
 #include "platform.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -109,6 +112,34 @@ TEST(Chrome, HeaderPressMovesTheWindowButNotFromItsControls)
     QCoreApplication::sendEvent(header, &move);
     QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(25, 35));
     EXPECT_EQ(window.pos(), start + QPoint(20, 30));
+}
+
+} // namespace
+
+namespace {
+
+// A message that arrives while another program is active (a late update
+// answer) opens by our main window, not as a window of its own.
+TEST(QtDialogs, MessageBelongsToTheMainWindowWhileAnotherProgramIsActive)
+{
+    QWidget main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+
+    QWidget* parent = &main; // overwritten by what the box had
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen = true;
+            parent = box->parentWidget();
+            box->accept();
+        }
+    });
+    QtDialogs().message(MessageKind::Information, QStringLiteral("Neue Version"));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(parent, &main);
 }
 
 } // namespace
