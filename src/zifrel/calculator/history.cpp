@@ -37,6 +37,7 @@ void History::add(HistoryEntry entry)
     if (entries_.size() >= capacity)
         entries_.removeFirst();
     entries_.append(std::move(entry));
+    ++added_;
     unsaved_ = std::min(unsaved_ + 1, entries_.size());
 }
 
@@ -111,12 +112,14 @@ QList<HistoryEntry> historyFromLines(const QStringList& lines)
     return entries;
 }
 
+QString historyLine(const HistoryEntry& entry) { return entry.formula + QStringLiteral(" = ") + entry.result; }
+
 QStringList historyTextLines(const QList<HistoryEntry>& entries)
 {
     QStringList lines;
     lines.reserve(entries.size());
     for (const HistoryEntry& e : entries)
-        lines << e.formula + QStringLiteral(" = ") + e.result;
+        lines << historyLine(e);
     return lines;
 }
 
@@ -139,11 +142,13 @@ HistoryTexts historyTexts(int language)
         return {QStringLiteral("History"), QStringLiteral("Clear the history?"),
                 QStringLiteral("The history is empty."),
                 QStringLiteral("The history could not be saved in %1: %2"),
-                QStringLiteral("The history could not be read from %1: %2")};
+                QStringLiteral("The history could not be read from %1: %2"),
+                QStringLiteral("The settings could not be saved in %1: %2")};
     return {QStringLiteral("Verlauf"), QStringLiteral("Soll der Verlauf gelöscht werden?"),
             QStringLiteral("Der Verlauf ist leer."),
             QStringLiteral("Der Verlauf konnte nicht in %1 gespeichert werden: %2"),
-            QStringLiteral("Der Verlauf konnte nicht aus %1 gelesen werden: %2")};
+            QStringLiteral("Der Verlauf konnte nicht aus %1 gelesen werden: %2"),
+            QStringLiteral("Die Einstellungen konnten nicht in %1 gespeichert werden: %2")};
 }
 
 } // namespace zifrel

@@ -29,6 +29,9 @@ public:
     // Changes whenever the entries are replaced other than by add(), so that
     // a view of them knows to rebuild.
     int generation() const { return generation_; }
+    // Entries add() has taken so far: a view that knows how many it showed
+    // appends the rest.
+    qint64 added() const { return added_; }
     // Entries added, or a clearing, not yet written.
     bool unsaved() const { return unsaved_ > 0 || cleared_; }
 
@@ -56,14 +59,16 @@ private:
     qsizetype unsaved_ = 0; // the last `unsaved_` entries are not in the file
     bool cleared_ = false;  // the file's entries are to go on the next write
     int generation_ = 0;
+    qint64 added_ = 0;
 };
 
 // The file: two lines per entry, the formula and then the result.
 QStringList historyFileLines(const QList<HistoryEntry>& entries);
 QList<HistoryEntry> historyFromLines(const QStringList& lines);
 
-// "formula = result", one line per entry: the clipboard's and the text
-// export's form.
+// "formula = result": a row of the pane, a line of the clipboard and of the
+// text export.
+QString historyLine(const HistoryEntry& entry);
 QStringList historyTextLines(const QList<HistoryEntry>& entries);
 // A header and one line per entry, fields separated by semicolons, numbers
 // with a decimal comma, as spreadsheets of a German desktop read it.
@@ -76,6 +81,7 @@ struct HistoryTexts {
     QString empty;        // export of an empty tape
     QString writeFailed;  // %1: the file, %2: the reason
     QString readFailed;   // %1: the file, %2: the reason
+    QString settingsFailed; // %1: the file, %2: the reason
 };
 HistoryTexts historyTexts(int language);
 
