@@ -28,7 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -502,10 +502,12 @@ bool TFormRech::handleKey(QKeyEvent* event, QObject* target)
         Verlauf->trigger();
         if (Verlauf->isChecked()) {
             // The keyboard reaches the list, the newest entry chosen.
-            QListWidget* list = PanelVerlauf->list();
+            QListView* list = PanelVerlauf->list();
             list->setFocus(Qt::ShortcutFocusReason);
-            if (list->count() > 0)
-                list->setCurrentRow(list->count() - 1, QItemSelectionModel::ClearAndSelect);
+            const int rows = list->model()->rowCount();
+            if (rows > 0)
+                list->selectionModel()->setCurrentIndex(list->model()->index(rows - 1, 0),
+                                                        QItemSelectionModel::ClearAndSelect);
         }
         return true;
     }
@@ -513,7 +515,7 @@ bool TFormRech::handleKey(QKeyEvent* event, QObject* target)
     // history list copies its chosen entries while it has the keyboard.
     if (event->matches(QKeySequence::Copy)) {
         if (onHistoryList(target) && PanelVerlauf->list()->selectionModel()->hasSelection())
-            QGuiApplication::clipboard()->setText(PanelVerlauf->selectedText(history_));
+            QGuiApplication::clipboard()->setText(PanelVerlauf->selectedText());
         else
             copyInput();
         return true;
@@ -523,8 +525,8 @@ bool TFormRech::handleKey(QKeyEvent* event, QObject* target)
         return true;
     }
     if (onHistoryList(target) && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && PanelVerlauf->list()->currentRow() >= 0) {
-        takeUpEntry(PanelVerlauf->list()->currentRow());
+        && PanelVerlauf->currentRow() >= 0) {
+        takeUpEntry(PanelVerlauf->currentRow());
         return true;
     }
     if (FormKeyDown(event))
@@ -792,7 +794,7 @@ bool TFormRech::onHistoryList(QObject* target) const
 
 void TFormRech::buildHistoryPane()
 {
-    PanelVerlauf = new HistoryPane(this);
+    PanelVerlauf = new HistoryPane(history_, this);
     PanelVerlauf->hide();
     bodyRow_->addWidget(PanelVerlauf);
     PanelVerlauf->setHeading(zifrel::historyTexts(calc_.language()).heading);
@@ -811,7 +813,7 @@ void TFormRech::buildHistoryPane()
 void TFormRech::followHistory()
 {
     if (PanelVerlauf && !PanelVerlauf->isHidden())
-        PanelVerlauf->follow(history_);
+        PanelVerlauf->follow();
 }
 
 void TFormRech::setHistoryVisible(bool visible)

@@ -2,13 +2,72 @@
 
 #include "history.h"
 
+#include <QAbstractListModel>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
-HistoryPane::HistoryPane(QWidget* parent) : QWidget(parent)
+// The rows straight from the tape, without a copy of each entry; the view
+// reads them when it paints.
+class HistoryModel : public QAbstractListModel {
+public:
+    enum class Change { None, Added, Moved, Replaced };
+
+    explicit HistoryModel(const zifrel::History& history, QObject* parent)
+        : QAbstractListModel(parent), history_(history)
+    {
+    }
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : int(rows_);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if ((role != Qt::DisplayRole && role != Qt::ToolTipRole)
+            || index.row() >= history_.entries().size())
+            return {};
+        // The tool tip carries the whole of an elided row.
+        return zifrel::historyLine(history_.entries().at(index.row()));
+    }
+
+    // Catches up with the tape; `fresh` is set to the entries added since.
+    Change follow(qint64& fresh)
+    {
+        const qsizetype size = history_.entries().size();
+        fresh = history_.added() - added_;
+        const bool replaced = history_.generation() != generation_;
+        generation_ = history_.generation();
+        added_ = history_.added();
+        if (!replaced && rows_ + fresh == size) {
+            if (fresh == 0)
+                return Change::None;
+            beginInsertRows({}, int(rows_), int(size - 1));
+            rows_ = size;
+            endInsertRows();
+            return Change::Added;
+        }
+        // A full tape: every row now holds the entry `fresh` rows below it.
+        if (!replaced && rows_ == size && fresh < size)
+            return Change::Moved;
+        beginResetModel();
+        rows_ = size;
+        endResetModel();
+        return Change::Replaced;
+    }
+
+private:
+    const zifrel::History& history_;
+    qsizetype rows_ = 0;
+    int generation_ = -1;
+    qint64 added_ = 0;
+};
+
+HistoryPane::HistoryPane(const zifrel::History& history, QWidget* parent)
+    : QWidget(parent), history_(history)
 {
     setObjectName(QStringLiteral("PanelVerlauf"));
     auto* column = new QVBoxLayout(this);
@@ -22,10 +81,13 @@ HistoryPane::HistoryPane(QWidget* parent) : QWidget(parent)
     LabelVerlauf->setFont(bold);
     column->addWidget(LabelVerlauf);
 
-    ListVerlauf = new QListWidget(this);
+    ListVerlauf = new QListView(this);
     ListVerlauf->setObjectName(QStringLiteral("ListVerlauf"));
+    model_ = new HistoryModel(history_, this);
+    ListVerlauf->setModel(model_);
     // A thousand rows of one height: the view need not measure each.
     ListVerlauf->setUniformItemSizes(true);
+    ListVerlauf->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListVerlauf->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListVerlauf->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The result stays in sight when a long formula doesn't fit.
@@ -39,10 +101,10 @@ HistoryPane::HistoryPane(QWidget* parent) : QWidget(parent)
     setFixedWidth(std::max(200, fontMetrics().averageCharWidth() * 32));
 
     ListVerlauf->viewport()->installEventFilter(this);
-    connect(ListVerlauf, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    connect(ListVerlauf, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (clickModifiers_ & (Qt::ControlModifier | Qt::ShiftModifier))
             return;
-        emit entryClicked(ListVerlauf->row(item));
+        emit entryClicked(index.row());
     });
 }
 
@@ -59,34 +121,30 @@ void HistoryPane::setHeading(const QString& text)
     ListVerlauf->setAccessibleName(text);
 }
 
-void HistoryPane::appendRow(const QString& text)
+void HistoryPane::follow()
 {
-    auto* item = new QListWidgetItem(text);
-    item->setToolTip(text); // the whole of an elided row
-    ListVerlauf->addItem(item);
-}
-
-void HistoryPane::follow(const zifrel::History& history)
-{
-    const QList<zifrel::HistoryEntry>& entries = history.entries();
-    const qint64 fresh = history.added() - added_;
-    if (history.generation() != generation_ || fresh > entries.size()) {
-        ListVerlauf->clear();
-        for (const zifrel::HistoryEntry& entry : entries)
-            appendRow(zifrel::historyLine(entry));
-    } else {
-        for (qsizetype i = entries.size() - fresh; i < entries.size(); ++i)
-            appendRow(zifrel::historyLine(entries.at(i)));
-        while (ListVerlauf->count() > entries.size())
-            delete ListVerlauf->takeItem(0);
+    qint64 fresh = 0;
+    const HistoryModel::Change change = model_->follow(fresh);
+    if (change == HistoryModel::Change::Moved) {
+        // The rows are read when painted, so moving what is painted up by
+        // the new rows shows the same as painting every row again; only the
+        // rows that come into sight are painted. A full tape grows no dearer
+        // to add to.
+        ListVerlauf->clearSelection(); // its rows now hold other entries
+        const int step = ListVerlauf->visualRect(model_->index(0, 0)).height();
+        ListVerlauf->viewport()->scroll(0, -step * int(fresh));
     }
-    generation_ = history.generation();
-    added_ = history.added();
-    if (fresh > 0)
+    if (change != HistoryModel::Change::None)
         ListVerlauf->scrollToBottom();
 }
 
-QString HistoryPane::selectedText(const zifrel::History& history) const
+int HistoryPane::currentRow() const
+{
+    const QModelIndex current = ListVerlauf->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+QString HistoryPane::selectedText() const
 {
     QList<int> rows;
     for (const QModelIndex& index : ListVerlauf->selectionModel()->selectedRows())
@@ -94,7 +152,7 @@ QString HistoryPane::selectedText(const zifrel::History& history) const
     std::sort(rows.begin(), rows.end());
     QList<zifrel::HistoryEntry> chosen;
     for (const int row : rows)
-        if (row < history.entries().size())
-            chosen << history.entries().at(row);
+        if (row < history_.entries().size())
+            chosen << history_.entries().at(row);
     return zifrel::historyTextLines(chosen).join(QLatin1Char('\n'));
 }

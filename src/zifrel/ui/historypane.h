@@ -3,28 +3,29 @@
 #include <QWidget>
 
 class QLabel;
-class QListWidget;
+class QListView;
 
 namespace zifrel {
 class History;
 }
+
+class HistoryModel;
 
 // The history tape beside the keypad: a heading and one row per entry,
 // newest at the bottom. The calculator builds it the first time it is shown.
 class HistoryPane : public QWidget {
     Q_OBJECT
 public:
-    explicit HistoryPane(QWidget* parent = nullptr);
+    explicit HistoryPane(const zifrel::History& history, QWidget* parent = nullptr);
 
-    QListWidget* list() const { return ListVerlauf; }
+    QListView* list() const { return ListVerlauf; }
     void setHeading(const QString& text);
-    // Brings the rows up to `history`: appends what was added since the last
-    // call and drops what fell out at the front; rebuilds them all only when
-    // the tape was replaced (cleared, or read with another calculator's
-    // entries).
-    void follow(const zifrel::History& history);
+    // Brings the rows up to the tape: shows what was added since the last
+    // call and drops what fell out at the front.
+    void follow();
     // The selected entries as "formula = result" lines, oldest first.
-    QString selectedText(const zifrel::History& history) const;
+    QString selectedText() const;
+    int currentRow() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,11 +35,9 @@ signals:
     void entryClicked(int row);
 
 private:
-    void appendRow(const QString& text);
-
+    const zifrel::History& history_;
     QLabel* LabelVerlauf;
-    QListWidget* ListVerlauf;
+    QListView* ListVerlauf;
+    HistoryModel* model_;
     Qt::KeyboardModifiers clickModifiers_; // of the last mouse button on the rows
-    int generation_ = -1;
-    qint64 added_ = 0;
 };

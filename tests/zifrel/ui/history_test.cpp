@@ -18,7 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +41,7 @@ private slots:
     void clickTakesUpAnEntry();
     void keyboardOnTheList();
     void tapeSurvivesARestart();
+    void aFullTapeDropsTheOldest();
     void writtenAfterEachEntry();
     void aFailedWriteLosesNothing();
     void exportWritesTextOrCsv_data();
@@ -53,7 +54,7 @@ private slots:
 private:
     void newWindow();
     QLineEdit* edit() const { return form->findChild<QLineEdit*>(QStringLiteral("Edit1")); }
-    QListWidget* list() const { return form->findChild<QListWidget*>(QStringLiteral("ListVerlauf")); }
+    QListView* list() const { return form->findChild<QListView*>(QStringLiteral("ListVerlauf")); }
     QAction* action(const QString& name) const { return form->findChild<QAction*>(name); }
     QStringList rows() const;
     QString tapeFile() const { return temp->path() + QStringLiteral("/velmora/zifrel-verlauf.txt"); }
@@ -104,8 +105,8 @@ void HistoryTest::newWindow()
 QStringList HistoryTest::rows() const
 {
     QStringList out;
-    for (int i = 0; i < list()->count(); ++i)
-        out << list()->item(i)->text();
+    for (int i = 0; i < list()->model()->rowCount(); ++i)
+        out << list()->model()->index(i, 0).data().toString();
     return out;
 }
 
@@ -126,10 +127,10 @@ void HistoryTest::clickKeys(const QString& sequence)
 
 void HistoryTest::clickRow(int row, Qt::KeyboardModifiers modifiers)
 {
-    QListWidgetItem* item = list()->item(row);
-    QVERIFY(item);
+    const QModelIndex index = list()->model()->index(row, 0);
+    QVERIFY(index.isValid());
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, modifiers,
-                      list()->visualItemRect(item).center());
+                      list()->visualRect(index).center());
 }
 
 // A key as the desktop delivers it: to the control with the keyboard.
@@ -198,8 +199,8 @@ void HistoryTest::paneIsBuiltWhenFirstShown()
     QVERIFY(form->width() > keypad.width() + 150);
     QCOMPARE(edit()->geometry(), line);
     QCOMPARE(QApplication::focusWidget(), list());
-    QCOMPARE(list()->currentRow(), 0);
-    QVERIFY(list()->item(0)->isSelected());
+    QCOMPARE(list()->currentIndex().row(), 0);
+    QVERIFY(list()->selectionModel()->isRowSelected(0));
     QCOMPARE(common::readLines(settingsFile()), QStringList{"1"});
     // Tab reaches it after the keys.
     auto* equals = form->findChild<QWidget*>(QStringLiteral("BitBtn19"));
@@ -262,7 +263,7 @@ void HistoryTest::clickTakesUpAnEntry()
     clickRow(1, Qt::ControlModifier);
     clickRow(0, Qt::ShiftModifier);
     QCOMPARE(edit()->text(), now);
-    QCOMPARE(list()->selectedItems().size(), 2);
+    QCOMPARE(list()->selectionModel()->selectedRows().size(), 2);
 }
 
 void HistoryTest::keyboardOnTheList()
@@ -330,6 +331,28 @@ void HistoryTest::tapeSurvivesARestart()
     clickKeys(QStringLiteral("9 / 3 ="));
     pressKey(Qt::Key_F12);
     QCOMPARE(rows(), before + QStringList({"12,00*2 = 24", "9/3 = 3"}));
+}
+
+void HistoryTest::aFullTapeDropsTheOldest()
+{
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i)
+        lines << QStringLiteral("%1+0").arg(i) << QString::number(i);
+    QVERIFY(QDir().mkpath(temp->path() + QStringLiteral("/velmora")));
+    common::writeLines(tapeFile(), lines);
+    pressKey(Qt::Key_F12);
+    QCOMPARE(rows().size(), 1000);
+    pressKey(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("999+0 = 999"));
+    clickKeys(QStringLiteral("1 + 1 = CE 2 + 2 ="));
+    QCOMPARE(rows().size(), 1000);
+    QCOMPARE(rows().first(), QStringLiteral("2+0 = 2"));
+    QCOMPARE(rows().mid(997), (QStringList{"999+0 = 999", "1+1 = 2", "2+2 = 4"}));
+    // A chosen row would now hold another entry: nothing stays chosen.
+    QVERIFY(!list()->selectionModel()->hasSelection());
+    QVERIFY(list()->visualRect(list()->model()->index(999, 0)).intersects(list()->viewport()->rect()));
+    QTRY_COMPARE(linesOf(tapeFile()).mid(1996), (QStringList{"1+1", "2", "2+2", "4"}));
+    QCOMPARE(linesOf(tapeFile()).size(), 2000);
 }
 
 void HistoryTest::writtenAfterEachEntry()
