@@ -674,7 +674,9 @@ void Calculator::recordCalculation(Effect& shown, const QString& formula)
 {
     // "=" on a bare number calculates nothing; the tape would only repeat
     // it (holding Enter would fill it).
-    if (history_ && !common::parseDecimal(withSeparator(common::trimmed(formula), locale_), locale_))
+    if (!history_)
+        return;
+    if (!common::parseDecimal(withSeparator(common::trimmed(formula), locale_), locale_))
         record(shown, formula);
 }
 

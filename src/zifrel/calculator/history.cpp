@@ -49,7 +49,10 @@ void History::clear()
     ++generation_;
 }
 
-QList<HistoryEntry> History::unsavedTail() const { return entries_.mid(entries_.size() - unsaved_); }
+QList<HistoryEntry> History::unsavedTail() const
+{
+    return entries_.mid(entries_.size() - unsaved_);
+}
 
 void History::adopt(QList<HistoryEntry> fileEntries)
 {
@@ -112,7 +115,10 @@ QList<HistoryEntry> historyFromLines(const QStringList& lines)
     return entries;
 }
 
-QString historyLine(const HistoryEntry& entry) { return entry.formula + QStringLiteral(" = ") + entry.result; }
+QString historyLine(const HistoryEntry& entry)
+{
+    return entry.formula + QStringLiteral(" = ") + entry.result;
+}
 
 QStringList historyTextLines(const QList<HistoryEntry>& entries)
 {

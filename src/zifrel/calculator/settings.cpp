@@ -30,7 +30,8 @@ std::optional<QString> storeLines(const QString& path, const QStringList& lines)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(QDir::toNativeSeparators(folder));
+        return QStringLiteral("Der Ordner %1 kann nicht angelegt werden")
+            .arg(QDir::toNativeSeparators(folder));
     try {
         common::writeLines(path, lines);
     } catch (const common::FileError& error) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -115,6 +116,14 @@ bool HistoryPane::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void HistoryPane::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The newest entries in sight once the list has its height; shown with
+    // the window at start it has none yet.
+    QTimer::singleShot(0, ListVerlauf, &QListView::scrollToBottom);
+}
+
 void HistoryPane::setHeading(const QString& text)
 {
     LabelVerlauf->setText(text);
@@ -131,8 +140,15 @@ void HistoryPane::follow()
         // rows that come into sight are painted. A full tape grows no dearer
         // to add to.
         ListVerlauf->clearSelection(); // its rows now hold other entries
+        QWidget* rows = ListVerlauf->viewport();
         const int step = ListVerlauf->visualRect(model_->index(0, 0)).height();
-        ListVerlauf->viewport()->scroll(0, -step * int(fresh));
+        rows->scroll(0, -step * int(fresh));
+        // The new rows, and the gap below the last row that was moved up
+        // into them.
+        const int last = model_->rowCount({}) - 1;
+        const QModelIndex first = model_->index(last - int(fresh) + 1, 0);
+        const int top = std::max(0, ListVerlauf->visualRect(first).top());
+        rows->update(QRect(0, top, rows->width(), rows->height() - top));
     }
     if (change != HistoryModel::Change::None)
         ListVerlauf->scrollToBottom();

@@ -155,7 +155,10 @@ class TapeFile : public ::testing::Test {
 protected:
     QTemporaryDir temp;
     QString path() const { return temp.path() + QStringLiteral("/velmora/zifrel-verlauf.txt"); }
-    static HistoryEntry entry(int i) { return {QString::number(i) + QStringLiteral("*1"), QString::number(i)}; }
+    static HistoryEntry entry(int i)
+    {
+        return {QString::number(i) + QStringLiteral("*1"), QString::number(i)};
+    }
 };
 
 TEST_F(TapeFile, WrittenAndReadAgainCreatingTheFolder)

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@ private slots:
     void keyboardOnTheList();
     void tapeSurvivesARestart();
     void aFullTapeDropsTheOldest();
+    void aFullTapeIsPaintedAsItIs();
     void writtenAfterEachEntry();
     void aFailedWriteLosesNothing();
     void exportWritesTextOrCsv_data();
@@ -57,7 +59,10 @@ private:
     QListView* list() const { return form->findChild<QListView*>(QStringLiteral("ListVerlauf")); }
     QAction* action(const QString& name) const { return form->findChild<QAction*>(name); }
     QStringList rows() const;
-    QString tapeFile() const { return temp->path() + QStringLiteral("/velmora/zifrel-verlauf.txt"); }
+    QString tapeFile() const
+    {
+        return temp->path() + QStringLiteral("/velmora/zifrel-verlauf.txt");
+    }
     // The lines of a line file, none while it doesn't exist.
     static QStringList linesOf(const QString& path)
     {
@@ -149,7 +154,8 @@ void HistoryTest::entriesForResultsAndSubtotalsOnly_data()
     QTest::newRow("subtotal") << "1 2 + =" << QStringList{"12+ = 12,00"};
     QTest::newRow("power mode") << "2 x^n 1 0 =" << QStringList{"2^10 = 1024"};
     QTest::newRow("%") << "2 0 0 + 1 5 %" << QStringList{"200+15% = 230"};
-    QTest::newRow("√, single precision as shown") << "2 √" << QStringList{"√2 = 1,41421353816986"};
+    QTest::newRow("√, single precision as shown")
+        << "2 √" << QStringList{"√2 = 1,41421353816986"};
     QTest::newRow("1/x") << "4 1/x" << QStringList{"1/4 = 0,25"};
     QTest::newRow("Ust+") << "1 0 0 Ust+" << QStringList{"100,00*1.19 = 119,00"};
     QTest::newRow("Ust-") << "1 1 9 Ust-" << QStringList{"119,00/1.19 = 100,00"};
@@ -350,9 +356,41 @@ void HistoryTest::aFullTapeDropsTheOldest()
     QCOMPARE(rows().mid(997), (QStringList{"999+0 = 999", "1+1 = 2", "2+2 = 4"}));
     // A chosen row would now hold another entry: nothing stays chosen.
     QVERIFY(!list()->selectionModel()->hasSelection());
-    QVERIFY(list()->visualRect(list()->model()->index(999, 0)).intersects(list()->viewport()->rect()));
+    const QRect newest = list()->visualRect(list()->model()->index(999, 0));
+    QVERIFY(newest.intersects(list()->viewport()->rect()));
     QTRY_COMPARE(linesOf(tapeFile()).mid(1996), (QStringList{"1+1", "2", "2+2", "4"}));
     QCOMPARE(linesOf(tapeFile()).size(), 2000);
+}
+
+// On a full tape the painted rows move up instead of being painted anew:
+// what is on the screen must be what painting them all would show, also
+// when the last row doesn't end where the list does.
+void HistoryTest::aFullTapeIsPaintedAsItIs()
+{
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i)
+        lines << QStringLiteral("%1+0").arg(i) << QString::number(i);
+    QVERIFY(QDir().mkpath(temp->path() + QStringLiteral("/velmora")));
+    common::writeLines(tapeFile(), lines);
+    pressKey(Qt::Key_F12);
+    QWidget* area = list()->viewport();
+    const int step = list()->visualRect(list()->model()->index(0, 0)).height();
+    list()->setFixedHeight(list()->height() - area->height() % step - step / 2);
+    QTRY_VERIFY(area->height() % step != 0);
+    for (const char* keys : {"CE 1 + 1 =", "CE 2 + 2 =", "CE 3 * 3 ="}) {
+        clickKeys(QString::fromLatin1(keys));
+        QApplication::processEvents();
+    }
+    QCOMPARE(rows().last(), QStringLiteral("3*3 = 9"));
+    const QPoint origin = area->mapTo(form.get(), QPoint(0, 0));
+    const QImage onScreen = form->screen()
+                                ->grabWindow(form->winId(), origin.x(), origin.y(),
+                                             area->width(), area->height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage painted = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(onScreen.size(), painted.size());
+    QVERIFY(onScreen == painted);
 }
 
 void HistoryTest::writtenAfterEachEntry()
