@@ -1,7 +1,7 @@
 #include "history.h"
 
 #include "linefile.h"
-#include "settings.h"
+#include "datafolder.h"
 
 #include <QFileInfo>
 #include <algorithm>

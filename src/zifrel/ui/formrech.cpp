@@ -15,7 +15,7 @@
 #include "errorreport.h"
 #include "numbers.h"
 #include "platform.h"
-#include "settings.h"
+#include "datafolder.h"
 
 #include <QApplication>
 #include <QCheckBox>

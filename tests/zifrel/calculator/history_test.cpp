@@ -1,5 +1,5 @@
 #include "../engine/qstringprint.h"
-#include "settings.h"
+#include "datafolder.h"
 #include "window.h"
 
 #include "linefile.h"

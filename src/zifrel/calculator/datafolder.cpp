@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "datafolder.h"
 
 #include "linefile.h"
 
