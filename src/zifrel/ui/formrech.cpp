@@ -11,11 +11,11 @@
 
 #include "accessibility.h"
 #include "chrome.h"
+#include "datafolder.h"
 #include "dialogs.h"
 #include "errorreport.h"
 #include "numbers.h"
 #include "platform.h"
-#include "datafolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -803,11 +803,8 @@ void TFormRech::buildHistoryPane()
         w->installEventFilter(this);
     setTabOrder(keys_.last(), PanelVerlauf->list());
     connect(PanelVerlauf, &HistoryPane::entryClicked, this, &TFormRech::takeUpEntry);
-    if (!historyRead_) {
-        historyRead_ = true;
-        if (const std::optional<QString> failure = history_.load())
-            reportStoreFailure(&zifrel::HistoryTexts::readFailed, history_.path(), *failure);
-    }
+    if (const std::optional<QString> failure = history_.load())
+        reportStoreFailure(&zifrel::HistoryTexts::readFailed, history_.path(), *failure);
 }
 
 void TFormRech::followHistory()
@@ -870,6 +867,13 @@ void TFormRech::writeHistory(bool report)
     followHistory(); // the write may have brought another calculator's entries
 }
 
+QString TFormRech::storeFailureText(QString zifrel::HistoryTexts::*text, const QString& path,
+                                   const QString& reason) const
+{
+    const QString pattern = zifrel::historyTexts(calc_.language()).*text;
+    return pattern.arg(QDir::toNativeSeparators(path), reason);
+}
+
 void TFormRech::reportStoreFailure(QString zifrel::HistoryTexts::*text, const QString& path,
                                    const QString& reason)
 {
@@ -877,9 +881,7 @@ void TFormRech::reportStoreFailure(QString zifrel::HistoryTexts::*text, const QS
     if (storeFailureShown_)
         return;
     storeFailureShown_ = true;
-    const QString pattern = zifrel::historyTexts(calc_.language()).*text;
-    dialogs_.message(common::MessageKind::Error,
-                     pattern.arg(QDir::toNativeSeparators(path), reason));
+    dialogs_.message(common::MessageKind::Error, storeFailureText(text, path, reason));
     returnKeyboardToInput();
 }
 
@@ -905,10 +907,13 @@ void TFormRech::VerlaufExportierenClick()
 {
     // The tape as the file holds it, with another calculator's entries.
     if (const std::optional<QString> failure = history_.load()) {
-        reportStoreFailure(&zifrel::HistoryTexts::readFailed, history_.path(), *failure);
+        // Asked for: said every time.
+        dialogs_.message(common::MessageKind::Error,
+                         storeFailureText(&zifrel::HistoryTexts::readFailed, history_.path(),
+                                          *failure));
+        returnKeyboardToInput();
         return;
     }
-    historyRead_ = true;
     followHistory();
     if (history_.entries().isEmpty()) {
         dialogs_.message(common::MessageKind::Information,

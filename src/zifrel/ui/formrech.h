@@ -95,7 +95,10 @@ private:
     void followHistory();
     void writeHistory(bool report);
     void takeUpEntry(int row);
-    // Shows `text` of the tape's texts with the file and the reason.
+    // `text` of the tape's texts with the file and the reason.
+    QString storeFailureText(QString zifrel::HistoryTexts::*text, const QString& path,
+                             const QString& reason) const;
+    // Shows it, once until storing works again.
     void reportStoreFailure(QString zifrel::HistoryTexts::*text, const QString& path,
                             const QString& reason);
     bool onHistoryList(QObject* target) const;
@@ -138,7 +141,6 @@ private:
     HistoryPane* PanelVerlauf = nullptr;
     QSize keypadSize_;        // the window without the pane
     QTimer* historyWrite_;    // writes the tape once the key's work is done
-    bool historyRead_ = false;
     bool storeFailureShown_ = false; // one message until storing works again
 
     bool forwarding_ = false;
