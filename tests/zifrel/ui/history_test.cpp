@@ -257,7 +257,7 @@ void HistoryTest::clickTakesUpAnEntry()
     clickKeys(before);
     clickRow(0);
     QCOMPARE(edit()->text(), taken);
-    // #12: the keyboard is the input line's, the caret at the end.
+    // After the click the keyboard is the input line's, the caret at the end.
     QCOMPARE(QApplication::focusWidget(), edit());
     QVERIFY(!edit()->hasSelectedText());
     QCOMPARE(edit()->cursorPosition(), taken.size());
