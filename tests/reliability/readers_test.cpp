@@ -6,11 +6,13 @@
 #include "calculator.h"
 #include "distribution.h"
 #include "fakes.h"
+#include "history.h"
 #include "meternumbers.h"
 #include "hostile_files.h"
 #include "linefile.h"
 #include "settings.h"
 
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -113,6 +115,18 @@ const Reader kReaders[] = {
              return loaded.errorReport->isEmpty() ? QStringLiteral("<empty report>") : *loaded.errorReport;
          EXPECT_TRUE(loaded.input.has_value());
          (void)calc.equals(loaded.input.value_or(QString()));
+         return QString();
+     }},
+    {"history tape, then a write", "zifrel-verlauf.txt", [](const QString& path) {
+         zifrel::History history(path);
+         if (const auto error = history.load())
+             return error->isEmpty() ? QStringLiteral("<empty reason>") : *error;
+         // No file is the ordinary empty tape of a first run.
+         if (!QFileInfo::exists(path))
+             return QStringLiteral("no file");
+         EXPECT_LE(history.entries().size(), zifrel::History::capacity);
+         history.add({QStringLiteral("1+1"), QStringLiteral("2")});
+         EXPECT_EQ(history.save(), std::nullopt);
          return QString();
      }},
 };

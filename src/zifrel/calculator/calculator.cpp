@@ -333,9 +333,11 @@ Effect Calculator::percent(const QString& input)
     QString operand = input;
     if (inputMode_ == editMode && !formulaText_.isEmpty() && input.startsWith(formulaText_))
         operand = input.mid(formulaText_.size());
+    const QString keyed = formulaText_ + operand + QLatin1Char('%');
     Effect e = evaluatePercent(operand);
     if (e.errorReport)
         return e;
+    record(e, keyed);
     formulaText_.clear();
     e.focusInput = true;
     return e;
@@ -374,18 +376,21 @@ Effect Calculator::squareRoot(const QString& input)
         const float r = std::sqrt(*x);
         e.input = common::formatGeneral(r, locale_);
         formulaText_.clear();
+        record(e, QStringLiteral("√") + input);
     }
     e.focusInput = true;
     e.caretToEnd = true;
     return e;
 }
 
-Effect Calculator::evaluateKeyFormula(const QString& formula, bool caretToEnd)
+Effect Calculator::evaluateKeyFormula(const QString& formula, bool caretToEnd, bool keep)
 {
     formulaText_ = formula;
     Effect e = evaluateFormula();
     if (e.errorReport)
         return e;
+    if (keep)
+        record(e, formula);
     formulaText_.clear();
     e.focusInput = true;
     e.caretToEnd = caretToEnd;
@@ -400,12 +405,13 @@ Effect Calculator::changeSign(const QString& input)
         e.caretToEnd = true;
         return e;
     }
-    return evaluateKeyFormula(input + QStringLiteral("*-1"), true);
+    // A sign change is no calculation of the user's: the tape skips it.
+    return evaluateKeyFormula(input + QStringLiteral("*-1"), true, false);
 }
 
 Effect Calculator::reciprocal(const QString& input)
 {
-    return evaluateKeyFormula(QStringLiteral("1/") + input, false);
+    return evaluateKeyFormula(QStringLiteral("1/") + input, false, true);
 }
 
 Effect Calculator::paste(const QString& clipboard)
@@ -466,16 +472,20 @@ Effect Calculator::equals(const QString& input)
             const float b = parseSingle(powerBase_, locale_);
             const float x = parseSingle(input, locale_);
             e.input = common::formatGeneral(powerOfSingles(b, x), locale_);
+            record(e, powerBase_ + QLatin1Char('^') + input);
             powerBase_.clear();
             inputMode_.clear();
         } else if (inputMode_ == editMode) {
             formulaText_ = input;
             evaluateInto(e);
             powerBase_.clear();
+            recordCalculation(e, input);
         } else {
             formulaText_ += input;
+            const QString keyed = formulaText_;
             evaluateInto(e);
             formulaText_.clear();
+            recordCalculation(e, keyed);
         }
     });
     return e;
@@ -552,11 +562,14 @@ Effect Calculator::vat(const QString& input, bool addTax)
         return e;
     }
     formulaText_ = s + (addTax ? QStringLiteral("*1.19") : QStringLiteral("/1.19"));
-    const Effect evaluated = evaluateFormula();
+    const QString formula = formulaText_;
+    Effect evaluated = evaluateFormula();
     if (evaluated.errorReport) {
         e.errorReport = evaluated.errorReport;
         return e;
     }
+    record(evaluated, formula);
+    e.historyAdded = evaluated.historyAdded;
     if (evaluated.input)
         e.input = evaluated.input;
     e.subtotalCaption = evaluated.subtotalCaption;
@@ -635,6 +648,36 @@ Effect Calculator::loadFormulaFile(const QString& path)
         e.errorReport = QString::fromUtf8(error.what());
     }
     return e;
+}
+
+Effect Calculator::takeUp(const HistoryEntry& entry) const
+{
+    Effect e;
+    e.input = inputMode_ == editMode ? entry.formula : entry.result;
+    e.focusInput = true;
+    e.caretToEnd = true;
+    return e;
+}
+
+void Calculator::record(Effect& shown, const QString& formula)
+{
+    if (!history_)
+        return;
+    const std::optional<QString>& result = shown.subtotal ? shown.subtotal : shown.input;
+    if (!result)
+        return;
+    history_->add({formula, *result});
+    shown.historyAdded = true;
+}
+
+void Calculator::recordCalculation(Effect& shown, const QString& formula)
+{
+    // "=" on a bare number calculates nothing; the tape would only repeat
+    // it (holding Enter would fill it).
+    if (!history_)
+        return;
+    if (!common::parseDecimal(withSeparator(common::trimmed(formula), locale_), locale_))
+        record(shown, formula);
 }
 
 Effect Calculator::evaluateFormula()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "history.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -50,6 +52,7 @@ struct Effect {
     std::optional<Message> message;         // message box to show
     std::optional<QString> errorReport;     // failure text for common::reportError (it adds the full stop)
     std::optional<VatFigures> vat;          // show TFormSumme modally with these, then call vatWindowClosed()
+    bool historyAdded = false;              // the key added the history's last entry
 };
 
 // Every key of the window, for press(); the window's key routing maps the
@@ -156,6 +159,14 @@ public:
     // Direct setters for tests and the command-line evaluator.
     void setFormulaText(const QString& text) { formulaText_ = text; }
 
+    // The tape that results and subtotals are added to; none by default, so
+    // that an evaluation without a window keeps nothing.
+    void setHistory(History* history) { history_ = history; }
+    History* history() const { return history_; }
+    // A click on a history entry: its result into the input line, or in edit
+    // mode its formula.
+    Effect takeUp(const HistoryEntry& entry) const;
+
     // FormShow: resets mode, language (German), TempSum; clears Edit1, makes it read-only, hides
     // the indicator.
     Effect formShow();
@@ -237,7 +248,11 @@ private:
     // EvaluateFormula proper; throws EvalError, leaving FormulaText as far as it got.
     void evaluateInto(Effect& effect);
     void extendByPercentage(const QString& input);
-    Effect evaluateKeyFormula(const QString& formula, bool caretToEnd);
+    Effect evaluateKeyFormula(const QString& formula, bool caretToEnd, bool keep);
+    // Adds `formula` with the result `shown` shows to the history.
+    void record(Effect& shown, const QString& formula);
+    // The same for a formula of "=", which adds nothing when it is a bare number.
+    void recordCalculation(Effect& shown, const QString& formula);
     Effect vat(const QString& input, bool addTax);
     QString formatResult(long double value) const;
 
@@ -251,6 +266,7 @@ private:
     bool rounding_ = false;
     bool inputReadOnly_ = true;
     LanguageTexts texts_;
+    History* history_ = nullptr;
 };
 
 } // namespace zifrel

@@ -5,11 +5,13 @@
 #include "formsaverech.h"
 #include "formselect.h"
 #include "formsumme.h"
+#include "historypane.h"
 #include "icons.h"
 #include "keytable.h"
 
 #include "accessibility.h"
 #include "chrome.h"
+#include "datafolder.h"
 #include "dialogs.h"
 #include "errorreport.h"
 #include "numbers.h"
@@ -20,17 +22,21 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,6 +45,16 @@ using namespace zifrel::ui;
 namespace {
 
 const QString formulaFilter = QStringLiteral("ZRX (*.zrx);;All (*.*)");
+const QString historyFilter = QStringLiteral("Text (*.txt);;CSV (*.csv)");
+
+// The data folder the calculator shares with the energy cost calculator.
+QString dataFolder(common::Platform& platform)
+{
+    return platform.appDataFolder() + QStringLiteral("/velmora/");
+}
+
+const QString historyFileName = QStringLiteral("zifrel-verlauf.txt");
+const QString settingsFileName = QStringLiteral("zifrel.ini");
 
 QToolButton* headerButton(const QString& name, const QIcon& icon, QSize size, QWidget* parent)
 {
@@ -124,7 +140,7 @@ private:
 TFormRech::TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidget* parent,
                      const QLocale& locale)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), dialogs_(dialogs),
-      platform_(platform), calc_(locale)
+      platform_(platform), calc_(locale), history_(dataFolder(platform) + historyFileName)
 {
     setObjectName(QStringLiteral("FormRech"));
     setWindowTitle(QString());
@@ -137,10 +153,15 @@ TFormRech::TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidg
     root->setSpacing(0);
     buildHeader();
     root->addWidget(Panel4);
+    // The keypad, and the history pane beside it once it is shown.
+    bodyRow_ = new QHBoxLayout;
+    bodyRow_->setContentsMargins(0, 0, 0, 0);
+    bodyRow_->setSpacing(0);
+    root->addLayout(bodyRow_, 1);
     auto* body = new QWidget(this);
     body->setObjectName(QStringLiteral("Body"));
     buildKeypad(body);
-    root->addWidget(body, 1);
+    bodyRow_->addWidget(body, 1);
     buildMenu();
 
     // The other windows, each once, in the order the calculator has always
@@ -159,9 +180,23 @@ TFormRech::TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidg
         if (w->window() == this)
             w->installEventFilter(this);
     common::setAccessibleNamesFromBuddies(this);
+
+    calc_.setHistory(&history_);
+    // Written after the key's work, in the next pass of the event loop;
+    // entries coming faster than that share one write.
+    historyWrite_ = new QTimer(this);
+    historyWrite_->setSingleShot(true);
+    historyWrite_->setInterval(0);
+    connect(historyWrite_, &QTimer::timeout, this, [this] { writeHistory(true); });
+    if (zifrel::readSettings(dataFolder(platform_) + settingsFileName).historyVisible)
+        setHistoryVisible(true);
 }
 
-TFormRech::~TFormRech() = default;
+TFormRech::~TFormRech()
+{
+    // Whatever the way out, the last entries reach the file.
+    history_.save();
+}
 
 void TFormRech::buildHeader()
 {
@@ -326,6 +361,19 @@ void TFormRech::buildMenu()
     PopupMenu1->addAction(QStringLiteral("Berechnung laden"), this,
                           &TFormRech::Loadcalculation1Click)
         ->setObjectName(QStringLiteral("Laden"));
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N4"));
+    Verlauf = PopupMenu1->addAction(QStringLiteral("Verlauf"), this, &TFormRech::VerlaufClick);
+    Verlauf->setObjectName(QStringLiteral("Verlauf"));
+    Verlauf->setCheckable(true);
+    // Shown in the menu; the window's key handling runs it everywhere else.
+    Verlauf->setShortcut(QKeySequence(Qt::Key_F12));
+    Verlauf->setShortcutContext(Qt::WidgetShortcut);
+    PopupMenu1->addAction(QStringLiteral("Verlauf löschen"), this,
+                          &TFormRech::VerlaufLoeschenClick)
+        ->setObjectName(QStringLiteral("VerlaufLoeschen"));
+    PopupMenu1->addAction(QStringLiteral("Verlauf exportieren"), this,
+                          &TFormRech::VerlaufExportierenClick)
+        ->setObjectName(QStringLiteral("VerlaufExportieren"));
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
     Hilfe2 = PopupMenu1->addAction(QStringLiteral("Hilfe"), this, &TFormRech::Hilfe2Click);
     Hilfe2->setObjectName(QStringLiteral("Hilfe2"));
@@ -373,7 +421,7 @@ void TFormRech::FormShow()
     Image1->hide();
     Edit1->setFocus();
     platform_.forceNumLock();
-    DatenPfad = platform_.appDataFolder() + QStringLiteral("/velmora/");
+    DatenPfad = dataFolder(platform_);
 }
 
 void TFormRech::closeEvent(QCloseEvent* event)
@@ -382,13 +430,19 @@ void TFormRech::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void TFormRech::FormClose() { platform_.setWarningBeep(true); }
+void TFormRech::FormClose()
+{
+    platform_.setWarningBeep(true);
+    writeHistory(true);
+}
 
 void TFormRech::ApplyLanguage()
 {
     for (const zifrel::KeyHint& hint : calc_.texts().hints)
         if (QAbstractButton* b = key(hint.objectName))
             b->setToolTip(hint.hint);
+    if (PanelVerlauf)
+        PanelVerlauf->setHeading(zifrel::historyTexts(calc_.language()).heading);
     // Picture and symbol keys are spoken by their hints.
     common::setAccessibleNamesFromBuddies(this);
     showFormula();
@@ -407,11 +461,21 @@ void TFormRech::keyPressEvent(QKeyEvent* event)
 bool TFormRech::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && watched != this && !forwarding_) {
-        if (!handleKey(static_cast<QKeyEvent*>(event), watched)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        QObject* target = watched;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (PanelVerlauf && (widget == PanelVerlauf || PanelVerlauf->isAncestorOf(widget))
+            && !key->text().isEmpty() && key->text().at(0).isPrint()
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // Typing goes on in the input line, not into the list's search.
+            returnKeyboardToInput();
+            target = Edit1;
+        }
+        if (!handleKey(key, target)) {
             // The control gets the key now; flagged, so that when it bubbles
             // up to the window it doesn't pass the preview a second time.
             forwarding_ = true;
-            QCoreApplication::sendEvent(watched, event);
+            QCoreApplication::sendEvent(target, event);
             forwarding_ = false;
         }
         event->accept(); // handled here: it must not bubble up a second time
@@ -435,13 +499,37 @@ bool TFormRech::handleKey(QKeyEvent* event, QObject* target)
         }
         return true;
     }
-    // Copy and paste work alike in every mode, before the key routing.
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (event->key() == Qt::Key_F12
+        && !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        Verlauf->trigger();
+        if (Verlauf->isChecked()) {
+            // The keyboard reaches the list, the newest entry chosen.
+            QListView* list = PanelVerlauf->list();
+            list->setFocus(Qt::ShortcutFocusReason);
+            const int rows = list->model()->rowCount();
+            if (rows > 0)
+                list->selectionModel()->setCurrentIndex(list->model()->index(rows - 1, 0),
+                                                        QItemSelectionModel::ClearAndSelect);
+        }
+        return true;
+    }
+    // Copy and paste work alike in every mode, before the key routing; the
+    // history list copies its chosen entries while it has the keyboard.
     if (event->matches(QKeySequence::Copy)) {
-        copyInput();
+        if (onHistoryList(target) && PanelVerlauf->list()->selectionModel()->hasSelection())
+            QGuiApplication::clipboard()->setText(PanelVerlauf->selectedText());
+        else
+            copyInput();
         return true;
     }
     if (event->matches(QKeySequence::Paste)) {
         apply(calc_.paste(QGuiApplication::clipboard()->text()));
+        return true;
+    }
+    if (onHistoryList(target) && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && PanelVerlauf->currentRow() >= 0) {
+        takeUpEntry(PanelVerlauf->currentRow());
         return true;
     }
     if (FormKeyDown(event))
@@ -539,6 +627,10 @@ void TFormRech::apply(const zifrel::Effect& effect)
         activateWindow();
     }
     showFormula(); // before any message, which may talk about it
+    if (effect.historyAdded) {
+        followHistory();
+        historyWrite_->start();
+    }
     if (effect.focusInput)
         focusInput();
     if (effect.caretToEnd)
@@ -664,16 +756,10 @@ void TFormRech::Savecalculation1Click()
     if (formula.isEmpty())
         return;
     std::optional<QString> path = dialogs_.saveFile(DatenPfad, QString(), formulaFilter);
+    if (path)
+        path = withSuffix(*path, QStringLiteral("zrx"));
     if (!path)
         return;
-    if (QFileInfo(*path).suffix().isEmpty()) {
-        *path += QStringLiteral(".zrx");
-        // The dialog asked about the name as typed; ask again for the real one.
-        if (QFileInfo::exists(*path)
-            && !dialogs_.question(replaceQuestion(QFileInfo(*path).fileName()),
-                                  QGuiApplication::applicationDisplayName()))
-            return;
-    }
     if (const auto failure = calc_.saveFormulaFile(*path, formula)) {
         common::reportError(dialogs_, *failure);
         returnKeyboardToInput();
@@ -687,4 +773,168 @@ void TFormRech::Loadcalculation1Click()
     if (!path)
         return;
     apply(calc_.loadFormulaFile(*path));
+}
+
+std::optional<QString> TFormRech::withSuffix(QString path, const QString& suffix)
+{
+    if (!QFileInfo(path).suffix().isEmpty())
+        return path;
+    path += QLatin1Char('.') + suffix;
+    // The dialog asked about the name as typed; ask again for the real one.
+    if (QFileInfo::exists(path)
+        && !dialogs_.question(replaceQuestion(QFileInfo(path).fileName()),
+                              QGuiApplication::applicationDisplayName()))
+        return std::nullopt;
+    return path;
+}
+
+// ---- history tape ----
+
+bool TFormRech::onHistoryList(QObject* target) const
+{
+    return PanelVerlauf && target == PanelVerlauf->list();
+}
+
+void TFormRech::buildHistoryPane()
+{
+    PanelVerlauf = new HistoryPane(history_, this);
+    PanelVerlauf->hide();
+    bodyRow_->addWidget(PanelVerlauf);
+    PanelVerlauf->setHeading(zifrel::historyTexts(calc_.language()).heading);
+    PanelVerlauf->installEventFilter(this);
+    for (QWidget* w : PanelVerlauf->findChildren<QWidget*>())
+        w->installEventFilter(this);
+    setTabOrder(keys_.last(), PanelVerlauf->list());
+    connect(PanelVerlauf, &HistoryPane::entryClicked, this, &TFormRech::takeUpEntry);
+    if (const std::optional<QString> failure = history_.load())
+        reportStoreFailure(&zifrel::HistoryTexts::readFailed, history_.path(), *failure);
+}
+
+void TFormRech::followHistory()
+{
+    if (PanelVerlauf && !PanelVerlauf->isHidden())
+        PanelVerlauf->follow();
+}
+
+void TFormRech::setHistoryVisible(bool visible)
+{
+    const QSignalBlocker quiet(Verlauf);
+    Verlauf->setChecked(visible);
+    const bool shown = PanelVerlauf && !PanelVerlauf->isHidden();
+    if (visible == shown)
+        return;
+    if (visible) {
+        layout()->activate();
+        keypadSize_ = size();
+        if (!PanelVerlauf)
+            buildHistoryPane();
+        PanelVerlauf->show();
+        followHistory();
+        const QSize wide(keypadSize_.width() + PanelVerlauf->width(), keypadSize_.height());
+        resize(wide);
+        // Growing to the right must not push the window off the screen.
+        if (isVisible() && screen()) {
+            const int overflow =
+                frameGeometry().left() + wide.width() - 1 - screen()->availableGeometry().right();
+            if (overflow > 0)
+                move(x() - overflow, y());
+        }
+    } else {
+        const bool hadKeyboard = PanelVerlauf->isAncestorOf(focusWidget());
+        PanelVerlauf->hide();
+        layout()->activate(); // the window may be narrow again
+        resize(keypadSize_);
+        if (hadKeyboard)
+            returnKeyboardToInput();
+    }
+}
+
+void TFormRech::VerlaufClick(bool checked)
+{
+    setHistoryVisible(checked);
+    const QString settings = dataFolder(platform_) + settingsFileName;
+    if (const auto failure = zifrel::writeSettings(settings, {checked}))
+        reportStoreFailure(&zifrel::HistoryTexts::settingsFailed, settings, *failure);
+    returnKeyboardToInput();
+}
+
+void TFormRech::writeHistory(bool report)
+{
+    historyWrite_->stop();
+    if (const std::optional<QString> failure = history_.save()) {
+        if (report)
+            reportStoreFailure(&zifrel::HistoryTexts::writeFailed, history_.path(), *failure);
+        return;
+    }
+    storeFailureShown_ = false;
+    followHistory(); // the write may have brought another calculator's entries
+}
+
+QString TFormRech::storeFailureText(QString zifrel::HistoryTexts::*text, const QString& path,
+                                   const QString& reason) const
+{
+    const QString pattern = zifrel::historyTexts(calc_.language()).*text;
+    return pattern.arg(QDir::toNativeSeparators(path), reason);
+}
+
+void TFormRech::reportStoreFailure(QString zifrel::HistoryTexts::*text, const QString& path,
+                                   const QString& reason)
+{
+    // Once, not at every key, until storing works again.
+    if (storeFailureShown_)
+        return;
+    storeFailureShown_ = true;
+    dialogs_.message(common::MessageKind::Error, storeFailureText(text, path, reason));
+    returnKeyboardToInput();
+}
+
+void TFormRech::takeUpEntry(int row)
+{
+    if (row < 0 || row >= history_.entries().size())
+        return;
+    apply(calc_.takeUp(history_.entries().at(row)));
+}
+
+void TFormRech::VerlaufLoeschenClick()
+{
+    if (dialogs_.question(zifrel::historyTexts(calc_.language()).clearQuestion,
+                          QGuiApplication::applicationDisplayName())) {
+        history_.clear();
+        followHistory();
+        writeHistory(true);
+    }
+    returnKeyboardToInput();
+}
+
+void TFormRech::VerlaufExportierenClick()
+{
+    // The tape as the file holds it, with another calculator's entries.
+    if (const std::optional<QString> failure = history_.load()) {
+        // Asked for: said every time.
+        dialogs_.message(common::MessageKind::Error,
+                         storeFailureText(&zifrel::HistoryTexts::readFailed, history_.path(),
+                                          *failure));
+        returnKeyboardToInput();
+        return;
+    }
+    followHistory();
+    if (history_.entries().isEmpty()) {
+        dialogs_.message(common::MessageKind::Information,
+                         zifrel::historyTexts(calc_.language()).empty);
+        returnKeyboardToInput();
+        return;
+    }
+    std::optional<QString> path =
+        dialogs_.saveFile(DatenPfad, QStringLiteral("Verlauf.txt"), historyFilter);
+    if (path)
+        path = withSuffix(*path, QStringLiteral("txt"));
+    if (path) {
+        const bool csv =
+            QFileInfo(*path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
+        const QList<zifrel::HistoryEntry>& entries = history_.entries();
+        if (const auto failure = zifrel::storeLines(
+                *path, csv ? zifrel::historyCsvLines(entries) : zifrel::historyTextLines(entries)))
+            common::reportError(dialogs_, *failure);
+    }
+    returnKeyboardToInput();
 }

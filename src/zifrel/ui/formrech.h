@@ -9,12 +9,16 @@ class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QFrame;
+class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTimer;
 class QToolButton;
+
+class HistoryPane;
 
 class TFormAbout;
 class TFormHelp;
@@ -38,6 +42,8 @@ public:
     ~TFormRech() override;
 
     zifrel::Calculator& calculator() { return calc_; }
+    // The history pane; null until it is first shown.
+    HistoryPane* historyPane() const { return PanelVerlauf; }
 
     // The data folder proposed for formula files, with a trailing separator.
     QString DatenPfad;
@@ -79,6 +85,26 @@ private:
     void returnKeyboardToInput();
     void showFormula();
     void copyInput();
+    // `path` with `suffix` when it has none; nothing when the user keeps the
+    // file that name meets.
+    std::optional<QString> withSuffix(QString path, const QString& suffix);
+
+    // The history tape.
+    void setHistoryVisible(bool visible);
+    void buildHistoryPane();
+    void followHistory();
+    void writeHistory(bool report);
+    void takeUpEntry(int row);
+    // `text` of the tape's texts with the file and the reason.
+    QString storeFailureText(QString zifrel::HistoryTexts::*text, const QString& path,
+                             const QString& reason) const;
+    // Shows it, once until storing works again.
+    void reportStoreFailure(QString zifrel::HistoryTexts::*text, const QString& path,
+                            const QString& reason);
+    bool onHistoryList(QObject* target) const;
+    void VerlaufClick(bool checked);
+    void VerlaufLoeschenClick();
+    void VerlaufExportierenClick();
 
     void CheckBoxRundenClick(bool checked);
     void ButtonCipboardClick();
@@ -97,6 +123,7 @@ private:
     common::Dialogs& dialogs_;
     common::Platform& platform_;
     zifrel::Calculator calc_;
+    zifrel::History history_;
 
     QFrame* Panel4;
     QToolButton* ButtonMenu;
@@ -110,8 +137,14 @@ private:
     QFrame* PanelImage;
     QLabel* Image1;
     QList<QAbstractButton*> keys_;
+    QHBoxLayout* bodyRow_;
+    HistoryPane* PanelVerlauf = nullptr;
+    QSize keypadSize_;        // the window without the pane
+    QTimer* historyWrite_;    // writes the tape once the key's work is done
+    bool storeFailureShown_ = false; // one message until storing works again
 
     bool forwarding_ = false;
     QMenu* PopupMenu1;
     QAction* Hilfe2;
+    QAction* Verlauf;
 };

@@ -13,6 +13,7 @@
 #include "buildconfig.h"
 #include "chrome.h"
 #include "fakes.h"
+#include "keynames.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -287,19 +288,10 @@ void FormRechTest::cleanup()
 
 void FormRechTest::clickKeys(const QString& sequence)
 {
-    static const QHash<QString, QString> names{
-        {"0", "BitBtn10"}, {"1", "BitBtn1"},   {"2", "BitBtn2"},    {"3", "BitBtn3"},
-        {"4", "BitBtn4"},  {"5", "BitBtn5"},   {"6", "BitBtn6"},    {"7", "BitBtn7"},
-        {"8", "BitBtn8"},  {"9", "BitBtn9"},   {".", "BitBtn23"},   {"+", "BitBtn11"},
-        {"-", "BitBtn12"}, {"/", "BitBtn14"},  {"*", "BitBtn15"},   {"%", "BitBtn13"},
-        {"CE", "BitBtn16"}, {"x^n", "BitBtn17"}, {"√", "BitBtn18"}, {"=", "BitBtn19"},
-        {"+/-", "BitBtn20"}, {"Edit", "BitBtn22"}, {"1/x", "BitBtn24"}, {"M+", "BitBtn25"},
-        {"M-", "BitBtn26"}, {"MC", "BitBtn27"}, {"Hex->Int", "ButtonHex"},
-        {"Int->Hex", "ButtonInt"}, {"Ganzzahl", "ButtonGanz"},
-    };
     for (const QString& caption : sequence.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        QVERIFY2(names.contains(caption), qPrintable(caption));
-        QTest::mouseClick(button(names.value(caption)), Qt::LeftButton);
+        const QString name = keyName(caption);
+        QVERIFY2(!name.isEmpty(), qPrintable(caption));
+        QTest::mouseClick(button(name), Qt::LeftButton);
     }
 }
 

@@ -1,0 +1,160 @@
+#include "history.h"
+
+#include "linefile.h"
+#include "datafolder.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace zifrel {
+
+namespace {
+
+// An entry is one line of the input line, but a stray line break must not
+// shift every later entry by a line.
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+QString csvField(const QString& text)
+{
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+History::History(QString path) : path_(std::move(path)) {}
+
+void History::add(HistoryEntry entry)
+{
+    if (entries_.size() >= capacity)
+        entries_.removeFirst();
+    entries_.append(std::move(entry));
+    ++added_;
+    unsaved_ = std::min(unsaved_ + 1, entries_.size());
+}
+
+void History::clear()
+{
+    entries_.clear();
+    unsaved_ = 0;
+    cleared_ = true;
+    ++generation_;
+}
+
+QList<HistoryEntry> History::unsavedTail() const
+{
+    return entries_.mid(entries_.size() - unsaved_);
+}
+
+void History::adopt(QList<HistoryEntry> fileEntries)
+{
+    fileEntries.append(unsavedTail());
+    if (fileEntries.size() > capacity)
+        fileEntries.remove(0, fileEntries.size() - capacity);
+    unsaved_ = std::min(unsaved_, fileEntries.size());
+    if (fileEntries != entries_) {
+        entries_ = std::move(fileEntries);
+        ++generation_;
+    }
+}
+
+std::optional<QString> History::load()
+{
+    if (path_.isEmpty())
+        return std::nullopt;
+    QList<HistoryEntry> fileEntries;
+    if (!cleared_ && QFileInfo::exists(path_)) {
+        try {
+            fileEntries = historyFromLines(common::readLines(path_));
+        } catch (const common::FileError& error) {
+            return QString::fromUtf8(error.what());
+        }
+    }
+    adopt(std::move(fileEntries));
+    return std::nullopt;
+}
+
+std::optional<QString> History::save()
+{
+    if (path_.isEmpty() || !unsaved())
+        return std::nullopt;
+    // Read anew: a second calculator may have written since.
+    if (const std::optional<QString> failure = load())
+        return failure; // an unreadable tape is not replaced by a shorter one
+    if (const std::optional<QString> failure = storeLines(path_, historyFileLines(entries_)))
+        return failure;
+    unsaved_ = 0;
+    cleared_ = false;
+    return std::nullopt;
+}
+
+QStringList historyFileLines(const QList<HistoryEntry>& entries)
+{
+    QStringList lines;
+    lines.reserve(entries.size() * 2);
+    for (const HistoryEntry& e : entries)
+        lines << oneLine(e.formula) << oneLine(e.result);
+    return lines;
+}
+
+QList<HistoryEntry> historyFromLines(const QStringList& lines)
+{
+    QList<HistoryEntry> entries;
+    entries.reserve(lines.size() / 2);
+    // A last line without its partner is no entry.
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
+        entries.append({lines.at(i), lines.at(i + 1)});
+    return entries;
+}
+
+QString historyLine(const HistoryEntry& entry)
+{
+    return entry.formula + QStringLiteral(" = ") + entry.result;
+}
+
+QStringList historyTextLines(const QList<HistoryEntry>& entries)
+{
+    QStringList lines;
+    lines.reserve(entries.size());
+    for (const HistoryEntry& e : entries)
+        lines << historyLine(e);
+    return lines;
+}
+
+QStringList historyCsvLines(const QList<HistoryEntry>& entries)
+{
+    QStringList lines{QStringLiteral("Formel;Ergebnis")};
+    lines.reserve(entries.size() + 1);
+    for (const HistoryEntry& e : entries) {
+        // The result as shown; a locale with a decimal point wrote a point.
+        QString result = e.result;
+        result.replace(QLatin1Char('.'), QLatin1Char(','));
+        lines << csvField(e.formula) + QLatin1Char(';') + csvField(result);
+    }
+    return lines;
+}
+
+HistoryTexts historyTexts(int language)
+{
+    if (language != 0)
+        return {QStringLiteral("History"), QStringLiteral("Clear the history?"),
+                QStringLiteral("The history is empty."),
+                QStringLiteral("The history could not be saved in %1: %2"),
+                QStringLiteral("The history could not be read from %1: %2"),
+                QStringLiteral("The settings could not be saved in %1: %2")};
+    return {QStringLiteral("Verlauf"), QStringLiteral("Soll der Verlauf gelöscht werden?"),
+            QStringLiteral("Der Verlauf ist leer."),
+            QStringLiteral("Der Verlauf konnte nicht in %1 gespeichert werden: %2"),
+            QStringLiteral("Der Verlauf konnte nicht aus %1 gelesen werden: %2"),
+            QStringLiteral("Die Einstellungen konnten nicht in %1 gespeichert werden: %2")};
+}
+
+} // namespace zifrel

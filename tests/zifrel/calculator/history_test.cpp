@@ -1,0 +1,319 @@
+#include "../engine/qstringprint.h"
+#include "datafolder.h"
+#include "window.h"
+
+#include "linefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using zifrel::History;
+using zifrel::HistoryEntry;
+using zifrel::Key;
+
+// Runs a sequence of blank-separated steps: numbers are typed, a step
+// starting with ' is typed as it stands (edit mode), the others are keys.
+void run(FakeWindow& w, const QString& steps)
+{
+    static const QHash<QString, Key> keys{
+        {"+", Key::Plus},        {"-", Key::Minus},          {"*", Key::Multiply},
+        {"/", Key::Divide},      {"=", Key::Equals},         {"%", Key::Percent},
+        {"√", Key::SquareRoot},  {"1/x", Key::Reciprocal},   {"+/-", Key::ChangeSign},
+        {"x^n", Key::Power},     {"Edit", Key::Edit},        {"M+", Key::MemoryIn},
+        {"M-", Key::MemoryOut},  {"MC", Key::MemoryClear},   {"CE", Key::ClearEntry},
+        {"Del", Key::ClearInput}, {"Hex->Int", Key::HexToInt}, {"Int->Hex", Key::IntToHex},
+        {"Ganzzahl", Key::Integer}, {"Ust+", Key::VatPlus},  {"Ust-", Key::VatMinus},
+    };
+    for (const QString& step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("Runden"))
+            w.toggleRounding(true);
+        else if (step.startsWith(QLatin1Char('\'')))
+            w.input += step.mid(1);
+        else if (keys.contains(step))
+            w.press(keys.value(step));
+        else
+            w.type(step);
+        if (w.vat)
+            w.calc.vatWindowClosed();
+    }
+}
+
+QString tape(const History& history)
+{
+    return zifrel::historyTextLines(history.entries()).join(QStringLiteral(" | "));
+}
+
+struct TapeCase {
+    const char* name;
+    const char* steps;
+    const char* tape;
+};
+
+class Tape : public ::testing::TestWithParam<TapeCase> {};
+
+TEST_P(Tape, EntriesForResultsAndSubtotalsOnly)
+{
+    FakeWindow w;
+    History history;
+    w.calc.setHistory(&history);
+    run(w, QString::fromUtf8(GetParam().steps));
+    EXPECT_EQ(tape(history), QString::fromUtf8(GetParam().tape));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Tape, ::testing::Values(
+    TapeCase{"sum", "12 + 5 =", "12+5 = 17"},
+    TapeCase{"result continues", "3 + 4 = * 2 =", "3+4 = 7 | 7*2 = 14"},
+    TapeCase{"decimal result continues", "5 / 2 = * 2 =", "5/2 = 2,5 | 2,5*2 = 5"},
+    TapeCase{"subtotal", "12 + =", "12+ = 12,00"},
+    TapeCase{"power mode", "2 x^n 10 =", "2^10 = 1024"},
+    TapeCase{"percent of a sum", "200 + 15 %", "200+15% = 230"},
+    TapeCase{"percent of a product", "200 * 15 %", "200*15% = 30"},
+    TapeCase{"square root as shown", "2 √", "√2 = 1,41421353816986"},
+    TapeCase{"reciprocal", "4 1/x", "1/4 = 0,25"},
+    TapeCase{"reciprocal of nothing is a subtotal", "1/x", "1/ = 1,00"},
+    TapeCase{"VAT added", "100 Ust+", "100,00*1.19 = 119,00"},
+    TapeCase{"VAT taken out", "119 Ust-", "119,00/1.19 = 100,00"},
+    TapeCase{"rounded as shown", "Runden 1 / 3 =", "1/3 = 0,33"},
+    TapeCase{"edit mode", "Edit '(1+2)*3 =", "(1+2)*3 = 9"},
+    TapeCase{"edit mode, power evaluator", "Edit '2^3+1 =", "2^3+1 = 9"},
+    TapeCase{"edit mode, comma as typed", "Edit '1,5*2 =", "1,5*2 = 3"},
+    TapeCase{"edit mode, subtotal", "Edit '2+3+ =", "2+3+ = 5,00"},
+    TapeCase{"an error adds none", "1 / 0 =", ""},
+    TapeCase{"an interpreter error adds none", "15 %", ""},
+    TapeCase{"a refused root adds none", "Edit '-4 √", ""},
+    TapeCase{"a bare number adds none", "17 =", ""},
+    TapeCase{"a second = on the result adds none", "12 + 5 = =", "12+5 = 17"},
+    TapeCase{"edit mode, a bare number adds none", "Edit '2,5 =", ""},
+    TapeCase{"sign change adds none", "5 +/-", ""},
+    TapeCase{"memory adds none", "7 M+ CE M- MC", ""},
+    TapeCase{"conversions add none", "255 Int->Hex CE 2.7 Ganzzahl Edit 'FF Hex->Int", ""},
+    TapeCase{"rounding switch adds none", "2.555 Runden", ""},
+    TapeCase{"clearing adds none", "3 + 4 Del CE", ""},
+    TapeCase{"empty power base adds none", "x^n 3 =", ""}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+TEST(Tape, NothingKeptWithoutATape)
+{
+    // The command-line evaluator has no tape.
+    FakeWindow w;
+    const zifrel::Effect e = w.calc.equals(QStringLiteral("1+1"));
+    EXPECT_FALSE(e.historyAdded);
+    EXPECT_EQ(w.calc.history(), nullptr);
+}
+
+TEST(Tape, TakeUpByMode)
+{
+    const HistoryEntry entry{QStringLiteral("12+5"), QStringLiteral("17")};
+    // Keypad mode: the result, and a pending formula goes on with it.
+    FakeWindow keypad;
+    run(keypad, QStringLiteral("3 +"));
+    const zifrel::Effect e = keypad.calc.takeUp(entry);
+    EXPECT_TRUE(e.focusInput);
+    EXPECT_TRUE(e.caretToEnd);
+    keypad.apply(e);
+    EXPECT_EQ(keypad.input, QStringLiteral("17"));
+    keypad.press(Key::Equals);
+    EXPECT_EQ(keypad.input, QStringLiteral("20"));
+
+    // Edit mode: the formula, to be changed or run again.
+    FakeWindow edit;
+    run(edit, QStringLiteral("Edit '99"));
+    edit.apply(edit.calc.takeUp(entry));
+    EXPECT_EQ(edit.input, QStringLiteral("12+5"));
+    edit.press(Key::Equals);
+    EXPECT_EQ(edit.input, QStringLiteral("17"));
+
+    // Power mode waits for a number: the result.
+    FakeWindow power;
+    run(power, QStringLiteral("2 x^n"));
+    power.apply(power.calc.takeUp({QStringLiteral("1+2"), QStringLiteral("3")}));
+    power.press(Key::Equals);
+    EXPECT_EQ(power.input, QStringLiteral("8"));
+}
+
+TEST(Tape, KeepsTheNewestThousand)
+{
+    History history;
+    for (int i = 0; i < History::capacity + 5; ++i)
+        history.add({QString::number(i) + QStringLiteral("+0"), QString::number(i)});
+    ASSERT_EQ(history.entries().size(), History::capacity);
+    EXPECT_EQ(history.entries().first().result, QStringLiteral("5"));
+    EXPECT_EQ(history.entries().last().result, QStringLiteral("1004"));
+}
+
+class TapeFile : public ::testing::Test {
+protected:
+    QTemporaryDir temp;
+    QString path() const { return temp.path() + QStringLiteral("/velmora/zifrel-verlauf.txt"); }
+    static HistoryEntry entry(int i)
+    {
+        return {QString::number(i) + QStringLiteral("*1"), QString::number(i)};
+    }
+};
+
+TEST_F(TapeFile, WrittenAndReadAgainCreatingTheFolder)
+{
+    History first(path());
+    first.add({QStringLiteral("12+5"), QStringLiteral("17")});
+    first.add({QStringLiteral("1/3"), QStringLiteral("0,333333333333333")});
+    EXPECT_TRUE(first.unsaved());
+    ASSERT_EQ(first.save(), std::nullopt);
+    EXPECT_FALSE(first.unsaved());
+    EXPECT_EQ(common::readLines(path()),
+              (QStringList{"12+5", "17", "1/3", "0,333333333333333"}));
+
+    History second(path());
+    ASSERT_EQ(second.load(), std::nullopt);
+    EXPECT_EQ(second.entries(), first.entries());
+    EXPECT_FALSE(second.unsaved());
+}
+
+TEST_F(TapeFile, ANewRunAddsToTheOldTape)
+{
+    History before(path());
+    before.add(entry(1));
+    ASSERT_EQ(before.save(), std::nullopt);
+
+    // Entries of a new run before its tape was ever read: the write keeps
+    // the old ones in front.
+    History after(path());
+    after.add(entry(2));
+    const int generation = after.generation();
+    ASSERT_EQ(after.save(), std::nullopt);
+    EXPECT_EQ(tape(after), QStringLiteral("1*1 = 1 | 2*1 = 2"));
+    EXPECT_NE(after.generation(), generation);
+    History check(path());
+    ASSERT_EQ(check.load(), std::nullopt);
+    EXPECT_EQ(check.entries(), after.entries());
+}
+
+TEST_F(TapeFile, TwoCalculatorsAtOnceLoseNothing)
+{
+    History a(path());
+    History b(path());
+    a.add(entry(1));
+    ASSERT_EQ(a.save(), std::nullopt);
+    b.add(entry(2));
+    ASSERT_EQ(b.save(), std::nullopt);
+    a.add(entry(3));
+    ASSERT_EQ(a.save(), std::nullopt);
+    History check(path());
+    ASSERT_EQ(check.load(), std::nullopt);
+    EXPECT_EQ(tape(check), QStringLiteral("1*1 = 1 | 2*1 = 2 | 3*1 = 3"));
+}
+
+TEST_F(TapeFile, FileKeepsTheNewestThousand)
+{
+    History full(path());
+    for (int i = 0; i < History::capacity; ++i)
+        full.add(entry(i));
+    ASSERT_EQ(full.save(), std::nullopt);
+    History next(path());
+    next.add(entry(1000));
+    ASSERT_EQ(next.save(), std::nullopt);
+    const QStringList lines = common::readLines(path());
+    ASSERT_EQ(lines.size(), 2 * History::capacity);
+    EXPECT_EQ(lines.first(), QStringLiteral("1*1"));
+    EXPECT_EQ(lines.last(), QStringLiteral("1000"));
+}
+
+TEST_F(TapeFile, ClearingEmptiesTheFile)
+{
+    History history(path());
+    history.add(entry(1));
+    ASSERT_EQ(history.save(), std::nullopt);
+    const int generation = history.generation();
+    history.clear();
+    EXPECT_NE(history.generation(), generation);
+    EXPECT_TRUE(history.unsaved());
+    ASSERT_EQ(history.save(), std::nullopt);
+    EXPECT_EQ(common::readLines(path()), QStringList());
+    // Cleared, then a new entry before the write: only the new one.
+    history.add(entry(2));
+    ASSERT_EQ(history.save(), std::nullopt);
+    history.clear();
+    history.add(entry(3));
+    ASSERT_EQ(history.save(), std::nullopt);
+    EXPECT_EQ(common::readLines(path()), (QStringList{"3*1", "3"}));
+}
+
+TEST_F(TapeFile, AFailedWriteLosesNothing)
+{
+    // A file where the data folder belongs: the folder can't be created.
+    QFile blocker(temp.path() + QStringLiteral("/velmora"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    History history(path());
+    history.add(entry(1));
+    EXPECT_NE(history.save(), std::nullopt);
+    history.add(entry(2));
+    EXPECT_NE(history.save(), std::nullopt);
+    EXPECT_TRUE(history.unsaved());
+    ASSERT_TRUE(QFile::remove(blocker.fileName()));
+    ASSERT_EQ(history.save(), std::nullopt);
+    EXPECT_EQ(common::readLines(path()), (QStringList{"1*1", "1", "2*1", "2"}));
+}
+
+TEST_F(TapeFile, AnUnreadableTapeIsNotReplaced)
+{
+    // A folder of the tape's name can't be read; nothing is written over it.
+    ASSERT_TRUE(QDir().mkpath(path()));
+    History history(path());
+    history.add(entry(1));
+    EXPECT_NE(history.load(), std::nullopt);
+    EXPECT_NE(history.save(), std::nullopt);
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+    EXPECT_EQ(tape(history), QStringLiteral("1*1 = 1"));
+}
+
+TEST_F(TapeFile, LinesOfTheFile)
+{
+    // A line break inside an entry would shift every later one.
+    EXPECT_EQ(zifrel::historyFileLines({{QStringLiteral("1+\n2"), QStringLiteral("3\r")}}),
+              (QStringList{"1+ 2", "3 "}));
+    // A last line without its result is no entry.
+    const QList<HistoryEntry> read = zifrel::historyFromLines({"1+2", "3", "4*"});
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read.first(), (HistoryEntry{QStringLiteral("1+2"), QStringLiteral("3")}));
+}
+
+TEST(TapeExport, TextAndCsv)
+{
+    const QList<HistoryEntry> entries{
+        {QStringLiteral("12+5"), QStringLiteral("17")},
+        {QStringLiteral("1/3"), QStringLiteral("0,33")},
+        {QStringLiteral("2.5*2"), QStringLiteral("1.5E-7")}, // as a decimal-point locale shows it
+        {QStringLiteral("a;\"b\""), QStringLiteral("1")},
+    };
+    EXPECT_EQ(zifrel::historyTextLines(entries),
+              (QStringList{"12+5 = 17", "1/3 = 0,33", "2.5*2 = 1.5E-7", "a;\"b\" = 1"}));
+    EXPECT_EQ(zifrel::historyCsvLines(entries),
+              (QStringList{"Formel;Ergebnis", "12+5;17", "1/3;0,33", "2.5*2;1,5E-7",
+                           "\"a;\"\"b\"\"\";1"}));
+    EXPECT_EQ(zifrel::historyCsvLines({}), QStringList{"Formel;Ergebnis"});
+}
+
+TEST_F(TapeFile, SettingsRemembered)
+{
+    const QString file = temp.path() + QStringLiteral("/velmora/zifrel.ini");
+    EXPECT_FALSE(zifrel::readSettings(file).historyVisible); // no file yet
+    ASSERT_EQ(zifrel::writeSettings(file, {true}), std::nullopt);
+    EXPECT_EQ(common::readLines(file), QStringList{"1"});
+    EXPECT_TRUE(zifrel::readSettings(file).historyVisible);
+    ASSERT_EQ(zifrel::writeSettings(file, {false}), std::nullopt);
+    EXPECT_FALSE(zifrel::readSettings(file).historyVisible);
+    common::writeLines(file, {QStringLiteral("ja")});
+    EXPECT_FALSE(zifrel::readSettings(file).historyVisible);
+}
+
+} // namespace
