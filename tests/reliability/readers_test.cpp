@@ -126,7 +126,9 @@ const Reader kReaders[] = {
              return QStringLiteral("no file");
          EXPECT_LE(history.entries().size(), zifrel::History::capacity);
          history.add({QStringLiteral("1+1"), QStringLiteral("2")});
-         EXPECT_EQ(history.save(), std::nullopt);
+         // Behind a link into /proc the write fails; it must say why.
+         if (const auto failed = history.save())
+             EXPECT_FALSE(failed->isEmpty());
          return QString();
      }},
 };
