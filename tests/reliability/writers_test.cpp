@@ -9,6 +9,7 @@
 #include "calculator.h"
 #include "errorreport.h"
 #include "fakes.h"
+#include "history.h"
 #include "linefile.h"
 
 #include <QDir>
@@ -199,6 +200,15 @@ const Writer kWriters[] = {
          zifrel::Calculator calc(QLocale(QLocale::German, QLocale::Germany));
          calc.formShow();
          if (const auto failure = calc.saveFormulaFile(path, QStringLiteral("3*(4+5)")))
+             *reported << *failure;
+     }},
+    {"history tape", "zifrel-verlauf.txt",
+     [](const QString& path, QStringList* reported, QStringList*) {
+         zifrel::History history(path);
+         // A long tape, so the write can't fit in the little room left.
+         for (int i = 0; i < zifrel::History::capacity; ++i)
+             history.add({QStringLiteral("%1*19.99").arg(i), QStringLiteral("%1").arg(i * 19.99)});
+         if (const auto failure = history.save())
              *reported << *failure;
      }},
 };
