@@ -83,7 +83,11 @@ Digits toDigits(T value)
     while (*p >= '0' && *p <= '9')
         d.digits.push_back(*p++);
     ++p; // 'e'
-    d.exp = std::atoi(p);
+    const bool negativeExp = *p++ == '-';
+    while (*p >= '0' && *p <= '9')
+        d.exp = d.exp * 10 + (*p++ - '0');
+    if (negativeExp)
+        d.exp = -d.exp;
 
     // The C library breaks an exact tie to the even neighbour; halves go
     // away from zero here. Only an even last digit can be the lower side of
@@ -93,7 +97,10 @@ Digits toDigits(T value)
         for (char c : d.digits)
             n = n * 10 + std::uint64_t(c - '0');
         // An even digit takes one more without a carry.
-        if (isTieAbove(value, n, d.exp - 14))
+        // In double arithmetic where the value is one: no x87 library calls.
+        const bool tie = static_cast<T>(asDouble) == value ? isTieAbove(asDouble, n, d.exp - 14)
+                                                           : isTieAbove(value, n, d.exp - 14);
+        if (tie)
             ++d.digits.back();
     }
     return d;
@@ -167,6 +174,11 @@ QString generalImpl(T value, const QLocale& locale)
 }
 
 } // namespace
+
+bool isBlank(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 32; });
+}
 
 QString trimmed(const QString& text)
 {

@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -34,22 +35,27 @@ public:
     // Adds one answer: an ASCII prefix, then the text.
     void line(const char* prefix, const QString& text)
     {
-        buffer_ += prefix;
-        const qsizetype n = text.size();
-        const QChar* chars = text.constData();
-        for (qsizetype i = 0; i < n; ++i) {
-            if (chars[i].unicode() >= 0x80) { // rare: a message with an umlaut
-                const QByteArray utf8 = text.toUtf8();
-                buffer_.append(utf8.constData(), std::size_t(utf8.size()));
-                buffer_ += '\n';
-                flushIfFull();
-                return;
-            }
+        const std::size_t start = buffer_.size();
+        const std::size_t prefixSize = std::strlen(prefix);
+        const auto n = std::size_t(text.size());
+        buffer_.resize(start + prefixSize + n + 1);
+        char* p = std::copy_n(prefix, prefixSize, buffer_.data() + start);
+        const auto* chars = text.utf16();
+        unsigned high = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            high |= chars[i];
+            p[i] = char(chars[i]);
         }
-        for (qsizetype i = 0; i < n; ++i)
-            buffer_ += char(chars[i].unicode());
-        buffer_ += '\n';
-        flushIfFull();
+        if (high >= 0x80) { // rare: a message with an umlaut
+            const QByteArray utf8 = text.toUtf8();
+            buffer_.resize(start + prefixSize);
+            buffer_.append(utf8.constData(), std::size_t(utf8.size()));
+            buffer_ += '\n';
+        } else {
+            p[n] = '\n';
+        }
+        if (buffer_.size() >= kOutputBlock)
+            flush();
     }
 
     void flush()
@@ -69,12 +75,6 @@ public:
     }
 
 private:
-    void flushIfFull()
-    {
-        if (buffer_.size() >= kOutputBlock)
-            flush();
-    }
-
     static constexpr std::size_t kOutputBlock = 64 * 1024;
     std::string buffer_;
 };
@@ -162,7 +162,7 @@ public:
     void answer(const std::string& raw, Output& out)
     {
         setLine(raw);
-        if (common::trimmed(line_).isEmpty()) {
+        if (common::isBlank(line_)) {
             out.line("= ", QString());
             return;
         }
@@ -174,7 +174,7 @@ public:
         else if (e.subtotal)
             out.line("~ ", *e.subtotal);
         else
-            out.line("= ", e.input.value_or(line_));
+            out.line("= ", e.input ? *e.input : line_);
     }
 
 private:
