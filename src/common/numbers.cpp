@@ -168,7 +168,10 @@ QString generalImpl(T value, const QLocale& locale)
     QString out = QString::fromLatin1(buf, p - buf);
     if (point) {
         const QString sep = locale.decimalPoint();
-        out.replace(point - buf, 1, sep);
+        if (sep.size() == 1)
+            out[point - buf] = sep.front();
+        else
+            out.replace(point - buf, 1, sep);
     }
     return out;
 }
