@@ -135,7 +135,7 @@ private:
                 continue;
             if (n < 0)
                 fail("can't read the input", errno);
-            buffer_.resize(n < 0 ? 0 : std::size_t(n));
+            buffer_.resize(std::size_t(n));
             return n > 0;
         }
     }
