@@ -1,5 +1,6 @@
 #include "numbers.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -62,10 +63,15 @@ template <typename T>
 Digits toDigits(T value)
 {
     char buf[64];
-    if constexpr (std::is_same_v<T, long double>)
-        std::snprintf(buf, sizeof buf, "%.14Le", value);
-    else
-        std::snprintf(buf, sizeof buf, "%.14e", value);
+    const auto asDouble = static_cast<double>(value);
+    if (static_cast<T>(asDouble) == value) {
+        // Every result but those of "^" is a double: to_chars writes the
+        // digits printf("%.14e") would, in a fraction of its time.
+        char* end = std::to_chars(buf, buf + sizeof buf - 1, asDouble, std::chars_format::scientific, 14).ptr;
+        *end = '\0';
+    } else {
+        std::snprintf(buf, sizeof buf, "%.14Le", static_cast<long double>(value));
+    }
     Digits d;
     const char* p = buf;
     if (*p == '-') {
@@ -77,7 +83,11 @@ Digits toDigits(T value)
     while (*p >= '0' && *p <= '9')
         d.digits.push_back(*p++);
     ++p; // 'e'
-    d.exp = std::atoi(p);
+    const bool negativeExp = *p++ == '-';
+    while (*p >= '0' && *p <= '9')
+        d.exp = d.exp * 10 + (*p++ - '0');
+    if (negativeExp)
+        d.exp = -d.exp;
 
     // The C library breaks an exact tie to the even neighbour; halves go
     // away from zero here. Only an even last digit can be the lower side of
@@ -87,7 +97,10 @@ Digits toDigits(T value)
         for (char c : d.digits)
             n = n * 10 + std::uint64_t(c - '0');
         // An even digit takes one more without a carry.
-        if (isTieAbove(value, n, d.exp - 14))
+        // In double arithmetic where the value is one: no x87 library calls.
+        const bool tie = static_cast<T>(asDouble) == value ? isTieAbove(asDouble, n, d.exp - 14)
+                                                           : isTieAbove(value, n, d.exp - 14);
+        if (tie)
             ++d.digits.back();
     }
     return d;
@@ -120,31 +133,55 @@ QString generalImpl(T value, const QLocale& locale)
     Digits d = toDigits(value);
     while (d.digits.size() > 1 && d.digits.back() == '0')
         d.digits.pop_back();
-    const QString sep = locale.decimalPoint();
-    QString out;
+    // Written with a '.' first and one QString made at the end: this runs
+    // for every result.
+    char buf[48];
+    char* p = buf;
+    char* point = nullptr;
     if (d.negative)
-        out += QLatin1Char('-');
+        *p++ = '-';
     const int n = static_cast<int>(d.digits.size());
+    const char* digits = d.digits.data();
     if (d.exp >= -5 && d.exp < 15) {
         if (d.exp < 0) {
-            out += QLatin1Char('0') + sep + QString(-d.exp - 1, QLatin1Char('0'));
-            out += QString::fromLatin1(d.digits.data(), n);
+            *p++ = '0';
+            point = p++;
+            p = std::fill_n(p, -d.exp - 1, '0');
+            p = std::copy_n(digits, n, p);
         } else if (n <= d.exp + 1) {
-            out += QString::fromLatin1(d.digits.data(), n) + QString(d.exp + 1 - n, QLatin1Char('0'));
+            p = std::copy_n(digits, n, p);
+            p = std::fill_n(p, d.exp + 1 - n, '0');
         } else {
-            out += QString::fromLatin1(d.digits.data(), d.exp + 1) + sep
-                + QString::fromLatin1(d.digits.data() + d.exp + 1, n - d.exp - 1);
+            p = std::copy_n(digits, d.exp + 1, p);
+            point = p++;
+            p = std::copy_n(digits + d.exp + 1, n - d.exp - 1, p);
         }
     } else {
-        out += QLatin1Char(d.digits[0]);
-        if (n > 1)
-            out += sep + QString::fromLatin1(d.digits.data() + 1, n - 1);
-        out += QLatin1Char('E') + QString::number(d.exp);
+        *p++ = digits[0];
+        if (n > 1) {
+            point = p++;
+            p = std::copy_n(digits + 1, n - 1, p);
+        }
+        *p++ = 'E';
+        p = std::to_chars(p, buf + sizeof buf, d.exp).ptr;
+    }
+    QString out = QString::fromLatin1(buf, p - buf);
+    if (point) {
+        const QString sep = locale.decimalPoint();
+        if (sep.size() == 1)
+            out[point - buf] = sep.front();
+        else
+            out.replace(point - buf, 1, sep);
     }
     return out;
 }
 
 } // namespace
+
+bool isBlank(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 32; });
+}
 
 QString trimmed(const QString& text)
 {

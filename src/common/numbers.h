@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 // Number texts as the user sees them. Every function takes the locale as an
@@ -10,6 +11,8 @@ namespace common {
 
 // Trims leading and trailing blanks and control characters (code <= 32).
 QString trimmed(const QString& text);
+// True when trimmed() would give an empty text; copies nothing.
+bool isBlank(QStringView text);
 
 // A decimal number in the locale: its decimal separator, no group separators,
 // an optional sign and exponent ("1,5E3"), blanks around ignored.

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace zifrel {
 
@@ -724,14 +725,14 @@ QString Calculator::formatResult(long double v) const
 void Calculator::evaluateInto(Effect& e)
 {
     tempSum_ = false;
-    if (common::trimmed(formulaText_).isEmpty())
+    if (common::isBlank(formulaText_))
         return;
     formulaText_.replace(QLatin1Char(','), QLatin1Char('.'));
     if (formulaText_.contains(QLatin1Char('^'))) {
         e.input = formatResult(evaluateExpression(formulaText_));
         return;
     }
-    const QChar last = formulaText_.back();
+    const QChar last = std::as_const(formulaText_).back(); // no detach
     if (!isCompleteEnding(last)) {
         formulaText_.chop(1);
         tempSum_ = true;

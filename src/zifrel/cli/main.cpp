@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,21 +26,65 @@ constexpr std::size_t kMaxLine = 1024 * 1024;
     std::exit(1);
 }
 
-// Each answer goes out at once, so a pipe gets it line by line; output that
+// Answers are gathered and written in blocks: one write per line cost more
+// than the evaluation. The reader flushes them before it waits for input, so
+// a pipe still gets each answer as soon as its line is complete. Output that
 // can't be written (a full disk, /dev/full) ends the program with an error.
-void writeLine(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8() + '\n';
-    errno = 0;
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
-        || std::fflush(stdout) != 0)
-        fail("can't write the output", errno ? errno : EIO);
-}
+class Output {
+public:
+    // Adds one answer: an ASCII prefix, then the text.
+    void line(const char* prefix, const QString& text)
+    {
+        const std::size_t start = buffer_.size();
+        const std::size_t prefixSize = std::strlen(prefix);
+        const auto n = std::size_t(text.size());
+        buffer_.resize(start + prefixSize + n + 1);
+        char* p = std::copy_n(prefix, prefixSize, buffer_.data() + start);
+        const auto* chars = text.utf16();
+        unsigned high = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            high |= chars[i];
+            p[i] = char(chars[i]);
+        }
+        if (high >= 0x80) { // rare: a message with an umlaut
+            const QByteArray utf8 = text.toUtf8();
+            buffer_.resize(start + prefixSize);
+            buffer_.append(utf8.constData(), std::size_t(utf8.size()));
+            buffer_ += '\n';
+        } else {
+            p[n] = '\n';
+        }
+        if (buffer_.size() >= kOutputBlock)
+            flush();
+    }
+
+    void flush()
+    {
+        const char* p = buffer_.data();
+        std::size_t left = buffer_.size();
+        while (left > 0) {
+            const ssize_t n = ::write(STDOUT_FILENO, p, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                fail("can't write the output", n < 0 ? errno : EIO);
+            p += n;
+            left -= std::size_t(n);
+        }
+        buffer_.clear();
+    }
+
+private:
+    static constexpr std::size_t kOutputBlock = 64 * 1024;
+    std::string buffer_;
+};
 
 // Splits standard input into lines, reading in pieces: what has arrived is
 // answered at once, and a line without end never grows past kMaxLine.
 class LineReader {
 public:
+    explicit LineReader(Output& output) : output_(output) {}
+
     // Next line without its end; false at the end of the input. `tooLong`
     // is set for a line longer than kMaxLine, whose text is dropped.
     bool next(std::string& line, bool& tooLong)
@@ -78,43 +123,80 @@ public:
     }
 
 private:
+    // Called only when no complete line is left: the answers so far go out
+    // before the read that may wait.
     bool fill()
     {
-        char chunk[64 * 1024];
+        output_.flush();
         for (;;) {
-            const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            buffer_.resize(kChunk);
+            const ssize_t n = ::read(STDIN_FILENO, buffer_.data(), kChunk);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
                 fail("can't read the input", errno);
-            if (n == 0)
-                return false;
-            buffer_.assign(chunk, std::size_t(n));
-            return true;
+            buffer_.resize(std::size_t(n));
+            return n > 0;
         }
     }
 
+    static constexpr std::size_t kChunk = 64 * 1024;
+    Output& output_;
     std::string buffer_;
     std::size_t pos_ = 0;
 };
 
-QString evaluateLine(const QString& line, bool round)
-{
-    // Each line meets a freshly started calculator in German.
-    zifrel::Calculator calc(QLocale(QLocale::German, QLocale::Germany));
-    calc.formShow();
-    if (round)
-        calc.setRounding(true, QString());
-    calc.editKey();
-    if (common::trimmed(line).isEmpty())
-        return QStringLiteral("= ");
-    const zifrel::Effect e = calc.equals(line);
-    if (e.errorReport)
-        return QStringLiteral("! ") + common::withFullStop(*e.errorReport);
-    if (e.subtotal)
-        return QStringLiteral("~ ") + *e.subtotal;
-    return QStringLiteral("= ") + e.input.value_or(line);
-}
+// The calculator every line meets: started in German, in edit mode. One is
+// made for the whole run: "=" in edit mode takes the line as the whole
+// formula and keeps nothing from the line before that it reads again.
+class Evaluator {
+public:
+    explicit Evaluator(bool round) : calc_(QLocale(QLocale::German, QLocale::Germany))
+    {
+        calc_.formShow();
+        if (round)
+            calc_.setRounding(true, QString());
+        calc_.editKey();
+    }
+
+    void answer(const std::string& raw, Output& out)
+    {
+        setLine(raw);
+        if (common::isBlank(line_)) {
+            out.line("= ", QString());
+            return;
+        }
+        const zifrel::Effect e = calc_.equals(line_);
+        // Lets go of the line, so the next one is decoded into the same buffer.
+        calc_.setFormulaText(QString());
+        if (e.errorReport)
+            out.line("! ", common::withFullStop(*e.errorReport));
+        else if (e.subtotal)
+            out.line("~ ", *e.subtotal);
+        else
+            out.line("= ", e.input ? *e.input : line_);
+    }
+
+private:
+    // UTF-8 to the QString the input line would hold; ASCII, the usual case,
+    // is widened in place without a new allocation.
+    void setLine(const std::string& raw)
+    {
+        for (const char c : raw) {
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                line_ = QString::fromStdString(raw);
+                return;
+            }
+        }
+        line_.resize(qsizetype(raw.size()));
+        QChar* chars = line_.data();
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            chars[i] = QLatin1Char(raw[i]);
+    }
+
+    zifrel::Calculator calc_;
+    QString line_;
+};
 
 } // namespace
 
@@ -132,14 +214,17 @@ int main(int argc, char** argv)
             return arg == "--help" || arg == "-h" ? 0 : 2;
         }
     }
-    LineReader input;
+    Output out;
+    LineReader input(out);
+    Evaluator evaluator(round);
     std::string raw;
     bool tooLong = false;
     while (input.next(raw, tooLong)) {
         if (tooLong)
-            writeLine(QStringLiteral("! Zeile länger als 1 MiB: nicht berechnet."));
+            out.line("! ", QStringLiteral("Zeile länger als 1 MiB: nicht berechnet."));
         else
-            writeLine(evaluateLine(QString::fromStdString(raw), round));
+            evaluator.answer(raw, out);
     }
+    out.flush();
     return 0;
 }

@@ -124,6 +124,33 @@ TEST(ZifrelEval, AnswersEachLineAsItArrives)
     EXPECT_EQ(eval.exitCode(), 0);
 }
 
+// Answers are written in blocks, but never held back while the program waits
+// for input: lines that came together, and a part of the next line behind
+// them, still get their answers before more arrives.
+TEST(ZifrelEval, AnswersEveryCompleteLineBeforeWaiting)
+{
+    QProcess eval;
+    eval.start(QStringLiteral(ZIFREL_EVAL_PATH), {});
+    ASSERT_TRUE(eval.waitForStarted());
+    auto readAnswers = [&eval](int count) {
+        QByteArray answers;
+        while (answers.count('\n') < count) {
+            if (!eval.waitForReadyRead(30000))
+                return answers + "<no further answer>";
+            answers += eval.readAllStandardOutput();
+        }
+        return answers;
+    };
+    eval.write("1+1\n2*3\n12+\n7/");
+    EXPECT_EQ(readAnswers(3), QByteArray("= 2\n= 6\n~ 12,00\n"));
+    eval.write("2\n");
+    EXPECT_EQ(readAnswers(1), QByteArray("= 3,5\n"));
+    eval.closeWriteChannel();
+    ASSERT_TRUE(eval.waitForFinished());
+    EXPECT_EQ(eval.exitCode(), 0);
+    EXPECT_EQ(eval.readAllStandardOutput(), QByteArray());
+}
+
 // A line of blanks evaluates to "= " however long; past 1 MiB it is refused
 // without being held, and the lines after it are answered as usual.
 TEST(ZifrelEval, RefusesLinesLongerThanOneMebibyteAndGoesOn)
