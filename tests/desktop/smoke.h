@@ -64,20 +64,13 @@ private:
 
     static const QList<Allowed>& allowed()
     {
+        // Under Wayland (Weston, Qt 6.4) Qt prints nothing in this run, so
+        // nothing of it is allowed.
         static const QList<Allowed> list{
             // The offscreen plugin of the headless test run has no window
             // system behind it: masks, raising, grabs and size hints go nowhere.
             {QRegularExpression(QStringLiteral("^This plugin does not support ")),
              "offscreen plugin has no window system"},
-            // Weston (and several other compositors) offer no server-side
-            // decorations; Qt then draws none for our frameless windows
-            // anyway and only says so.
-            {QRegularExpression(QStringLiteral("^No decoration plugin available")),
-             "frameless windows need no decoration"},
-            // A pop-up menu or dialog that opens before its owner has had
-            // input: Qt's Wayland plugin still maps it as a child and says so.
-            {QRegularExpression(QStringLiteral("^qt\\.qpa\\.wayland: .*(popup|grab).*")),
-             "pop-up before any input event in an automated run"},
         };
         return list;
     }

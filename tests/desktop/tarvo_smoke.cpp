@@ -31,8 +31,8 @@ class TarvoSmoke : public QObject {
     std::unique_ptr<TFormFreeware> startScreen;
     std::unique_ptr<TFormKiru> form;
 
-    // Texts are set, not typed: a key event sent to a line edit crashes
-    // Qt 6.4's Wayland plugin on a seat without keyboard.
+    // Texts are set, not typed: no key events, so the run does not depend on
+    // the compositor's seat (see wayland_smoke.sh).
     static void put(QLineEdit* edit, const QString& text) { edit->setText(text); }
 
 private slots:

@@ -37,8 +37,8 @@ class ZifrelSmoke : public QObject {
         return k;
     }
 
-    // Keys are clicked with the mouse: a key event sent to the input line
-    // crashes Qt 6.4's Wayland plugin on a seat without keyboard.
+    // Keys are clicked with the mouse: no key events, so the run does not
+    // depend on the compositor's seat (see wayland_smoke.sh).
     void press(const QStringList& names)
     {
         for (const QString& name : names) {
