@@ -25,6 +25,7 @@ namespace smoke {
 class WarningLog {
 public:
     struct Allowed {
+        QString platform; // the platform plugin that prints it
         QRegularExpression pattern;
         const char* reason;
     };
@@ -57,7 +58,7 @@ private:
     bool isAllowed(const QString& text) const
     {
         for (const Allowed& a : allowed())
-            if (a.pattern.match(text).hasMatch())
+            if (a.platform == QGuiApplication::platformName() && a.pattern.match(text).hasMatch())
                 return true;
         return false;
     }
@@ -69,7 +70,8 @@ private:
         static const QList<Allowed> list{
             // The offscreen plugin of the headless test run has no window
             // system behind it: masks, raising, grabs and size hints go nowhere.
-            {QRegularExpression(QStringLiteral("^This plugin does not support ")),
+            {QStringLiteral("offscreen"),
+             QRegularExpression(QStringLiteral("^This plugin does not support ")),
              "offscreen plugin has no window system"},
         };
         return list;

@@ -13,8 +13,9 @@ fail() {
     exit 1
 }
 
-for t in tarvo_desktop_smoke zifrel_desktop_smoke; do
-    [ -x "$tests_dir/$t" ] || fail "$tests_dir/$t is missing: build the tests first"
+for t in "$tests_dir/tarvo_desktop_smoke" "$tests_dir/zifrel_desktop_smoke" "$build/bin/tarvo" \
+    "$build/bin/zifrel"; do
+    [ -x "$t" ] || fail "$t is missing: build first"
 done
 command -v weston >/dev/null || fail "weston is not installed (apt-get install weston qt6-wayland)"
 
@@ -51,15 +52,28 @@ done
 # focus paints its cursor or takes a key; a real keyboard seat (Weston's X11
 # backend on Xvfb) does not crash, and neither does Qt without that context:
 # QT_IM_MODULE=none, which only the test sets.
+session() {
+    env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
+        QT_IM_MODULE=none LANG=de_DE.UTF-8 LC_ALL=C.UTF-8 HOME="$runtime/home" \
+        XDG_CONFIG_HOME="$runtime/home/config" XDG_DATA_HOME="$runtime/home/data" "$@"
+}
+mkdir -m 700 "$runtime/home"
+
+# The real programs, each alone for 5 s: still running then, and silent.
+start() {
+    local program=$1 log="$runtime/$1.start.log" status=0
+    echo "wayland smoke: $program starts"
+    session timeout -k 5 5 "$build/bin/$program" >"$log" 2>&1 || status=$?
+    cat "$log"
+    [ "$status" -eq 124 ] || fail "$program ended at start with status $status"
+    [ ! -s "$log" ] || fail "$program printed at start (above)"
+}
+
 run() {
     local test=$1 log="$runtime/$1.log" status=0
     echo "wayland smoke: $test"
     # The test waits at most 20 s for any window; the whole run gets 180 s.
-    env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
-        LANG=de_DE.UTF-8 LC_ALL=C.UTF-8 HOME="$runtime" XDG_CONFIG_HOME="$runtime/config" \
-        XDG_DATA_HOME="$runtime/data" \
-        QT_IM_MODULE=none \
-        timeout -k 10 180 "$tests_dir/$test" >"$log" 2>&1 || status=$?
+    session timeout -k 10 180 "$tests_dir/$test" >"$log" 2>&1 || status=$?
     cat "$log"
     if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
         fail "$test hung and was ended after 180 s"
@@ -69,6 +83,8 @@ run() {
     kill -0 "$weston_pid" 2>/dev/null || fail "weston ended during $test"
 }
 
+start tarvo
+start zifrel
 run tarvo_desktop_smoke
 run zifrel_desktop_smoke
 echo "wayland smoke: passed"
