@@ -59,11 +59,15 @@ session() {
 }
 mkdir -m 700 "$runtime/home"
 
-# The real programs, each alone for 5 s: still running then, and silent.
+# The real programs, each alone for 5 s: still running then, and silent. The
+# calculator runs under another file name: closing any tarvo of the user (a
+# test elsewhere on the machine) would end it otherwise.
+mkdir "$runtime/bin"
+cp "$build/bin/zifrel" "$runtime/bin/zifrel-wayland-smoke"
 start() {
-    local program=$1 log="$runtime/$1.start.log" status=0
+    local program=$1 path=$2 log="$runtime/$1.start.log" status=0
     echo "wayland smoke: $program starts"
-    session timeout -k 5 5 "$build/bin/$program" >"$log" 2>&1 || status=$?
+    session timeout -k 5 5 "$path" >"$log" 2>&1 || status=$?
     cat "$log"
     [ "$status" -eq 124 ] || fail "$program ended at start with status $status"
     [ ! -s "$log" ] || fail "$program printed at start (above)"
@@ -83,8 +87,8 @@ run() {
     kill -0 "$weston_pid" 2>/dev/null || fail "weston ended during $test"
 }
 
-start tarvo
-start zifrel
+start tarvo "$build/bin/tarvo"
+start zifrel "$runtime/bin/zifrel-wayland-smoke"
 run tarvo_desktop_smoke
 run zifrel_desktop_smoke
 echo "wayland smoke: passed"
