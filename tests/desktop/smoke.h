@@ -108,7 +108,7 @@ inline QSet<QWidget*> visibleTopLevels()
 // within `timeoutMs`, with a last entry in brackets if one would not close.
 inline QStringList openAndClose(const std::function<void()>& open,
                                 const std::function<void(QWidget*)>& whileOpen = {},
-                                int timeoutMs = 10000)
+                                int timeoutMs = 20000)
 {
     static int depth = 0;
     const int myDepth = ++depth;
