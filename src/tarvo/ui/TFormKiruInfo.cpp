@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <utility>
 
@@ -27,6 +28,16 @@ T* whenNeeded(T*& used, std::unique_ptr<T>& owned, bool create, Make make)
         used = owned.get();
     }
     return used;
+}
+
+// Windows made without a parent (they keep their own font and palette) still
+// belong to the main window: under Wayland the compositor opens a dialog by
+// its owner only when it knows it, and places it anywhere otherwise.
+void ownBy(QWidget* window, QWidget* owner)
+{
+    window->winId();
+    if (window->windowHandle() && owner->windowHandle())
+        window->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 } // namespace
@@ -72,8 +83,10 @@ void TFormKiru::Updates1Click()
 
 void TFormKiru::SpeedButtonHelpClick()
 {
-    if (whenNeeded(FormHilfe, hilfe_, createWindows_, [] { return std::make_unique<TFormHilfe>(); }))
+    if (whenNeeded(FormHilfe, hilfe_, createWindows_, [] { return std::make_unique<TFormHilfe>(); })) {
+        ownBy(FormHilfe, window());
         FormHilfe->exec();
+    }
 }
 
 void TFormKiru::Info2Click()
@@ -101,6 +114,8 @@ void TFormKiru::Button3Click()
     // Always the gas panel's results, whichever panel is visible.
     if (whenNeeded(FormProz, proz_, createWindows_,
                    [this] { return std::make_unique<TFormProz>(dialogs_); })
-        && FormProz->takeOver(EditTotal->text(), EditKwh->text()))
+        && FormProz->takeOver(EditTotal->text(), EditKwh->text())) {
+        ownBy(FormProz, window());
         FormProz->exec();
+    }
 }
