@@ -1,10 +1,17 @@
 # Registers one test program: headless Qt, German locale pinned, so the results
 # hold on any machine.
-#   project_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [GTEST])
+#   project_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [GTEST] [CORE])
+# CORE: the program tests a core library and links the core test support
+# only (no Widgets, Gui or Network); tests/link_check.sh holds it to that.
 function(project_add_test)
-  cmake_parse_arguments(T "GTEST" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GTEST;CORE" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} test_support Qt6::Test)
+  if(T_CORE)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} test_support_core Qt6::Test)
+    set_property(GLOBAL APPEND PROPERTY PROJECT_CORE_TESTS ${T_NAME})
+  else()
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} test_support Qt6::Test)
+  endif()
   if(T_GTEST)
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest)
   endif()

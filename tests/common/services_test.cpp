@@ -1,7 +1,7 @@
 #include "chrome.h"
 #include "errorreport.h"
 #include "fakes.h"
-#include "platform.h"
+#include "linuxplatform.h"
 
 #include <QFile>
 #include <QLabel>

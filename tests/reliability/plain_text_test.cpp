@@ -3,7 +3,7 @@
 // and "<a href=...>" becomes a link. Each place must show the text literally,
 // read no file and return at once.
 #include "TFormKiru.h"
-#include "dialogs.h"
+#include "qtdialogs.h"
 #include "errorreport.h"
 #include "fakes.h"
 

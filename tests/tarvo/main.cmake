@@ -1,6 +1,6 @@
 # Main window of the cost calculator: the calculation and settings as pure
 # code, and the window driven as a user would.
-project_add_test(NAME tarvo_main_core_tests GTEST
+project_add_test(NAME tarvo_main_core_tests GTEST CORE
   SOURCES main/calculation_test.cpp main/settings_test.cpp main/gtest_main.cpp
   LIBS tarvo_core)
 

@@ -601,7 +601,7 @@ void FormRechTest::formulaLineIsReadable()
         return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
             + 0.0722 * channel(c.blueF());
     };
-    for (const QString language : {QStringLiteral("Deutsch"), QStringLiteral("Englisch")}) {
+    for (const QString& language : {QStringLiteral("Deutsch"), QStringLiteral("Englisch")}) {
         action(language)->trigger();
         clickKeys(QStringLiteral("CE 1 2 3 4 5 + 6 7 8 9 0 *"));
         QCOMPARE(line->text(), QStringLiteral("12345+67890*"));
