@@ -204,12 +204,3 @@ INSTANTIATE_TEST_SUITE_P(Table, OutsideText,
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    common::Application app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    FakeDialogs report;
-    app.setDialogs(&report);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,17 +1,17 @@
 # Tools of the cost calculator: calculation files, net prices, companion,
 # instalments, estimate, interim sums, meter numbers.
 project_add_test(NAME tarvo_tools_core_tests GTEST CORE
-  SOURCES tools/core_main.cpp tools/calcfile_test.cpp tools/numbers_tools_test.cpp
+  SOURCES tools/calcfile_test.cpp tools/numbers_tools_test.cpp
           tools/meternumbers_test.cpp
   LIBS tarvo_core)
 
 # The companion against the real platform: starts and ends real processes.
 project_add_test(NAME tarvo_tools_platform_tests GTEST
-  SOURCES tools/core_main.cpp tools/companion_test.cpp
+  SOURCES tools/companion_test.cpp
   LIBS tarvo_core common)
 
 project_add_test(NAME tarvo_tools_ui_tests
-  SOURCES tools/ui_main.cpp tools/windows_test.cpp tools/kiru_tools_test.cpp
+  SOURCES tools/windows_test.cpp tools/kiru_tools_test.cpp
   LIBS tarvo_ui)
 
 # A program that runs without arguments and waits: stands in for the calculator.

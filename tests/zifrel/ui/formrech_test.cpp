@@ -13,6 +13,7 @@
 #include "buildconfig.h"
 #include "chrome.h"
 #include "fakes.h"
+#include "testmain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -1261,10 +1262,9 @@ void FormRechTest::screenshots()
     }
 }
 
-int main(int argc, char** argv)
+int testing_support::runQtTests(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // The calculator's own look, as its main sets it.
     common::applyVisualStyle();
     FormRechTest test;
     return QTest::qExec(&test, argc, argv);
