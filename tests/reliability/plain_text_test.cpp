@@ -3,9 +3,9 @@
 // and "<a href=...>" becomes a link. Each place must show the text literally,
 // read no file and return at once.
 #include "TFormKiru.h"
-#include "qtdialogs.h"
 #include "errorreport.h"
 #include "fakes.h"
+#include "qtdialogs.h"
 
 #include <QDir>
 #include <QFile>
