@@ -3,8 +3,6 @@
 #include <QString>
 #include <optional>
 
-class QWidget;
-
 namespace common {
 
 enum class MessageKind {
@@ -33,18 +31,8 @@ public:
                                             const QString& filter) = 0;
 };
 
-// The real modal dialogs, parented to the active window.
-class QtDialogs : public Dialogs {
-public:
-    void message(MessageKind kind, const QString& text) override;
-    bool question(const QString& text, const QString& caption) override;
-    std::optional<QString> askText(const QString& caption, const QString& prompt,
-                                   const QString& initial) override;
-    std::optional<QString> openFile(const QString& dir, const QString& filter) override;
-    std::optional<QString> saveFile(const QString& dir, const QString& name,
-                                    const QString& filter) override;
-};
-
-QString captionFor(MessageKind kind);
+// The general error report: the error's text with the full-stop rule, the
+// application title as caption, an error icon and OK.
+void reportError(Dialogs& dialogs, const QString& text);
 
 } // namespace common

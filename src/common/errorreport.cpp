@@ -83,11 +83,6 @@ void PlatformStartGuard::platformStarted()
     }
 }
 
-void reportError(Dialogs& dialogs, const QString& text)
-{
-    dialogs.message(MessageKind::Failure, withFullStop(text));
-}
-
 Application::Application(int& argc, char** argv)
     : PlatformStartGuard(argc > 0 ? argv[0] : nullptr)
     , QApplication(argc, argv)

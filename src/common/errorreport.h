@@ -3,15 +3,10 @@
 #include <QApplication>
 #include <QString>
 
+#include "dialogs.h"
 #include "fullstop.h"
 
 namespace common {
-
-class Dialogs;
-
-// The general error report: the error's text with the full-stop rule, the
-// application title as caption, an error icon and OK.
-void reportError(Dialogs& dialogs, const QString& text);
 
 // Watches the start of Qt's platform plugin. When it can't start (no display,
 // a display that does not answer), the program prints one line that says why

@@ -188,8 +188,9 @@ TEST_P(ParseDecimalTest, German)
 {
     const auto r = parseDecimal(QString::fromUtf8(GetParam().text), de);
     ASSERT_EQ(r.has_value(), GetParam().expected.has_value()) << GetParam().text;
-    if (r)
+    if (r) {
         EXPECT_DOUBLE_EQ(*r, *GetParam().expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ParseDecimalTest, ::testing::Values(

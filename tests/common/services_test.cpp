@@ -2,7 +2,7 @@
 #include "dialogs.h"
 #include "errorreport.h"
 #include "fakes.h"
-#include "platform.h"
+#include "linuxplatform.h"
 
 #include <QFile>
 #include <QLabel>

@@ -2,6 +2,7 @@
 // real desktop session (run under Wayland by wayland_smoke.sh): start
 // screen, the worked gas example, every window opened and closed once, and
 // not a single warning of ours.
+#include "testmain.h"
 #include "smoke.h"
 
 #include "EnergyPanel.h"
@@ -125,13 +126,11 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
+int testing_support::runQtTests(int argc, char** argv)
 {
-    common::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tarvo"));
     TarvoSmoke test;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     return QTest::qExec(&test, argc, argv);
 }
 

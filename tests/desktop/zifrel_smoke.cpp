@@ -2,6 +2,7 @@
 // desktop session (run under Wayland by wayland_smoke.sh): a sum on the
 // keypad, every window opened and closed once, and not a single warning of
 // ours.
+#include "testmain.h"
 #include "smoke.h"
 
 #include "chrome.h"
@@ -163,13 +164,11 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
+int testing_support::runQtTests(int argc, char** argv)
 {
-    common::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zifrel"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zifrel"));
     ZifrelSmoke test;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -3,9 +3,9 @@
 // and "<a href=...>" becomes a link. Each place must show the text literally,
 // read no file and return at once.
 #include "TFormKiru.h"
-#include "dialogs.h"
 #include "errorreport.h"
 #include "fakes.h"
+#include "qtdialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,12 +204,3 @@ INSTANTIATE_TEST_SUITE_P(Table, OutsideText,
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    common::Application app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    FakeDialogs report;
-    app.setDialogs(&report);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -11,6 +11,7 @@
 #include "fakes.h"
 #include "history.h"
 #include "linefile.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,8 +37,7 @@ using testing_support::FakePlatform;
 
 const QByteArray kOld = "alt\r\n4711\r\n";
 
-// The general error report of the test program.
-FakeDialogs* reportDialogs = nullptr;
+using testing_support::reportDialogs;
 
 QByteArray contents(const QString& path)
 {
@@ -317,13 +317,3 @@ TEST(WriteTarget, SettingsLinkedToAPipeAreNeverWritten)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    common::Application app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    FakeDialogs report;
-    reportDialogs = &report;
-    app.setDialogs(&report);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,7 +1,6 @@
 # Start screen, help and about windows, update check, cost distribution.
 project_add_test(NAME tarvo_extras_tests GTEST
   SOURCES
-    extras/main.cpp
     extras/updatecheck_test.cpp
     extras/distribution_test.cpp
     extras/infowindows_test.cpp

@@ -1,6 +1,5 @@
-project_add_test(NAME zifrel_calculator_tests GTEST
+project_add_test(NAME zifrel_calculator_tests GTEST CORE
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/engine/main.cpp
     ${CMAKE_CURRENT_LIST_DIR}/calculator/keys_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/calculator/conversions_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/calculator/locales_test.cpp

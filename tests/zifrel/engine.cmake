@@ -1,6 +1,5 @@
-project_add_test(NAME zifrel_engine_tests GTEST
+project_add_test(NAME zifrel_engine_tests GTEST CORE
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/engine/main.cpp
     ${CMAKE_CURRENT_LIST_DIR}/engine/powerexpression_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/engine/formulalanguage_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/engine/evaluation_test.cpp

@@ -372,7 +372,7 @@ Effect Calculator::squareRoot(const QString& input)
         return e;
     const std::optional<float> x = readSingle(input, locale_);
     if (!x || *x < 0) {
-        e.message = Message{MessageKind::Error, texts_.textInvalidInput};
+        e.message = Message{common::MessageKind::Error, texts_.textInvalidInput};
     } else {
         const float r = std::sqrt(*x);
         e.input = common::formatGeneral(r, locale_);
@@ -426,7 +426,7 @@ Effect Calculator::paste(const QString& clipboard)
     const bool accepted =
         inputMode_ == editMode || common::parseDecimal(withSeparator(text, locale_), locale_);
     if (!oneLine || !accepted) {
-        e.message = Message{MessageKind::Error, texts_.textInvalidInput};
+        e.message = Message{common::MessageKind::Error, texts_.textInvalidInput};
         return e;
     }
     if (inputReadOnly_)
@@ -497,14 +497,14 @@ Effect Calculator::hexToInt(const QString& input)
     Effect e;
     const QString t = common::trimmed(input);
     if (t.isEmpty()) {
-        e.message = Message{MessageKind::Error, texts_.textInvalidInput};
+        e.message = Message{common::MessageKind::Error, texts_.textInvalidInput};
         return e;
     }
     if (inputMode_ != editMode)
         e = editKey();
     std::optional<std::int32_t> v = readHex(t);
     if (!v) {
-        e.message = Message{MessageKind::Error, texts_.textConvertError};
+        e.message = Message{common::MessageKind::Error, texts_.textConvertError};
         v = 0;
     }
     e.input = QString::number(*v);
@@ -518,7 +518,7 @@ Effect Calculator::intToHex(const QString& input)
         return e;
     const std::optional<std::int32_t> n = readCut(input, locale_);
     if (!n) {
-        e.message = Message{MessageKind::Error, texts_.textInvalidInput};
+        e.message = Message{common::MessageKind::Error, texts_.textInvalidInput};
         return e;
     }
     e.input = QString::number(static_cast<std::uint32_t>(*n), 16).toUpper();
@@ -559,7 +559,7 @@ Effect Calculator::vat(const QString& input, bool addTax)
     const QString s = withSeparator(common::trimmed(e.input.value_or(input)), locale_);
     const std::optional<float> first = readSingle(s, locale_);
     if (!first) {
-        e.message = Message{MessageKind::Error, texts_.textInvalidInput};
+        e.message = Message{common::MessageKind::Error, texts_.textInvalidInput};
         return e;
     }
     formulaText_ = s + (addTax ? QStringLiteral("*1.19") : QStringLiteral("/1.19"));
@@ -606,7 +606,7 @@ Effect Calculator::copyVatField(const QString& fieldText)
     Effect e;
     const QString value = common::trimmed(fieldText);
     memVal_ = value;
-    e.message = Message{MessageKind::Plain, QStringLiteral("Wert kopiert: ") + value};
+    e.message = Message{common::MessageKind::Plain, QStringLiteral("Wert kopiert: ") + value};
     return e;
 }
 
@@ -615,7 +615,7 @@ std::optional<QString> Calculator::saveProposal(const QString& input, Effect* ef
     const QString s = common::trimmed(formulaText_).isEmpty() ? common::trimmed(input) : formulaText_;
     if (s.isEmpty()) {
         if (effect)
-            effect->message = Message{MessageKind::Information, texts_.textNoCalculation};
+            effect->message = Message{common::MessageKind::Information, texts_.textNoCalculation};
         return std::nullopt;
     }
     return s;

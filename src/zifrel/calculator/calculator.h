@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs.h"
 #include "history.h"
 
 #include <QLocale>
@@ -13,14 +14,9 @@
 // Effect; nothing here touches a widget, so each key is testable alone.
 namespace zifrel {
 
-enum class MessageKind {
-    Error,       // error icon, OK
-    Information, // information icon, OK
-    Plain,       // plain box with the application title
-};
-
+// A message box for the window to show: Error, Information or Plain.
 struct Message {
-    MessageKind kind = MessageKind::Error;
+    common::MessageKind kind = common::MessageKind::Error;
     QString text;
 };
 

@@ -68,19 +68,6 @@ QToolButton* headerButton(const QString& name, const QIcon& icon, QSize size, QW
     return b;
 }
 
-common::MessageKind toDialogKind(zifrel::MessageKind kind)
-{
-    switch (kind) {
-    case zifrel::MessageKind::Error:
-        return common::MessageKind::Error;
-    case zifrel::MessageKind::Information:
-        return common::MessageKind::Information;
-    case zifrel::MessageKind::Plain:
-        return common::MessageKind::Plain;
-    }
-    return common::MessageKind::Plain;
-}
-
 // The input line takes no input method: the circumflex dead key then reaches
 // the key handling as a key of its own instead of waiting for the next key
 // to compose with, so "^" can appear at once.
@@ -638,7 +625,7 @@ void TFormRech::apply(const zifrel::Effect& effect)
     if (effect.beep)
         platform_.beep();
     if (effect.message)
-        dialogs_.message(toDialogKind(effect.message->kind), effect.message->text);
+        dialogs_.message(effect.message->kind, effect.message->text);
     if (effect.errorReport)
         common::reportError(dialogs_, *effect.errorReport);
     if (effect.vat) {

@@ -2,9 +2,9 @@
 #include "formrech.h"
 
 #include "chrome.h"
-#include "dialogs.h"
 #include "errorreport.h"
-#include "platform.h"
+#include "linuxplatform.h"
+#include "qtdialogs.h"
 
 #include <QLayout>
 

@@ -1,6 +1,7 @@
 #include "EnergyPanel.h"
 #include "TFormKiru.h"
 #include "fakes.h"
+#include "testmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -483,10 +484,8 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
+int testing_support::runQtTests(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     TFormKiruTest test;
     return QTest::qExec(&test, argc, argv);
 }

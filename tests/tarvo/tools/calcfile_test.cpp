@@ -126,8 +126,9 @@ TEST(CalcFileSave, ElectricityLineSevenAndMeterNumber)
         EXPECT_EQ(lines[6], common::trimmed(c.panel)) << c.name;
         EXPECT_EQ(lines[7], "26,46") << c.name;
         EXPECT_EQ(h.meter.contains(false), c.meterSet) << c.name;
-        if (c.meterSet)
+        if (c.meterSet) {
             EXPECT_EQ(h.meter[false], "4711");
+        }
     }
 }
 

@@ -1,5 +1,5 @@
 #include "companion.h"
-#include "platform.h"
+#include "linuxplatform.h"
 
 #include "processes.h"
 

@@ -9,7 +9,7 @@
 #include "fakes.h"
 #include "fieldroom.h"
 #include "linefile.h"
-#include "platform.h"
+#include "linuxplatform.h"
 #include "processes.h"
 
 #include <QAction>

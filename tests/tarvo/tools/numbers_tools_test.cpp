@@ -104,8 +104,9 @@ TEST_P(InstalmentStepTest, Aktualisieren)
     EXPECT_EQ(f.months, c.after.months) << c.name;
     EXPECT_EQ(f.yearly, c.after.yearly) << c.name;
     EXPECT_EQ(in.Summe, c.summe) << c.name;
-    if (!*c.error)
+    if (!*c.error) {
         EXPECT_EQ(in.LastChange, Instalment::MonthlyField) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InstalmentStepTest, ::testing::Values(

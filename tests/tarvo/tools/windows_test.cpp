@@ -3,6 +3,7 @@
 #include "TFormSummen.h"
 #include "TFormZNum.h"
 #include "fakes.h"
+#include "testmain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,7 +20,7 @@
 
 using testing_support::FakeDialogs;
 
-extern FakeDialogs* reportDialogs;
+using testing_support::reportDialogs;
 
 namespace {
 
@@ -353,7 +354,7 @@ private slots:
 
 QObject* makeKiruToolsTest();
 
-int runWindowTests(int argc, char** argv)
+int testing_support::runQtTests(int argc, char** argv)
 {
     int failed = 0;
     InstalmentWindowTest instalment;

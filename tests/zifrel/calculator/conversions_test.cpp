@@ -153,7 +153,7 @@ TEST(FormulaFiles, SaveAndLoad)
     zifrel::Effect none;
     EXPECT_FALSE(w.calc.saveProposal(w.input, &none));
     ASSERT_TRUE(none.message);
-    EXPECT_EQ(none.message->kind, zifrel::MessageKind::Information);
+    EXPECT_EQ(none.message->kind, common::MessageKind::Information);
 
     w.press(Key::Edit);
     w.input = QStringLiteral("3*(4+5)");

@@ -41,7 +41,8 @@ struct FakeWindow {
         if (e.subtotal)
             subtotal = *e.subtotal;
         if (e.message) {
-            static const char* kinds[] = {"error", "info", "plain"};
+            // In the order of common::MessageKind.
+            static const char* kinds[] = {"error", "warning", "info", "plain", "failure"};
             messages << QString::fromLatin1(kinds[int(e.message->kind)]) + QStringLiteral(": ") + e.message->text;
         }
         if (e.errorReport)

@@ -1,7 +1,7 @@
 // Formulas typed in edit mode and evaluated with "=", as the user sees them.
 
 #include "calculator.h"
-#include "errorreport.h"
+#include "fullstop.h"
 #include "qstringprint.h"
 
 #include <gtest/gtest.h>

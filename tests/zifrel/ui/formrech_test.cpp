@@ -14,6 +14,7 @@
 #include "chrome.h"
 #include "fakes.h"
 #include "keynames.h"
+#include "testmain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -593,7 +594,7 @@ void FormRechTest::formulaLineIsReadable()
         return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
             + 0.0722 * channel(c.blueF());
     };
-    for (const QString language : {QStringLiteral("Deutsch"), QStringLiteral("Englisch")}) {
+    for (const QString& language : {QStringLiteral("Deutsch"), QStringLiteral("Englisch")}) {
         action(language)->trigger();
         clickKeys(QStringLiteral("CE 1 2 3 4 5 + 6 7 8 9 0 *"));
         QCOMPARE(line->text(), QStringLiteral("12345+67890*"));
@@ -1253,10 +1254,9 @@ void FormRechTest::screenshots()
     }
 }
 
-int main(int argc, char** argv)
+int testing_support::runQtTests(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // The calculator's own look, as its main sets it.
     common::applyVisualStyle();
     FormRechTest test;
     return QTest::qExec(&test, argc, argv);

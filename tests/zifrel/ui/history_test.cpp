@@ -2,6 +2,7 @@
 // clicked, the pane through F12 and the menu, entries clicked. German
 // locale pinned; each test has its own data folder.
 
+#include "testmain.h"
 #include "formrech.h"
 #include "formsumme.h"
 #include "historypane.h"
@@ -530,10 +531,8 @@ void HistoryTest::screenshot()
     QVERIFY(form->grab().save(dir + QStringLiteral("/zifrel-history.png")));
 }
 
-int main(int argc, char** argv)
+int testing_support::runQtTests(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     HistoryTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "linuxplatform.h"
 
 #include "buildconfig.h"
 #include "modules.h"

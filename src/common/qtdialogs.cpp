@@ -1,0 +1,109 @@
+#include "qtdialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace common {
+
+namespace {
+
+QWidget* parentWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    // While another program is active (an answer that arrives late), the box
+    // still belongs to our main window and opens by it.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() == Qt::Window)
+            return window;
+    return nullptr;
+}
+
+} // namespace
+
+QString captionFor(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Error:
+        return QStringLiteral("Fehler");
+    case MessageKind::Warning:
+        return QStringLiteral("Warnung");
+    case MessageKind::Information:
+        return QStringLiteral("Informationen");
+    case MessageKind::Plain:
+    case MessageKind::Failure:
+        break;
+    }
+    return QApplication::applicationDisplayName();
+}
+
+void QtDialogs::message(MessageKind kind, const QString& text)
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (kind) {
+    case MessageKind::Error:
+    case MessageKind::Failure:
+        icon = QMessageBox::Critical;
+        break;
+    case MessageKind::Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case MessageKind::Information:
+        icon = QMessageBox::Information;
+        break;
+    case MessageKind::Plain:
+        break;
+    }
+    // The text may quote a file, a server's reply or typed input: never markup.
+    QMessageBox box(icon, captionFor(kind), QString(), QMessageBox::Ok, parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.exec();
+}
+
+bool QtDialogs::question(const QString& text, const QString& caption)
+{
+    QMessageBox box(QMessageBox::Question, caption, QString(), QMessageBox::Yes | QMessageBox::No,
+                    parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> QtDialogs::askText(const QString& caption, const QString& prompt,
+                                          const QString& initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parentWindow(), caption, prompt,
+                                               QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> QtDialogs::openFile(const QString& dir, const QString& filter)
+{
+    const QString path = QFileDialog::getOpenFileName(parentWindow(), QString(), dir, filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> QtDialogs::saveFile(const QString& dir, const QString& name,
+                                           const QString& filter)
+{
+    const QString start = name.isEmpty() ? dir : dir + QLatin1Char('/') + name;
+    const QString path = QFileDialog::getSaveFileName(parentWindow(), QString(), start, filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+} // namespace common
