@@ -1,8 +1,8 @@
 #include "chrome.h"
-#include "dialogs.h"
 #include "errorreport.h"
 #include "fakes.h"
 #include "linuxplatform.h"
+#include "qtdialogs.h"
 
 #include <QFile>
 #include <QLabel>

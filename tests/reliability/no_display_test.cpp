@@ -1,6 +1,8 @@
 // Both programs without a display: one line that says why, exit status 1,
 // never Qt's abort. Whether a display is there is the platform plugin's
 // verdict; offscreen (every window test) goes on working.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -34,9 +36,18 @@ Outcome runWithout(const Program& program, const QString& display)
         env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    // Closing tarvo in a test running beside this one ends every process
+    // whose program file is called zifrel. A copy under another name is
+    // spared; a link with the real name keeps what the program calls itself.
+    const QString copy = home.filePath(QString::fromLatin1(program.name) + QStringLiteral("-nodisplay"));
+    const QString link = home.filePath(QStringLiteral("bin/") + QString::fromLatin1(program.name));
+    EXPECT_TRUE(QFile::copy(QString::fromLocal8Bit(program.path), copy));
+    EXPECT_TRUE(QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner));
+    EXPECT_TRUE(QDir(home.path()).mkdir(QStringLiteral("bin")));
+    EXPECT_TRUE(QFile::link(copy, link));
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QString::fromLocal8Bit(program.path), {});
+    p.start(link, {});
     Outcome run;
     if (!p.waitForStarted() || !p.waitForFinished(60000)) {
         p.kill();

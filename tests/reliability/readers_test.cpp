@@ -127,8 +127,9 @@ const Reader kReaders[] = {
          EXPECT_LE(history.entries().size(), zifrel::History::capacity);
          history.add({QStringLiteral("1+1"), QStringLiteral("2")});
          // Behind a link into /proc the write fails; it must say why.
-         if (const auto failed = history.save())
+         if (const auto failed = history.save()) {
              EXPECT_FALSE(failed->isEmpty());
+         }
          return QString();
      }},
 };

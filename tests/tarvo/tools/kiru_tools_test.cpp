@@ -42,6 +42,10 @@ public:
     int killProcessesByName(const QString& fileName) override
     {
         killed << fileName;
+        // Only the test's own calculators (named with this process's id):
+        // "zifrel" itself would end other tests' and the user's calculators.
+        if (!fileName.contains(QString::number(getpid())))
+            return 0;
         return real.killProcessesByName(fileName);
     }
     common::LinuxPlatform real;
