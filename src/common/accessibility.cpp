@@ -169,6 +169,12 @@ bool placedWithoutLayout(QWidget* w)
 
 } // namespace
 
+QString resultFieldDescription(bool english)
+{
+    return english ? QStringLiteral("Result field: shows a calculated result")
+                   : QStringLiteral("Ergebnisfeld: zeigt ein berechnetes Ergebnis");
+}
+
 QString spokenText(const QString& text, bool mnemonic)
 {
     QString out;

@@ -18,6 +18,10 @@ namespace common {
 // language; names set by hand are kept. Returns how many names it set.
 int setAccessibleNamesFromBuddies(QWidget* root);
 
+// The accessible description of a field that shows a calculated result
+// (whether or not it also takes input), German or English.
+QString resultFieldDescription(bool english);
+
 // A label or caption as it should be spoken: markup removed, mnemonic
 // ampersands dropped when `mnemonic`, blanks simplified, a trailing colon or
 // required-field star gone.

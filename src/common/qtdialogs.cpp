@@ -63,6 +63,8 @@ void QtDialogs::message(MessageKind kind, const QString& text)
     QMessageBox box(icon, captionFor(kind), QString(), QMessageBox::Ok, parentWindow());
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
+    // Screen readers announce a dialog by its description.
+    box.setAccessibleDescription(text);
     box.exec();
 }
 
@@ -72,6 +74,7 @@ bool QtDialogs::question(const QString& text, const QString& caption)
                     parentWindow());
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
+    box.setAccessibleDescription(text);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
     return box.exec() == QMessageBox::Yes;

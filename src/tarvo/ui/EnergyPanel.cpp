@@ -1,5 +1,7 @@
 #include "EnergyPanel.h"
 
+#include "accessibility.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,8 +100,10 @@ EnergyPanel::EnergyPanel(const QString& name, std::span<const PanelRow> rows,
         edit->setToolTip(hint);
         edit->setFixedWidth(110);
         edit->setFocusPolicy(row.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
-        if (row.result)
+        if (row.result) {
             edit->setPalette(resultPalette);
+            edit->setAccessibleDescription(common::resultFieldDescription(false));
+        }
         label->setBuddy(edit);
 
         grid->addWidget(label, r, 1);
@@ -111,6 +115,11 @@ EnergyPanel::EnergyPanel(const QString& name, std::span<const PanelRow> rows,
             b->setObjectName(QString::fromLatin1(row.button));
             b->setText(QString::fromUtf8(row.buttonText));
             b->setToolTip(QString::fromUtf8(row.buttonHint));
+            // Both price fields have a conversion key of the same hint: the
+            // name says which field it converts.
+            if (qstrcmp(row.buttonText, "net") == 0)
+                b->setAccessibleName(QString::fromUtf8(row.buttonHint) + QStringLiteral(": ")
+                                     + common::spokenText(label->text(), false));
             // Reached by Tab after the fields (the window orders them), not by a click.
             b->setFocusPolicy(Qt::TabFocus);
             b->setAutoRaise(false);

@@ -35,6 +35,8 @@ TFormAbout::TFormAbout(common::Platform& platform, QWidget* parent)
     : QDialog(parent), platform_(platform)
 {
     setObjectName(QStringLiteral("TFormAbout"));
+    // The caption stays empty: screen readers announce this name instead.
+    setAccessibleName(QStringLiteral("Info"));
     // A dialog frame without a close box; the caption stays empty.
     common::installDialogFrame(this);
     tarvo::placeAtEachOpening(this, tarvo::Place::Owner);

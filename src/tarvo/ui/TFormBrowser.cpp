@@ -16,6 +16,8 @@ TFormBrowser::TFormBrowser(common::Dialogs& dialogs, QWidget* parent)
     , dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("TFormBrowser"));
+    // The caption stays empty: screen readers announce this name instead.
+    setAccessibleName(QStringLiteral("Abschlagszahlung"));
     tarvo::setupToolWindow(this, 11, false);
     tarvo::placeAtEachOpening(this, tarvo::Place::Desktop);
     QWidget* body = common::installRoundedChrome(this);

@@ -13,6 +13,8 @@ TFormHochRech::TFormHochRech(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFormHochRech"));
+    // The caption stays empty: screen readers announce this name instead.
+    setAccessibleName(QStringLiteral(u"Jahresverbrauch schätzen"));
     tarvo::setupToolWindow(this, 11);
     tarvo::placeAtEachOpening(this, tarvo::Place::Owner);
     QPalette silver = palette();

@@ -288,6 +288,12 @@ void TFormProz::createChart()
         return;
     chart1_ = chartModule_->createPie(QStringLiteral("Chart1"), this);
     chart1_->setFixedSize(291, 202);
+    // A picture of the figures in the fields beside it: no stop for Tab, and
+    // a name for screen readers that meet it.
+    chart1_->setAccessibleName(QStringLiteral("Kreisdiagramm der Kostenverteilung"));
+    chart1_->setFocusPolicy(Qt::NoFocus);
+    for (QWidget* part : chart1_->findChildren<QWidget*>())
+        part->setFocusPolicy(Qt::NoFocus);
     chartHolder_->addWidget(chart1_, 0, Qt::AlignRight);
     showSlices();
 }

@@ -59,6 +59,8 @@ TFormSummen::TFormSummen(common::Dialogs& dialogs, QWidget* parent)
     , dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("TFormSummen"));
+    // The caption stays empty: screen readers announce this name instead.
+    setAccessibleName(QStringLiteral("Zwischensummen"));
     tarvo::setupToolWindow(this, 11);
     tarvo::placeAtEachOpening(this, tarvo::Place::Owner);
 
@@ -72,6 +74,9 @@ TFormSummen::TFormSummen(common::Dialogs& dialogs, QWidget* parent)
     Edit1 = new QLineEdit(QStringLiteral("0"), this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setAlignment(Qt::AlignRight);
+    // The copy key beside it is no label; the sum is worked out, not typed.
+    Edit1->setAccessibleName(QStringLiteral("Summe"));
+    Edit1->setAccessibleDescription(common::resultFieldDescription(false));
     tarvo::fitAmounts(Edit1);
     ButtonDel = tarvo::toolButton(QStringLiteral("ButtonDel"), QStringLiteral("Löschen"), this);
     ButtonClose = tarvo::toolButton(QStringLiteral("ButtonClose"), QStringLiteral("Schliessen"), this);
@@ -117,6 +122,9 @@ void TFormSummen::showEvent(QShowEvent* event)
     ListBox2->setVisible(Listennummer > 1);
     LabelName->setText(Listennummer > 1 ? QStringLiteral("Zwischensummen STROM")
                                         : QStringLiteral("Zwischensummen GAS"));
+    // Either list sits under the heading, which names the one shown.
+    ListBox1->setAccessibleName(LabelName->text());
+    ListBox2->setAccessibleName(LabelName->text());
     CalcSum();
 }
 

@@ -18,6 +18,8 @@ TFormZNum::TFormZNum(common::Dialogs& dialogs, QWidget* parent)
     , dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("TFormZNum"));
+    // The caption stays empty: screen readers announce this name instead.
+    setAccessibleName(QStringLiteral(u"Zählernummer"));
     tarvo::setupToolWindow(this, 13);
     tarvo::setClientSize(this, {194, 188});
     tarvo::placeAtEachOpening(this, tarvo::Place::Owner);

@@ -166,7 +166,9 @@ TFormRech::TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidg
     for (QWidget* w : findChildren<QWidget*>(Qt::FindChildrenRecursively))
         if (w->window() == this)
             w->installEventFilter(this);
-    common::setAccessibleNamesFromBuddies(this);
+    // The frameless window has no title for a screen reader to announce.
+    setAccessibleName(QGuiApplication::applicationDisplayName());
+    nameForScreenReaders();
 
     calc_.setHistory(&history_);
     // Written after the key's work, in the next pass of the event loop;
@@ -205,13 +207,10 @@ void TFormRech::buildHeader()
     SpeedButtonHelp = headerButton(QStringLiteral("SpeedButtonHelp"), zifrel::icons::help(),
                                    {22, 25}, Panel4);
     SpeedButtonHelp->setToolTip(QStringLiteral("Hilfe anzeigen"));
-    // These two carry their hint but never show it.
     ButtoniMini = headerButton(QStringLiteral("ButtoniMini"), zifrel::icons::minimise(), {22, 25},
                                Panel4);
-    ButtoniMini->setAccessibleName(QStringLiteral("Minimize window"));
     ButtonClose = headerButton(QStringLiteral("ButtonClose"), zifrel::icons::close(), {22, 25},
                                Panel4);
-    ButtonClose->setAccessibleName(QStringLiteral("Quit"));
 
     auto* row = new QHBoxLayout(Panel4);
     row->setContentsMargins(11, 0, 8, 0);
@@ -430,11 +429,25 @@ void TFormRech::ApplyLanguage()
             b->setToolTip(hint.hint);
     if (PanelVerlauf)
         PanelVerlauf->setHeading(zifrel::historyTexts(calc_.language()).heading);
-    // Picture and symbol keys are spoken by their hints.
-    common::setAccessibleNamesFromBuddies(this);
+    nameForScreenReaders();
     showFormula();
     // Qt's own dialogs in the calculator's language.
     common::setQtLanguage(calc_.language() == 0 ? QLocale::German : QLocale::English);
+}
+
+void TFormRech::nameForScreenReaders()
+{
+    const bool english = calc_.language() != 0;
+    for (const SpokenName& spoken : spokenNames()) {
+        // The controls of this window, and the other windows themselves.
+        for (QWidget* w : findChildren<QWidget*>(QString::fromLatin1(spoken.objectName))) {
+            if (w->window() == this || w->isWindow())
+                w->setAccessibleName(QString::fromUtf8(english ? spoken.english : spoken.german));
+        }
+    }
+    // The input line is where every result appears.
+    Edit1->setAccessibleDescription(common::resultFieldDescription(english));
+    common::setAccessibleNamesFromBuddies(this);
 }
 
 // ---- keyboard ----

@@ -68,6 +68,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Names for screen readers in the current language, where captions and
+    // hints do not give one.
+    void nameForScreenReaders();
     void buildHeader();
     void buildKeypad(QWidget* body);
     void buildMenu();

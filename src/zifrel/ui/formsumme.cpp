@@ -91,6 +91,9 @@ void TFormSumme::FormShow()
     Button1->setText(captions[0]);
     Button2->setText(captions[1]);
     common::setAccessibleNamesFromBuddies(this); // the tax field is named by its label
+    // Net and gross are worked out from each other on every showing.
+    for (QLineEdit* result : {EditNetto, EditBrutto})
+        result->setAccessibleDescription(common::resultFieldDescription(CurLanguage != 0));
 }
 
 void TFormSumme::changeEvent(QEvent* event)

@@ -49,6 +49,44 @@ constexpr KeyDef keys[] = {
     {"BitBtn19", "=", 7, 0, 5, "Calculate", false, P::None, K::Equals},
 };
 
+// Digits and the rounding switch speak by their captions; the calculator's
+// other windows are named here too.
+constexpr SpokenName spoken[] = {
+    // The windows, whose captions stay empty.
+    {"FormAbout", "Info", "About"},
+    {"FormHelp", "Hilfe", "Help"},
+    {"FormSaveRech", "Berechnung speichern", "Save calculation"},
+    {"FormSelect", "Betrag wählen", "Choose amount"},
+    {"FormSumme", "Umsatzsteuer", "Sales taxes"},
+    {"ButtonMenu", "Menü", "Menu"},
+    {"SpeedButtonHelp", "Hilfe", "Help"},
+    {"ButtoniMini", "Minimieren", "Minimize window"},
+    {"ButtonClose", "Beenden", "Quit"},
+    {"Edit1", "Eingabe und Ergebnis", "Input and result"},
+    {"ButtonCipboard", "In die Zwischenablage kopieren", "Copy to clipboard"},
+    {"BitBtn16", "Eingabe löschen", "Clear input"},
+    {"BitBtn13", "Prozent", "Percent"},
+    {"BitBtn17", "x hoch n", "x to the power of n"},
+    {"BitBtn25", "In den Speicher", "Memory in"},
+    {"BitBtn14", "Division", "Division"},
+    {"BitBtn18", "Quadratwurzel", "Square root"},
+    {"BitBtn26", "Aus dem Speicher", "Memory out"},
+    {"BitBtn15", "Multiplikation", "Multiplication"},
+    {"BitBtn23", "Dezimalzeichen", "Decimal separator"},
+    {"BitBtn27", "Speicher löschen", "Memory clear"},
+    {"BitBtn11", "Addition", "Addition"},
+    {"BitBtn12", "Subtraktion", "Subtraction"},
+    {"BitBtn24", "1 durch x", "1 over x"},
+    {"BitBtn20", "Vorzeichen umkehren", "Opposite sign"},
+    {"ButtonHex", "Hexadezimal in Ganzzahl umrechnen", "Hexadecimal to integer"},
+    {"ButtonInt", "Ganzzahl in Hexadezimal umrechnen", "Integer to hexadecimal"},
+    {"ButtonNetto", "Umsatzsteuer herausrechnen", "Remove sales tax"},
+    {"BitBtnUst", "Umsatzsteuer aufschlagen", "Add sales tax"},
+    {"ButtonGanz", "Ganzzahl", "Integer"},
+    {"BitBtn22", "Bearbeitungsmodus", "Edit mode"},
+    {"BitBtn19", "Berechnen", "Calculate"},
+};
+
 // Codes of a German keyboard, for keys without Shift; the operator characters
 // are routed by what they produce first (keyForCharacter).
 constexpr KeyRoute routes[] = {
@@ -87,6 +125,8 @@ constexpr CharacterRoute characterRoutes[] = {
 };
 
 } // namespace
+
+std::span<const SpokenName> spokenNames() { return spoken; }
 
 std::span<const KeyDef> keyTable() { return keys; }
 std::span<const KeyRoute> keyRoutes() { return routes; }

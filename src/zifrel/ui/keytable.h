@@ -29,6 +29,16 @@ struct KeyDef {
 // line and the order in which Esc looks for a cancel key.
 std::span<const KeyDef> keyTable();
 
+// What a screen reader says for a control of the calculator window whose
+// caption is a symbol or whose hint is in one language only.
+struct SpokenName {
+    const char* objectName;
+    const char* german;
+    const char* english;
+};
+
+std::span<const SpokenName> spokenNames();
+
 // A keyboard key routed to a keypad key in keypad and power mode.
 struct KeyRoute {
     Qt::Key key;
