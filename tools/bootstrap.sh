@@ -12,6 +12,10 @@ libgl-dev libx11-dev libxkbcommon-dev libgtest-dev libgmock-dev libbenchmark-dev
 libfparser-dev libmuparser-dev
 fonts-dejavu-core
 desktop-file-utils appstream man-db"
+# The tests alone: the screen reader walk (tests/desktop/atspi_check.sh).
+if [ "$goal" = test ]; then
+    packages="$packages xvfb dbus at-spi2-core python3-pyatspi"
+fi
 
 missing=""
 for p in $packages; do

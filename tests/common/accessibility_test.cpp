@@ -1,5 +1,7 @@
 #include "accessibility.h"
+#include "qtdialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -8,9 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 using common::setAccessibleNamesFromBuddies;
@@ -223,6 +228,28 @@ TEST(AccessibleNames, FollowTheLabelsOnTheNextCall)
     EXPECT_EQ(sum->accessibleName(), QStringLiteral("Subtotal"));
     EXPECT_EQ(memory->accessibleName(), QStringLiteral("Memory value"));
     EXPECT_EQ(setAccessibleNamesFromBuddies(&root), 0);
+}
+
+// Screen readers announce a message box by its description: the message.
+TEST(MessageBoxes, CarryTheirTextAsDescription)
+{
+    common::QtDialogs dialogs;
+    const QString text = QStringLiteral("Ungültige Zahlenangaben!\nBitte prüfen.");
+    auto descriptionOfBox = [](const std::function<void()>& open) {
+        QString description = QStringLiteral("<no box>");
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                description = box->accessibleDescription();
+                box->done(QMessageBox::No);
+            }
+        });
+        poll.start(10);
+        open();
+        return description;
+    };
+    EXPECT_EQ(descriptionOfBox([&] { dialogs.message(common::MessageKind::Error, text); }), text);
+    EXPECT_EQ(descriptionOfBox([&] { dialogs.question(text, QStringLiteral("Tarvo")); }), text);
 }
 
 } // namespace

@@ -8,7 +8,6 @@ description. Run by atspi_check.sh inside a private D-Bus session.
     atspi_walk.py TARVO ZIFREL   (paths of the two programs)
 """
 
-import os
 import subprocess
 import sys
 import time
@@ -302,7 +301,7 @@ def visit(app, where, open_it, closers=CLOSERS, inside=None):
     return window
 
 
-def expect_message(app, main, where, trigger, text):
+def expect_message(app, where, trigger, text):
     """`trigger` opens a message box whose description holds `text`."""
     before = windows(app)
     trigger()
@@ -361,10 +360,8 @@ def tarvo(path):
         except Failure:
             raise Failure("the gas example came to %r, not 1437,25" % total.getText(0, -1))
 
-        def menu_item(name):
-            return lambda menu: press(menu, "menu item", name)
-
-        # The pop-up menu, and the windows behind two of its items.
+        # The pop-up menu, and the windows behind its items (saving and loading
+        # open Qt's file dialogs, the update check goes online).
         for item in ["Info", "Hilfe", "Zählernummer"]:
             visit(app, "tarvo menu", lambda: press(main, "push button", "Menü"),
                   inside=lambda menu, item=item: visit(app, "tarvo " + item,
@@ -374,7 +371,7 @@ def tarvo(path):
             visit(app, "tarvo " + button, lambda: press(main, "push button", button))
 
         put("Zählerstand alt", "abc")
-        expect_message(app, main, "tarvo",
+        expect_message(app, "tarvo",
                        lambda: press(main, "push button", "Berechnen"),
                        "Ungültige Zahlenangaben!")
     finally:
@@ -421,7 +418,7 @@ def zifrel(path):
               inside=lambda menu: visit(app, "zifrel save formula",
                                         lambda: press(menu, "menu item",
                                                       "Berechnung speichern")))
-        expect_message(app, main, "zifrel",
+        expect_message(app, "zifrel",
                        lambda: press(main, "push button", "In die Zwischenablage kopieren"),
                        "Daten kopiert. Einfügen mit STRG+V")
 

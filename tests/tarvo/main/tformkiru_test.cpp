@@ -1,5 +1,6 @@
 #include "EnergyPanel.h"
 #include "TFormKiru.h"
+#include "accessibility.h"
 #include "fakes.h"
 #include "testmain.h"
 
@@ -249,6 +250,22 @@ private slots:
         QCOMPARE(form->EditStromUst2->accessibleName(), QString("Ust Grundpreis"));
         QCOMPARE(form->ButtonMem->accessibleName(), QString("Summe zwischenspeichern"));
         QCOMPARE(form->ButtonAb->accessibleName(), QString("Neue Abschlagszahlung berechnen"));
+        // The two net-price keys of a panel say which field they convert.
+        QCOMPARE(form->ButtomAdd->accessibleName(),
+                 QString("Brutto in Nettopreis umrechnen: KWh-Preis netto"));
+        QCOMPARE(form->ButtonNetB->accessibleName(),
+                 QString("Brutto in Nettopreis umrechnen: Grundpreis/Jahr € netto"));
+    }
+
+    // Fields the calculation fills say so; fields the user fills say nothing of it.
+    void resultFieldsDescribeThemselves()
+    {
+        start();
+        for (QLineEdit* result : {form->Edit3, form->EditKwh, form->EditKosten1, form->EditTotal,
+                                  form->EditSaldo, form->EditStromSaldo})
+            QCOMPARE(result->accessibleDescription(), common::resultFieldDescription(false));
+        for (QLineEdit* input : {form->Edit1, form->EditCent, form->EditAbschlag})
+            QCOMPARE(input->accessibleDescription(), QString());
     }
 
     void newClearsReadingsAndResultsOnly()

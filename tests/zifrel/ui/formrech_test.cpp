@@ -10,6 +10,7 @@
 #include "formselect.h"
 #include "formsumme.h"
 
+#include "accessibility.h"
 #include "buildconfig.h"
 #include "chrome.h"
 #include "fakes.h"
@@ -17,6 +18,7 @@
 #include "testmain.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -1173,26 +1175,55 @@ void FormRechTest::everyControlIsThere()
     }
 }
 
-// Picture keys and symbol keys are named by their hints, fields by the
-// label beside them, and the names follow the language and the labels.
+// Picture keys, symbol keys and windows are named for screen readers in the
+// calculator's language, fields by the label beside them, and the names
+// follow the language and the labels.
 void FormRechTest::screenReaderNamesFollowTheTexts()
 {
-    QCOMPARE(button(QStringLiteral("BitBtn17"))->accessibleName(), QStringLiteral("x hoch n"));
-    QCOMPARE(button(QStringLiteral("ButtonCipboard"))->accessibleName(),
-             QStringLiteral("In Zwischewnablage kopieren"));
-    QCOMPARE(button(QStringLiteral("ButtonClose"))->accessibleName(), QStringLiteral("Quit"));
+    struct Case {
+        const char* objectName;
+        const char* german;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"BitBtn17", "x hoch n", "x to the power of n"},
+        {"BitBtn15", "Multiplikation", "Multiplication"},
+        {"BitBtn11", "Addition", "Addition"},
+        {"BitBtn16", "Eingabe löschen", "Clear input"},
+        {"ButtonCipboard", "In die Zwischenablage kopieren", "Copy to clipboard"},
+        {"ButtonClose", "Beenden", "Quit"},
+        {"BitBtn5", "5", "5"},
+        {"Edit1", "Eingabe und Ergebnis", "Input and result"},
+        {"FormSumme", "Umsatzsteuer", "Sales taxes"},
+    };
+    auto check = [&](bool english) {
+        for (const Case& c : cases) {
+            auto* w = form->findChild<QWidget*>(QString::fromLatin1(c.objectName));
+            QVERIFY2(w, c.objectName);
+            // What the screen reader gets: for a digit, its caption.
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(w);
+            QVERIFY2(spoken, c.objectName);
+            QCOMPARE(spoken->text(QAccessible::Name),
+                     QString::fromUtf8(english ? c.english : c.german));
+        }
+        QCOMPARE(edit()->accessibleDescription(), common::resultFieldDescription(english));
+    };
+    check(false);
     action(QStringLiteral("Englisch"))->trigger();
-    QCOMPARE(button(QStringLiteral("BitBtn17"))->accessibleName(),
-             QStringLiteral("x to the power of n"));
+    check(true);
 
-    QString taxName;
+    QString taxName, netDescription, grossDescription;
     whenShown(form->FormSumme, [&] {
         taxName = form->FormSumme->EditTax->accessibleName();
+        netDescription = form->FormSumme->EditNetto->accessibleDescription();
+        grossDescription = form->FormSumme->EditBrutto->accessibleDescription();
         form->FormSumme->reject();
     });
     clickKeys(QStringLiteral("1 0 0"));
     QTest::mouseClick(button(QStringLiteral("BitBtnUst")), Qt::LeftButton);
     QCOMPARE(taxName, QStringLiteral("Sales taxes"));
+    QCOMPARE(netDescription, common::resultFieldDescription(true));
+    QCOMPARE(grossDescription, common::resultFieldDescription(true));
 
     clickKeys(QStringLiteral("CE 1 2 + ="));
     QCOMPARE(form->FormSaveRech->EditFormel->accessibleName(), QStringLiteral("Subtotal"));
