@@ -398,6 +398,9 @@ def zifrel(path):
         language("Englisch", "Menü", "Formula")
         check_window(main, "zifrel window (English)")
         check_table(main, zifrel_main("en"), "zifrel window (English)")
+        help_window = visit(app, "zifrel help (English)", lambda: press(main, "push button", "Help"))
+        if help_window.name != "Help":
+            fail("zifrel help (English) is named %r, not 'Help'" % help_window.name)
         language("Deutsch", "Menu", "Formel")
 
         visit(app, "zifrel help", lambda: press(main, "push button", "Hilfe"))
