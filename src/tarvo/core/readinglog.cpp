@@ -3,8 +3,11 @@
 #include "linefile.h"
 #include "numbers.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace tarvo {
@@ -13,7 +16,7 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 const QString kCaption = QStringLiteral("Tarvo");
-const QLatin1String kFileHeader("TARVO-ZAEHLERSTAENDE;1");
+const char kFileHeader[] = "TARVO-ZAEHLERSTAENDE;1";
 
 QString dateText(const QDate& d) { return d.toString(kDateFormat); }
 
@@ -84,16 +87,109 @@ bool explainFall(const Meter& meter, Reading& r, const Reading& before, common::
     return false;
 }
 
-double parseFileNumber(const QString& text, qsizetype line)
+common::FileError badLine(qsizetype line, const char* what)
+{
+    return common::FileError(QStringLiteral("Zählerstände, Zeile %1: %2")
+                                 .arg(line + 1)
+                                 .arg(QString::fromUtf8(what))
+                                 .toStdString());
+}
+
+// The file is read as bytes, not decoded whole: a log of many years has
+// tens of thousands of lines, and only notes and names need to be text.
+double parseFileNumber(QByteArrayView text, qsizetype line)
 {
     if (text.isEmpty())
         return 0.0;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text, &ok);
-    if (!ok || !std::isfinite(v))
-        throw common::FileError(
-            QStringLiteral("Zählerstände, Zeile %1: ungültige Zahl").arg(line + 1).toStdString());
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+        throw badLine(line, "ungültige Zahl");
     return v;
+}
+
+int digitsValue(QByteArrayView t)
+{
+    int v = 0;
+    for (const char c : t) {
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return t.isEmpty() ? -1 : v;
+}
+
+// "yyyy-mm-dd"
+QDate parseIsoDate(QByteArrayView t)
+{
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-')
+        return {};
+    return QDate(digitsValue(t.sliced(0, 4)), digitsValue(t.sliced(5, 2)), digitsValue(t.sliced(8, 2)));
+}
+
+// The first `count` fields of a ";" line and the rest (which may hold ";").
+// Empty when the line has fewer fields.
+QVarLengthArray<QByteArrayView, 8> fieldsOf(QByteArrayView line, int count)
+{
+    QVarLengthArray<QByteArrayView, 8> f;
+    qsizetype from = 0;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype at = line.indexOf(';', from);
+        if (at < 0)
+            return {};
+        f.append(line.sliced(from, at - from));
+        from = at + 1;
+    }
+    f.append(line.sliced(from));
+    return f;
+}
+
+Meter meterFromLine(QByteArrayView line, qsizetype n)
+{
+    // The name is last and may hold ";".
+    const auto f = fieldsOf(line, 5);
+    if (f.isEmpty())
+        throw badLine(n, "Zähler unvollständig");
+    Meter m;
+    m.kind = f[1] == "gas" ? MeterKind::Gas : f[1] == "strom" ? MeterKind::Electricity : MeterKind::Other;
+    m.unit = QString::fromUtf8(f[2]);
+    if (!f[3].isEmpty())
+        m.price = parseFileNumber(f[3], n);
+    m.digits = std::clamp(digitsValue(f[4]), 0, 15);
+    m.name = QString::fromUtf8(f[5]);
+    return m;
+}
+
+Reading readingFromLine(QByteArrayView line, qsizetype n)
+{
+    const auto f = fieldsOf(line, 6);
+    if (f.isEmpty())
+        throw badLine(n, "Stand unvollständig");
+    Reading r;
+    r.date = parseIsoDate(f[1]);
+    if (!r.date.isValid())
+        throw badLine(n, "ungültiges Datum");
+    r.value = parseFileNumber(f[2], n);
+    r.event = f[3] == "W" ? ReadingEvent::Exchange : f[3] == "U" ? ReadingEvent::Rollover : ReadingEvent::None;
+    r.oldFinal = parseFileNumber(f[4], n);
+    r.newStart = parseFileNumber(f[5], n);
+    if (!f[6].isEmpty())
+        r.note = QString::fromUtf8(f[6]);
+    return r;
+}
+
+// Kept in date order, one per date, whatever the file says.
+void addInOrder(Meter& m, const Reading& r)
+{
+    if (m.readings.isEmpty() || m.readings.last().date < r.date) {
+        m.readings.append(r);
+        return;
+    }
+    const qsizetype same = m.indexOf(r.date);
+    if (same >= 0)
+        m.readings[same] = r;
+    else
+        m.readings.insert(m.insertPosition(r.date), r);
 }
 
 QString fileNumber(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
@@ -237,7 +333,7 @@ void removeReading(Meter& meter, qsizetype i)
 QStringList logToLines(const ReadingLog& log)
 {
     QStringList lines;
-    lines << QString(kFileHeader);
+    lines << QString::fromLatin1(kFileHeader);
     for (const Meter& m : log.meters) {
         const char* kind = m.kind == MeterKind::Gas ? "gas"
                            : m.kind == MeterKind::Electricity ? "strom"
@@ -260,75 +356,56 @@ QStringList logToLines(const ReadingLog& log)
     return lines;
 }
 
-ReadingLog logFromLines(const QStringList& lines)
+ReadingLog logFromBytes(const QByteArray& bytes)
 {
-    const auto bad = [](qsizetype line, const char* what) {
-        return common::FileError(
-            QStringLiteral("Zählerstände, Zeile %1: %2").arg(line + 1).arg(QString::fromUtf8(what)).toStdString());
-    };
-    if (lines.isEmpty() || lines.first() != kFileHeader)
-        throw bad(0, "keine Datei mit Zählerständen");
+    QByteArrayView rest(bytes);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
     ReadingLog log;
-    for (qsizetype n = 1; n < lines.size(); ++n) {
-        const QString& line = lines.at(n);
-        if (line.isEmpty())
-            continue;
-        if (line.startsWith(QLatin1String("Z;"))) {
-            // The name is last and may hold ";".
-            const QStringList f = line.split(QLatin1Char(';'));
-            if (f.size() < 6)
-                throw bad(n, "Zähler unvollständig");
-            Meter m;
-            m.kind = f[1] == QLatin1String("gas")     ? MeterKind::Gas
-                     : f[1] == QLatin1String("strom") ? MeterKind::Electricity
-                                                      : MeterKind::Other;
-            m.unit = f[2];
-            if (!f[3].isEmpty())
-                m.price = parseFileNumber(f[3], n);
-            m.digits = std::clamp(f[4].toInt(), 0, 15);
-            m.name = f.mid(5).join(QLatin1Char(';'));
-            log.meters.append(m);
-        } else if (line.startsWith(QLatin1String("S;"))) {
+    for (qsizetype n = 0; !rest.isEmpty(); ++n) {
+        qsizetype end = rest.indexOf('\n');
+        QByteArrayView line = end < 0 ? rest : rest.first(end);
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (n == 0) {
+            if (line != kFileHeader)
+                throw badLine(0, "keine Datei mit Zählerständen");
+        } else if (line.startsWith("S;")) {
             if (log.meters.isEmpty())
-                throw bad(n, "Stand ohne Zähler");
-            const QStringList f = line.split(QLatin1Char(';'));
-            if (f.size() < 7)
-                throw bad(n, "Stand unvollständig");
-            Reading r;
-            r.date = QDate::fromString(f[1], Qt::ISODate);
-            if (!r.date.isValid())
-                throw bad(n, "ungültiges Datum");
-            r.value = parseFileNumber(f[2], n);
-            r.event = f[3] == QLatin1String("W")   ? ReadingEvent::Exchange
-                      : f[3] == QLatin1String("U") ? ReadingEvent::Rollover
-                                                   : ReadingEvent::None;
-            r.oldFinal = parseFileNumber(f[4], n);
-            r.newStart = parseFileNumber(f[5], n);
-            r.note = f.mid(6).join(QLatin1Char(';'));
-            QList<Reading>& list = log.meters.last().readings;
-            // Kept in date order, one per date, whatever the file says.
-            if (!list.isEmpty() && !(list.last().date < r.date)) {
-                Meter& m = log.meters.last();
-                const qsizetype same = m.indexOf(r.date);
-                if (same >= 0)
-                    list[same] = r;
-                else
-                    list.insert(m.insertPosition(r.date), r);
-            } else {
-                list.append(r);
-            }
-        } else {
-            throw bad(n, "unbekannte Zeile");
+                throw badLine(n, "Stand ohne Zähler");
+            addInOrder(log.meters.last(), readingFromLine(line, n));
+        } else if (line.startsWith("Z;")) {
+            log.meters.append(meterFromLine(line, n));
+        } else if (!line.isEmpty()) {
+            throw badLine(n, "unbekannte Zeile");
         }
     }
+    if (bytes.isEmpty())
+        throw badLine(0, "keine Datei mit Zählerständen");
     return log;
+}
+
+ReadingLog logFromLines(const QStringList& lines)
+{
+    return logFromBytes(lines.join(QLatin1Char('\n')).toUtf8());
 }
 
 ReadingLog readLog(const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    const QFileInfo info(path);
+    if (!info.exists())
         return defaultLog();
-    return logFromLines(common::readLines(path));
+    // Only a regular file, and no more than its size: a pipe never ends.
+    if (!info.isFile())
+        throw common::FileError("Not a regular file: " + path.toStdString());
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw common::FileError(f.errorString().toStdString());
+    const QByteArray bytes = f.read(info.size());
+    if (f.error() != QFileDevice::NoError)
+        throw common::FileError(f.errorString().toStdString());
+    return logFromBytes(bytes);
 }
 
 void writeLog(const QString& path, const ReadingLog& log)

@@ -86,6 +86,7 @@ inline constexpr const char* kReadingLogFile = "zaehlerstaende.txt";
 QStringList logToLines(const ReadingLog& log);
 // Throws common::FileError naming the line when the file is not a log.
 ReadingLog logFromLines(const QStringList& lines);
+ReadingLog logFromBytes(const QByteArray& bytes);
 // A missing file gives the default log; throws common::FileError otherwise.
 ReadingLog readLog(const QString& path);
 // Crash-safe: the old file stays intact on any failure. Throws common::FileError.
