@@ -8,3 +8,7 @@ project_add_test(NAME tarvo_main_core_tests GTEST CORE
 project_add_test(NAME tarvo_main_window_tests
   SOURCES main/tformkiru_test.cpp
   LIBS tarvo_ui)
+
+project_add_test(NAME tarvo_reading_log_window_tests GTEST
+  SOURCES main/ablesung_test.cpp
+  LIBS tarvo_ui)

@@ -12,7 +12,8 @@
 // The meter-reading log: per meter, dated readings, checked on entry, with
 // the consumption between them computed through meter exchanges and
 // roll-overs. Qt Core only; the window shows what these functions return.
-namespace tarvo {
+namespace tarvo
+{
 
 enum class MeterKind { Gas, Electricity, Other };
 
@@ -20,7 +21,7 @@ enum class MeterKind { Gas, Electricity, Other };
 enum class ReadingEvent {
     None,
     Exchange, // the meter was replaced: oldFinal on the old, newStart on the new one
-    Rollover  // a meter with `digits` digits passed its highest value
+    Rollover // a meter with `digits` digits passed its highest value
 };
 
 struct Reading {
@@ -40,8 +41,8 @@ struct Meter {
     QString name;
     QString unit;
     std::optional<double> price; // euro per unit, added meters only
-    int digits = 0;              // 0: no fixed count, so no roll-over
-    QList<Reading> readings;     // ascending by date, one per date
+    int digits = 0; // 0: no fixed count, so no roll-over
+    QList<Reading> readings; // ascending by date, one per date
 
     // Consumption from the reading before index i (> 0) to reading i.
     double consumptionTo(qsizetype i) const;
@@ -103,8 +104,8 @@ struct MainWindowHandOver {
     QString refusal; // empty: hand over; otherwise the message, nothing handed
 };
 // Readings of `meter` (gas or electricity) within [from, to].
-MainWindowHandOver handOverToMainWindow(const Meter& meter, const QDate& from, const QDate& to,
-                                        const QLocale& locale);
+MainWindowHandOver handOverToMainWindow(
+    const Meter& meter, const QDate& from, const QDate& to, const QLocale& locale);
 
 // The bill check takes the dated readings of the period as they are, events
 // included, and computes through them itself.
