@@ -3,8 +3,10 @@
 #include "EnergyPanel.h"
 #include "TFormKiru.h"
 #include "calculation.h"
+#include "consumptionchartmodule.h"
 #include "dialogs.h"
 #include "linefile.h"
+#include "modules.h"
 #include "numbers.h"
 #include "readingcsv.h"
 #include "readingforecast.h"
@@ -320,6 +322,8 @@ Spread TFormAblesung::spread() const
 
 void TFormAblesung::refreshForecast()
 {
+    if (chartWindow_ && chartWindow_->isVisible())
+        refreshChart();
     const QLocale locale;
     const Meter& m = meter();
     Forecast f = forecastYear(m, yearStart(), spread());
@@ -493,7 +497,86 @@ void TFormAblesung::ButtonExportClick()
     }
 }
 
-void TFormAblesung::ButtonDiagrammClick() { }
+void TFormAblesung::ButtonDiagrammClick()
+{
+    if (!chartWindow_) {
+        // Qt Charts comes with its module, on the first chart only.
+        chartModule_
+            = common::loadModule<modules::ConsumptionChartModule>(QStringLiteral("tarvo_piechart"));
+        if (!chartModule_) {
+            form_.dialogs().message(MessageKind::Error,
+                QStringLiteral("Das Diagramm ist nicht verfügbar (Modul tarvo_piechart fehlt)."));
+            return;
+        }
+        chartWindow_ = new QWidget(this, Qt::Window);
+        chartWindow_->setObjectName(QStringLiteral("FormAblesungDiagramm"));
+        chartWindow_->setWindowTitle(QStringLiteral("Verbrauch je Monat"));
+        auto* layout = new QVBoxLayout(chartWindow_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        chart_
+            = chartModule_->createConsumptionChart(QStringLiteral("ChartVerbrauch"), chartWindow_);
+        layout->addWidget(chart_);
+        chartWindow_->resize(760, 460);
+    }
+    refreshChart();
+    chartWindow_->show();
+    chartWindow_->raise();
+    chartWindow_->activateWindow();
+}
+
+void TFormAblesung::refreshChart()
+{
+    if (!chart_)
+        return;
+    const QLocale locale;
+    const Meter& m = meter();
+    const QDate start = yearStart();
+    const ChartData d = chartData(m, start, spread());
+    modules::ConsumptionChart c;
+    c.unit = m.unit;
+    c.months = d.months;
+    const auto yearName = [](const QDate& from) {
+        return QStringLiteral("%1 bis %2")
+            .arg(from.toString(QStringLiteral("MM/yyyy")),
+                from.addYears(1).addDays(-1).toString(QStringLiteral("MM/yyyy")));
+    };
+    c.currentName = yearName(start);
+    c.previousName = yearName(start.addYears(-1));
+    const auto tip = [&](const MonthFigure& f) {
+        return QStringLiteral("%1: %2 %3, %4 am Tag (%5 von %6 Tagen zwischen Ständen)")
+            .arg(locale.toString(f.start, QStringLiteral("MMMM yyyy")),
+                common::formatFixed(f.value, 1, locale), m.unit,
+                common::formatFixed(
+                    f.coveredDays > 0 ? f.value / double(f.coveredDays) : 0.0, 2, locale))
+            .arg(f.coveredDays)
+            .arg(f.days);
+    };
+    for (const MonthFigure& f : d.current) {
+        c.current << f.value;
+        c.currentTips << tip(f);
+    }
+    for (const MonthFigure& f : d.previous) {
+        c.previous << f.value;
+        c.previousTips << tip(f);
+    }
+    // The current year's readings, placed within their month.
+    c.readingsName = QStringLiteral("Stände");
+    for (const auto& [date, value] : d.readings) {
+        if (date < start)
+            continue;
+        int k = 0;
+        while (k < 11 && start.addMonths(k + 1) <= date)
+            ++k;
+        const QDate monthStart = start.addMonths(k);
+        const double within
+            = double(monthStart.daysTo(date)) / double(monthStart.daysTo(start.addMonths(k + 1)));
+        c.readings << QPointF(k - 0.5 + within, value);
+        c.readingTips << QStringLiteral("%1: Stand %2 %3")
+                             .arg(date.toString(kDate), common::formatGeneral(value, locale),
+                                 m.unit);
+    }
+    chartModule_->setConsumption(chart_, c);
+}
 
 void TFormAblesung::ButtonUebernehmenClick()
 {

@@ -15,7 +15,7 @@ class TFormKiru;
 
 namespace modules
 {
-class PieChartModule;
+class ConsumptionChartModule;
 }
 
 // The meter-reading log: a modeless window beside the main window. Nothing
@@ -65,6 +65,7 @@ private:
     void refreshMeters();
     void refreshReadings();
     void refreshForecast();
+    void refreshChart();
     tarvo::Meter& meter();
     QDate yearStart() const;
     tarvo::Spread spread() const;
@@ -74,6 +75,7 @@ private:
     tarvo::ReadingLog log_;
     bool loaded_ = false;
     bool writable_ = true; // false after a damaged file: it is never overwritten
+    QWidget* chartWindow_ = nullptr; // made on the first "Diagramm"
     QWidget* chart_ = nullptr;
-    modules::PieChartModule* chartModule_ = nullptr;
+    modules::ConsumptionChartModule* chartModule_ = nullptr;
 };

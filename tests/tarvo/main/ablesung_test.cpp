@@ -173,3 +173,21 @@ TEST_F(AblesungWindow, ADamagedLogIsReportedAndNeverOverwritten)
     EXPECT_EQ(
         logFile(), QByteArray("TARVO-ZAEHLERSTAENDE;1\r\nZ;gas;m3;;0;\r\nS;2024-02-30;1;;;;\r\n"));
 }
+
+TEST_F(AblesungWindow, ChartFromItsModuleOnFirstUse)
+{
+    trigger("Zaehlerstaende1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    const QDate start = QDate::currentDate().addDays(-70);
+    w->EditJahresbeginn->setText(start.toString(QStringLiteral("dd.MM.")));
+    enter(w, start, QStringLiteral("100"));
+    enter(w, start.addDays(35), QStringLiteral("450"));
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("ChartVerbrauch")));
+    w->ButtonDiagrammClick();
+    auto* chart = w->findChild<QWidget*>(QStringLiteral("ChartVerbrauch"));
+    ASSERT_TRUE(chart) << dialogs.messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(chart->window()->isVisible());
+    const QImage shot = chart->window()->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+}
