@@ -115,7 +115,7 @@ ChartData chartData(const Meter& meter, const QDate& yearStart, Spread spread)
     d.current = monthlyConsumption(curve, yearStart);
     d.previous = monthlyConsumption(curve, before);
     for (const MonthFigure& m : d.current)
-        d.months << de.toString(m.start, QStringLiteral("MMM yy"));
+        d.months << de.toString(m.start, QStringLiteral("MMM"));
     const QDate end = yearStart.addYears(1);
     for (qsizetype i = meter.insertPosition(before);
          i < meter.readings.size() && meter.readings.at(i).date < end; ++i)

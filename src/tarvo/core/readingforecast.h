@@ -60,7 +60,7 @@ QList<MonthFigure> monthlyConsumption(const ConsumptionCurve& curve, const QDate
 // What the chart shows: the months of the current billing year against the
 // year before, and the readings of both years as points.
 struct ChartData {
-    QStringList months; // "Jan 2024", ...
+    QStringList months; // "Jan.", ... (the years are the series' names)
     QList<MonthFigure> current;
     QList<MonthFigure> previous;
     QList<std::pair<QDate, double>> readings;

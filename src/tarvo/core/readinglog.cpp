@@ -193,10 +193,10 @@ Reading readingFromLine(QByteArrayView line, qsizetype n)
 }
 
 // Kept in date order, one per date, whatever the file says.
-void addInOrder(Meter& m, const Reading& r)
+void addInOrder(Meter& m, Reading&& r)
 {
     if (m.readings.isEmpty() || m.readings.last().date < r.date) {
-        m.readings.append(r);
+        m.readings.append(std::move(r));
         return;
     }
     const qsizetype same = m.indexOf(r.date);
@@ -343,10 +343,22 @@ bool enterReading(Meter& meter, Reading r, common::Dialogs& dialogs, const QLoca
     return true;
 }
 
-void removeReading(Meter& meter, qsizetype i)
+QString removeReading(Meter& meter, qsizetype i, const QLocale& locale)
 {
-    if (i >= 0 && i < meter.readings.size())
-        meter.readings.removeAt(i);
+    if (i < 0 || i >= meter.readings.size())
+        return {};
+    const Reading gone = meter.readings.takeAt(i);
+    // Without it, the reading after might fall below the one before.
+    if (i > 0 && i < meter.readings.size() && meter.consumptionTo(i) < 0) {
+        meter.readings.insert(i, gone);
+        return QStringLiteral("Ohne den Stand vom %1 wäre der Stand vom %2 (%3) niedriger als der "
+                              "vom %4 (%5). Der Stand wurde nicht gelöscht.")
+            .arg(dateText(gone.date), dateText(meter.readings.at(i + 1).date),
+                number(meter.readings.at(i + 1).value, locale),
+                dateText(meter.readings.at(i - 1).date),
+                number(meter.readings.at(i - 1).value, locale));
+    }
+    return {};
 }
 
 QStringList logToLines(const ReadingLog& log)

@@ -34,6 +34,14 @@ struct Reading {
     bool operator==(const Reading&) const = default;
 };
 
+} // namespace tarvo
+
+// Its members move in memory without harm, so long lists grow by moving bytes.
+Q_DECLARE_TYPEINFO(tarvo::Reading, Q_RELOCATABLE_TYPE);
+
+namespace tarvo
+{
+
 struct Meter {
     MeterKind kind = MeterKind::Other;
     // Gas and electricity take their names from the meter numbers at the
@@ -77,8 +85,10 @@ std::optional<double> medianDailyConsumption(const Meter& meter);
 // then a daily consumption above three times the median (typing slip?).
 bool enterReading(Meter& meter, Reading reading, common::Dialogs& dialogs, const QLocale& locale);
 
-// Removes the reading at index i.
-void removeReading(Meter& meter, qsizetype i);
+// Removes the reading at index i, unless the reading after it would then
+// fall below the one before (an exchange there computes through): then the
+// message why, and nothing removed.
+QString removeReading(Meter& meter, qsizetype i, const QLocale& locale);
 
 // --- The log's file in the data folder: one line per meter or reading,
 // locale-free (ISO dates, "." decimals), so it reads the same everywhere.

@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 using common::MessageKind;
 using namespace tarvo;
@@ -76,6 +77,7 @@ TFormAblesung::TFormAblesung(TFormKiru& form)
     ListStaende->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListStaende->verticalHeader()->hide();
     ListStaende->horizontalHeader()->setStretchLastSection(true);
+    ListStaende->setWordWrap(false);
     grid->addWidget(ListStaende, 0, 1);
 
     auto* entry = new QHBoxLayout;
@@ -279,7 +281,8 @@ void TFormAblesung::refreshReadings()
         const Reading& r = m.readings.at(i);
         QString consumption;
         if (i > 0)
-            consumption = common::formatGeneral(m.consumptionTo(i), locale);
+            consumption
+                = common::formatGeneral(std::round(m.consumptionTo(i) * 1000.0) / 1000.0, locale);
         if (r.event == ReadingEvent::Exchange)
             consumption += QStringLiteral(" (Wechsel: alt bis %1, neu ab %2)")
                                .arg(common::formatGeneral(r.oldFinal, locale),
@@ -383,7 +386,10 @@ void TFormAblesung::ButtonLoeschenClick()
             QStringLiteral("Den Stand vom %1 löschen?").arg(r.date.toString(kDate)),
             QStringLiteral("Tarvo")))
         return;
-    removeReading(meter(), row);
+    if (const QString refused = removeReading(meter(), row, QLocale()); !refused.isEmpty()) {
+        form_.dialogs().message(MessageKind::Error, refused);
+        return;
+    }
     save();
     refreshReadings();
     refreshForecast();

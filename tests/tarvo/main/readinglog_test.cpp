@@ -134,6 +134,24 @@ TEST(ReadingChecks, ReadingAboveTheNextOneIsRefused)
     EXPECT_EQ(m.readings.at(1).value, 1050);
 }
 
+TEST(ReadingChecks, RemovingAnExchangeThatHoldsTheRestTogetherIsRefused)
+{
+    // 1000, 1200, exchange on 01.03. (old meter ended at 1250, new one at 50), 150.
+    Meter m = meterWith({ { d(1, 1, 2024), 1000 }, { d(1, 2, 2024), 1200 } });
+    m.readings.append({ d(1, 3, 2024), 50, {}, ReadingEvent::Exchange, 1250, 0 });
+    m.readings.append({ d(1, 4, 2024), 150, {}, ReadingEvent::None, 0, 0 });
+    // Without the exchange, 150 would follow 1200.
+    EXPECT_EQ(removeReading(m, 2, de),
+        QStringLiteral("Ohne den Stand vom 01.03.2024 wäre der Stand vom 01.04.2024 (150) "
+                       "niedriger als der vom 01.02.2024 (1200). Der Stand wurde nicht gelöscht."));
+    EXPECT_EQ(m.readings.size(), 4);
+    EXPECT_EQ(m.readings[2].event, ReadingEvent::Exchange);
+    // The reading before the exchange may go: (1250 - 1000) + 50 computes through.
+    EXPECT_TRUE(removeReading(m, 1, de).isEmpty());
+    ASSERT_EQ(m.readings.size(), 3);
+    EXPECT_DOUBLE_EQ(m.consumptionTo(1), 300);
+}
+
 TEST(ReadingChecks, DailyConsumptionAboveThreeTimesTheMedianAsks)
 {
     // Intervals of 10 days: 100, 100, 120, 80 -> daily 10, 10, 12, 8; median (10 + 10) / 2 = 10.
