@@ -22,7 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -52,6 +52,74 @@ template <class Fields> Fields panelFields(EnergyPanel* panel, const auto& refs)
 
 } // namespace
 
+// The readings of one meter as table rows, texts made when a row is shown:
+// a log of twenty years has thousands of rows per meter.
+class ReadingsModel : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void show(const Meter* meter)
+    {
+        beginResetModel();
+        meter_ = meter;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() || !meter_ ? 0 : int(meter_->readings.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : 4;
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        static const char* const names[] = { "Datum", "Stand", "Verbrauch", "Notiz" };
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
+            return QString::fromLatin1(names[section]);
+        return {};
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!meter_ || !index.isValid() || index.row() >= meter_->readings.size())
+            return {};
+        if (role == Qt::TextAlignmentRole)
+            return index.column() == 1 || index.column() == 2
+                ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole)
+            return {};
+        const QLocale locale;
+        const int i = index.row();
+        const Reading& r = meter_->readings.at(i);
+        switch (index.column()) {
+        case 0:
+            return r.date.toString(kDate);
+        case 1:
+            return common::formatGeneral(r.value, locale);
+        case 2: {
+            QString text;
+            if (i > 0)
+                text = common::formatGeneral(
+                    std::round(meter_->consumptionTo(i) * 1000.0) / 1000.0, locale);
+            if (r.event == ReadingEvent::Exchange)
+                text += QStringLiteral(" (Wechsel: alt bis %1, neu ab %2)")
+                            .arg(common::formatGeneral(r.oldFinal, locale),
+                                common::formatGeneral(r.newStart, locale));
+            else if (r.event == ReadingEvent::Rollover)
+                text += QStringLiteral(" (Überlauf)");
+            return text;
+        }
+        default:
+            return r.note;
+        }
+    }
+
+private:
+    const Meter* meter_ = nullptr;
+};
+
 TFormAblesung::TFormAblesung(TFormKiru& form)
     : QWidget(&form, Qt::Window)
     , form_(form)
@@ -69,10 +137,10 @@ TFormAblesung::TFormAblesung(TFormKiru& form)
     left->addWidget(ButtonZaehlerNeu);
     grid->addLayout(left, 0, 0, 3, 1);
 
-    ListStaende = new QTableWidget(0, 4, this);
+    ListStaende = new QTableView(this);
     ListStaende->setObjectName(QStringLiteral("ListStaende"));
-    ListStaende->setHorizontalHeaderLabels({ QStringLiteral("Datum"), QStringLiteral("Stand"),
-        QStringLiteral("Verbrauch"), QStringLiteral("Notiz") });
+    readings_ = new ReadingsModel(this);
+    ListStaende->setModel(readings_);
     ListStaende->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListStaende->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListStaende->verticalHeader()->hide();
@@ -272,33 +340,9 @@ void TFormAblesung::refreshMeters()
 
 void TFormAblesung::refreshReadings()
 {
-    const QLocale locale;
     const Meter& m = meter();
     CheckBoxGradtage->setEnabled(m.kind == MeterKind::Gas);
-    ListStaende->setUpdatesEnabled(false);
-    ListStaende->setRowCount(int(m.readings.size()));
-    for (int i = 0; i < m.readings.size(); ++i) {
-        const Reading& r = m.readings.at(i);
-        QString consumption;
-        if (i > 0)
-            consumption
-                = common::formatGeneral(std::round(m.consumptionTo(i) * 1000.0) / 1000.0, locale);
-        if (r.event == ReadingEvent::Exchange)
-            consumption += QStringLiteral(" (Wechsel: alt bis %1, neu ab %2)")
-                               .arg(common::formatGeneral(r.oldFinal, locale),
-                                   common::formatGeneral(r.newStart, locale));
-        else if (r.event == ReadingEvent::Rollover)
-            consumption += QStringLiteral(" (Überlauf)");
-        const QStringList cells { r.date.toString(kDate), common::formatGeneral(r.value, locale),
-            consumption, r.note };
-        for (int c = 0; c < 4; ++c) {
-            auto* item = new QTableWidgetItem(cells.at(c));
-            if (c == 1 || c == 2)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            ListStaende->setItem(i, c, item);
-        }
-    }
-    ListStaende->setUpdatesEnabled(true);
+    readings_->show(&m);
     if (!m.readings.isEmpty())
         ListStaende->scrollToBottom();
 }
@@ -378,7 +422,7 @@ void TFormAblesung::ButtonEintragenClick()
 
 void TFormAblesung::ButtonLoeschenClick()
 {
-    const int row = ListStaende->currentRow();
+    const int row = ListStaende->currentIndex().isValid() ? ListStaende->currentIndex().row() : -1;
     if (row < 0 || row >= meter().readings.size())
         return;
     const Reading& r = meter().readings.at(row);
@@ -433,6 +477,7 @@ void TFormAblesung::ButtonZaehlerNeuClick()
         }
         m.digits = *n;
     }
+    readings_->show(nullptr); // the list of meters may move in memory
     log_.meters.append(m);
     save();
     refreshMeters();

@@ -10,7 +10,8 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class ReadingsModel;
 class TFormKiru;
 
 namespace modules
@@ -40,7 +41,7 @@ public:
     void selectMeter(int index);
 
     QListWidget* ListZaehler;
-    QTableWidget* ListStaende;
+    QTableView* ListStaende;
     QDateEdit* EditDatum;
     QLineEdit* EditStand;
     QLineEdit* EditNotiz;
@@ -75,6 +76,7 @@ private:
     tarvo::ReadingLog log_;
     bool loaded_ = false;
     bool writable_ = true; // false after a damaged file: it is never overwritten
+    ReadingsModel* readings_ = nullptr;
     QWidget* chartWindow_ = nullptr; // made on the first "Diagramm"
     QWidget* chart_ = nullptr;
     modules::ConsumptionChartModule* chartModule_ = nullptr;

@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -60,6 +60,11 @@ protected:
         QTest::mouseClick(w->ButtonEintragen, Qt::LeftButton);
     }
 
+    static QString cell(TFormAblesung* w, int row, int column)
+    {
+        return w->ListStaende->model()->index(row, column).data().toString();
+    }
+
     QByteArray logFile() const
     {
         QFile f(tmp.path() + QStringLiteral("/velmora/zaehlerstaende.txt"));
@@ -88,8 +93,8 @@ TEST_F(AblesungWindow, AddReadingsConfirmAnExchangeAndHandThemToTheMainWindow)
     enter(w, start, QStringLiteral("1000"));
     enter(w, start.addDays(10), QStringLiteral("1100,5"));
     EXPECT_TRUE(dialogs.shown.isEmpty());
-    ASSERT_EQ(w->ListStaende->rowCount(), 2);
-    EXPECT_EQ(w->ListStaende->item(1, 2)->text(), QStringLiteral("100,5"));
+    ASSERT_EQ(w->ListStaende->model()->rowCount(), 2);
+    EXPECT_EQ(cell(w, 1, 2), QStringLiteral("100,5"));
     EXPECT_TRUE(logFile().contains("S;" + start.toString(Qt::ISODate).toLatin1() + ";1000;"));
 
     // Handed over while no exchange lies in the year: the electricity panel shows both.
@@ -105,9 +110,9 @@ TEST_F(AblesungWindow, AddReadingsConfirmAnExchangeAndHandThemToTheMainWindow)
     enter(w, exchange, QStringLiteral("50"));
     ASSERT_EQ(dialogs.shown.size(), 3);
     EXPECT_EQ(dialogs.shown[0].what, QStringLiteral("question"));
-    ASSERT_EQ(w->ListStaende->rowCount(), 3);
+    ASSERT_EQ(w->ListStaende->model()->rowCount(), 3);
     // 1100,5 -> 1180 on the old meter, 0 -> 50 on the new one.
-    EXPECT_TRUE(w->ListStaende->item(2, 2)->text().startsWith(QStringLiteral("129,5 (Wechsel")));
+    EXPECT_TRUE(cell(w, 2, 2).startsWith(QStringLiteral("129,5 (Wechsel")));
     EXPECT_TRUE(logFile().contains(";50;W;1180;0;"));
     EXPECT_TRUE(w->LabelPrognose->text().contains(QStringLiteral("Nachzahlung"))
         || w->LabelPrognose->text().contains(QStringLiteral("Guthaben")))
@@ -126,7 +131,7 @@ TEST_F(AblesungWindow, AddReadingsConfirmAnExchangeAndHandThemToTheMainWindow)
     // A reading lower still, not an exchange and no roll-over: nothing stored.
     dialogs.clear();
     enter(w, start.addDays(30), QStringLiteral("40"));
-    EXPECT_EQ(w->ListStaende->rowCount(), 3);
+    EXPECT_EQ(w->ListStaende->model()->rowCount(), 3);
     EXPECT_EQ(
         dialogs.messages(), QStringList { QStringLiteral("Der Stand wurde nicht eingetragen.") });
 }
