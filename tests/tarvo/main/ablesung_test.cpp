@@ -196,3 +196,37 @@ TEST_F(AblesungWindow, ChartFromItsModuleOnFirstUse)
     const QImage shot = chart->window()->grab().toImage();
     EXPECT_FALSE(shot.isNull());
 }
+
+TEST_F(AblesungWindow, ImportShowsTheRowsAsReadAndLetsTheUserSwitchTheDecimals)
+{
+    const QString path = tmp.filePath(QStringLiteral("zaehler.csv"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Datum;Stand\r\n01.01.2024;10.000\r\n01.02.2024;10.250\r\nkaputt;1\r\n");
+    f.close();
+    trigger("Zaehlerstaende1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    // Guessed: "." groups thousands. The user says no, then no to the other reading: nothing.
+    dialogs.textAnswers << path;
+    w->ButtonImportClick();
+    ASSERT_EQ(dialogs.shown.size(), 3);
+    EXPECT_TRUE(dialogs.shown[1].text.startsWith(QStringLiteral(
+        "Gelesen mit Dezimalkomma (\"10.000\" = zehntausend):\n\nZeile 2: 01.01.2024  10000")))
+        << dialogs.shown[1].text.toStdString();
+    EXPECT_TRUE(dialogs.shown[1].text.contains(QStringLiteral("Zeile 4: kein Datum")));
+    EXPECT_EQ(dialogs.shown[2].text, QStringLiteral("Stattdessen mit Dezimalpunkt lesen?"));
+    EXPECT_TRUE(w->log().meters[0].readings.isEmpty());
+
+    // Switched to "." and taken: ten and ten and a quarter; the bad line is named.
+    dialogs.clear();
+    dialogs.textAnswers << path;
+    dialogs.questionAnswers << false << true << true;
+    w->ButtonImportClick();
+    ASSERT_EQ(w->log().meters[0].readings.size(), 2);
+    EXPECT_EQ(w->log().meters[0].readings[1].value, 10.25);
+    EXPECT_EQ(dialogs.messages(),
+        QStringList { QStringLiteral("Nicht übernommen:\nZeile 4: kein Datum (dd.mm.yyyy oder "
+                                     "yyyy-mm-dd): \"kaputt\"") });
+    EXPECT_TRUE(logFile().contains(";10.25;"));
+}
