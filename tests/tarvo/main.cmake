@@ -2,8 +2,13 @@
 # code, and the window driven as a user would.
 project_add_test(NAME tarvo_main_core_tests GTEST CORE
   SOURCES main/calculation_test.cpp main/settings_test.cpp main/degreedays_test.cpp
+    main/readinglog_test.cpp main/readingcsv_test.cpp
   LIBS tarvo_core)
 
 project_add_test(NAME tarvo_main_window_tests
   SOURCES main/tformkiru_test.cpp
+  LIBS tarvo_ui)
+
+project_add_test(NAME tarvo_reading_log_window_tests GTEST
+  SOURCES main/ablesung_test.cpp
   LIBS tarvo_ui)

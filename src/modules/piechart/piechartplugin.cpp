@@ -1,15 +1,29 @@
+#include "consumptionchartmodule.h"
 #include "piechartmodule.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCursor>
+#include <QScatterSeries>
+#include <QToolTip>
+#include <QValueAxis>
+#include <algorithm>
 
 #include <QChart>
 #include <QChartView>
 #include <QPieSeries>
 
-namespace {
+namespace
+{
 
-class PieChartPlugin : public QObject, public modules::PieChartModule {
+class PieChartPlugin : public QObject,
+                       public modules::PieChartModule,
+                       public modules::ConsumptionChartModule
+{
     Q_OBJECT
     Q_PLUGIN_METADATA(IID TARVO_PIECHART_MODULE_IID)
-    Q_INTERFACES(modules::PieChartModule)
+    Q_INTERFACES(modules::PieChartModule modules::ConsumptionChartModule)
 
 public:
     QWidget* createPie(const QString& objectName, QWidget* parent) override
@@ -41,6 +55,94 @@ public:
         series->clear();
         for (const auto& [label, value] : slices)
             series->append(label, value);
+    }
+
+    QWidget* createConsumptionChart(const QString& objectName, QWidget* parent) override
+    {
+        auto* chart = new QChart;
+        chart->setTheme(QChart::ChartThemeBlueNcs);
+        chart->legend()->setAlignment(Qt::AlignBottom);
+        auto* view = new QChartView(chart, parent);
+        view->setObjectName(objectName);
+        view->setRenderHint(QPainter::Antialiasing);
+        return view;
+    }
+
+    void setConsumption(QWidget* widget, const modules::ConsumptionChart& data) override
+    {
+        auto* view = qobject_cast<QChartView*>(widget);
+        if (!view)
+            return;
+        QChart* chart = view->chart();
+        chart->removeAllSeries();
+        for (QAbstractAxis* axis : chart->axes())
+            chart->removeAxis(axis);
+
+        auto* bars = new QBarSeries;
+        bars->setObjectName(QStringLiteral("SeriesMonate"));
+        const auto addSet
+            = [bars](const QString& name, const QList<double>& values, const QStringList& tips) {
+                  auto* set = new QBarSet(name);
+                  for (double v : values)
+                      set->append(v);
+                  bars->append(set);
+                  // The figures of a bar while the mouse is on it.
+                  QObject::connect(set, &QBarSet::hovered, set, [tips](bool on, int index) {
+                      if (on && index >= 0 && index < tips.size())
+                          QToolTip::showText(QCursor::pos(), tips.at(index));
+                      else
+                          QToolTip::hideText();
+                  });
+              };
+        addSet(data.previousName, data.previous, data.previousTips);
+        addSet(data.currentName, data.current, data.currentTips);
+        chart->addSeries(bars);
+
+        auto* months = new QBarCategoryAxis;
+        months->append(data.months);
+        chart->addAxis(months, Qt::AlignBottom);
+        bars->attachAxis(months);
+        auto* amount = new QValueAxis;
+        amount->setTitleText(data.unit);
+        amount->setLabelFormat(QStringLiteral("%.0f"));
+        double top = 0;
+        for (double v : data.current + data.previous)
+            top = std::max(top, v);
+        amount->setRange(0, top > 0 ? top * 1.1 : 1);
+        chart->addAxis(amount, Qt::AlignLeft);
+        bars->attachAxis(amount);
+
+        if (data.readings.isEmpty())
+            return;
+        auto* points = new QScatterSeries;
+        points->setObjectName(QStringLiteral("SeriesStaende"));
+        points->setName(data.readingsName);
+        points->setMarkerSize(7);
+        points->append(data.readings);
+        chart->addSeries(points);
+        // The readings on their own scale, placed along the same months.
+        auto* along = new QValueAxis;
+        along->setRange(-0.5, double(data.months.size()) - 0.5);
+        along->setVisible(false);
+        chart->addAxis(along, Qt::AlignBottom);
+        points->attachAxis(along);
+        auto* reading = new QValueAxis;
+        reading->setTitleText(QStringLiteral("Stand"));
+        reading->setLabelFormat(QStringLiteral("%.0f"));
+        const auto [low, high] = std::minmax_element(data.readings.cbegin(), data.readings.cend(),
+            [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+        const double margin = std::max(1.0, (high->y() - low->y()) * 0.05);
+        reading->setRange(low->y() - margin, high->y() + margin);
+        chart->addAxis(reading, Qt::AlignRight);
+        points->attachAxis(reading);
+        QObject::connect(points, &QScatterSeries::hovered, points,
+            [readings = data.readings, tips = data.readingTips](const QPointF& p, bool on) {
+                const qsizetype i = readings.indexOf(p);
+                if (on && i >= 0 && i < tips.size())
+                    QToolTip::showText(QCursor::pos(), tips.at(i));
+                else
+                    QToolTip::hideText();
+            });
     }
 };
 

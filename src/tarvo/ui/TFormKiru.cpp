@@ -2,6 +2,7 @@
 
 #include "EnergyPanel.h"
 #include "KiruTools.h"
+#include "TFormAblesung.h"
 #include "TFormAbout.h"
 #include "TFormFreeware.h"
 #include "TFormHilfe.h"
@@ -341,6 +342,10 @@ void TFormKiru::buildMenus()
     BerechnungLaden1 = entry(Popup2, "BerechnungLaden1", QStringLiteral("Berechnung laden"));
     Popup2->addSeparator();
     Zhlernummern1 = entry(Popup2, "Zhlernummern1", QStringLiteral(u"Zählernummer"));
+    connect(entry(Popup2, "Zaehlerstaende1", QStringLiteral(u"Zählerstände…")), &QAction::triggered,
+            this, [this] { TFormAblesung::open(*this); });
+    connect(entry(Popup2, "StandProtokoll1", QStringLiteral(u"Stand ins Protokoll…")),
+            &QAction::triggered, this, [this] { TFormAblesung::proposeFromMainWindow(*this); });
     Popup2->addSeparator();
     Updates2 = entry(Popup2, "Updates2", QStringLiteral("Updates"));
     Hilfe1 = entry(Popup2, "Hilfe1", QStringLiteral("Hilfe"));

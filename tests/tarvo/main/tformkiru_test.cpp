@@ -376,8 +376,8 @@ private slots:
         for (QAction* a : form->Popup2->actions())
             entries << (a->isSeparator() ? QString("-") : a->text());
         QCOMPARE(entries, (QStringList{"Berechnung speichern", "Berechnung laden", "-",
-                                       "Zählernummer", "-", "Updates", "Hilfe", "Info", "-",
-                                       "Beenden"}));
+                                       "Zählernummer", "Zählerstände…", "Stand ins Protokoll…",
+                                       "-", "Updates", "Hilfe", "Info", "-", "Beenden"}));
         QCOMPARE(form->PopupMenu1->actions(), QList<QAction*>{form->Updates1});
     }
 

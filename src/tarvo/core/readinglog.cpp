@@ -1,0 +1,488 @@
+#include "readinglog.h"
+
+#include "linefile.h"
+#include "numbers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace tarvo
+{
+
+namespace
+{
+
+const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+const QString kCaption = QStringLiteral("Tarvo");
+const char kFileHeader[] = "TARVO-ZAEHLERSTAENDE;1";
+
+QString dateText(const QDate& d)
+{
+    return d.toString(kDateFormat);
+}
+
+QString number(double v, const QLocale& locale)
+{
+    return common::formatGeneral(v, locale);
+}
+
+// A note is one line of the file: line ends become blanks.
+QString oneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+std::optional<double> askValue(
+    common::Dialogs& dialogs, const QString& prompt, double initial, const QLocale& locale)
+{
+    const auto text
+        = dialogs.askText(QStringLiteral("Zählerwechsel"), prompt, number(initial, locale));
+    if (!text)
+        return std::nullopt;
+    const auto value = common::parseDecimal(*text, locale);
+    if (!value)
+        dialogs.message(common::MessageKind::Error,
+            QStringLiteral("Ungültige Zahlenangabe: %1").arg(common::trimmed(*text)));
+    return value;
+}
+
+// Asks how a reading below the one before came about; sets its event or
+// returns false when the user gives none.
+bool explainFall(const Meter& meter, Reading& r, const Reading& before, common::Dialogs& dialogs,
+    const QLocale& locale)
+{
+    const QString fall
+        = QStringLiteral("Der Stand %1 ist niedriger als der vom %2 (%3).")
+              .arg(number(r.value, locale), dateText(before.date), number(before.value, locale));
+    if (dialogs.question(fall + QStringLiteral(" Wurde der Zähler gewechselt?"), kCaption)) {
+        const auto oldFinal = askValue(
+            dialogs, QStringLiteral("Endstand des alten Zählers:"), before.value, locale);
+        if (!oldFinal)
+            return false;
+        const auto newStart
+            = askValue(dialogs, QStringLiteral("Anfangsstand des neuen Zählers:"), 0.0, locale);
+        if (!newStart)
+            return false;
+        if (*oldFinal < before.value || *newStart > r.value) {
+            dialogs.message(common::MessageKind::Error,
+                QStringLiteral("Der Endstand des alten Zählers muss mindestens %1 sein, "
+                               "der Anfangsstand des neuen höchstens %2.")
+                    .arg(number(before.value, locale), number(r.value, locale)));
+            return false;
+        }
+        r.event = ReadingEvent::Exchange;
+        r.oldFinal = *oldFinal;
+        r.newStart = *newStart;
+        return true;
+    }
+    if (meter.digits > 0 && r.value + meter.rolloverSpan() >= before.value
+        && dialogs.question(QStringLiteral("Ist der Zähler mit %1 Stellen übergelaufen "
+                                           "(nach %2 wieder bei 0)?")
+                                .arg(meter.digits)
+                                .arg(number(meter.rolloverSpan() - 1, locale)),
+            kCaption)) {
+        r.event = ReadingEvent::Rollover;
+        return true;
+    }
+    dialogs.message(
+        common::MessageKind::Information, QStringLiteral("Der Stand wurde nicht eingetragen."));
+    return false;
+}
+
+common::FileError badLine(qsizetype line, const char* what)
+{
+    return common::FileError(QStringLiteral("Zählerstände, Zeile %1: %2")
+                                 .arg(line + 1)
+                                 .arg(QString::fromUtf8(what))
+                                 .toStdString());
+}
+
+// The file is read as bytes, not decoded whole: a log of many years has
+// tens of thousands of lines, and only notes and names need to be text.
+double parseFileNumber(QByteArrayView text, qsizetype line)
+{
+    if (text.isEmpty())
+        return 0.0;
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+        throw badLine(line, "ungültige Zahl");
+    return v;
+}
+
+int digitsValue(QByteArrayView t)
+{
+    int v = 0;
+    for (const char c : t) {
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return t.isEmpty() ? -1 : v;
+}
+
+// "yyyy-mm-dd"
+QDate parseIsoDate(QByteArrayView t)
+{
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-')
+        return {};
+    return QDate(
+        digitsValue(t.sliced(0, 4)), digitsValue(t.sliced(5, 2)), digitsValue(t.sliced(8, 2)));
+}
+
+// The first `count` fields of a ";" line and the rest (which may hold ";").
+// Empty when the line has fewer fields.
+QVarLengthArray<QByteArrayView, 8> fieldsOf(QByteArrayView line, int count)
+{
+    QVarLengthArray<QByteArrayView, 8> f;
+    qsizetype from = 0;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype at = line.indexOf(';', from);
+        if (at < 0)
+            return {};
+        f.append(line.sliced(from, at - from));
+        from = at + 1;
+    }
+    f.append(line.sliced(from));
+    return f;
+}
+
+Meter meterFromLine(QByteArrayView line, qsizetype n)
+{
+    // The name is last and may hold ";".
+    const auto f = fieldsOf(line, 5);
+    if (f.isEmpty())
+        throw badLine(n, "Zähler unvollständig");
+    Meter m;
+    m.kind = f[1] == "gas" ? MeterKind::Gas
+        : f[1] == "strom"  ? MeterKind::Electricity
+                           : MeterKind::Other;
+    m.unit = QString::fromUtf8(f[2]);
+    if (!f[3].isEmpty())
+        m.price = parseFileNumber(f[3], n);
+    m.digits = std::clamp(digitsValue(f[4]), 0, 15);
+    m.name = QString::fromUtf8(f[5]);
+    return m;
+}
+
+Reading readingFromLine(QByteArrayView line, qsizetype n)
+{
+    const auto f = fieldsOf(line, 6);
+    if (f.isEmpty())
+        throw badLine(n, "Stand unvollständig");
+    Reading r;
+    r.date = parseIsoDate(f[1]);
+    if (!r.date.isValid())
+        throw badLine(n, "ungültiges Datum");
+    r.value = parseFileNumber(f[2], n);
+    r.event = f[3] == "W" ? ReadingEvent::Exchange
+        : f[3] == "U"     ? ReadingEvent::Rollover
+                          : ReadingEvent::None;
+    r.oldFinal = parseFileNumber(f[4], n);
+    r.newStart = parseFileNumber(f[5], n);
+    if (!f[6].isEmpty())
+        r.note = QString::fromUtf8(f[6]);
+    return r;
+}
+
+// Kept in date order, one per date, whatever the file says.
+void addInOrder(Meter& m, Reading&& r)
+{
+    if (m.readings.isEmpty() || m.readings.last().date < r.date) {
+        m.readings.append(std::move(r));
+        return;
+    }
+    const qsizetype same = m.indexOf(r.date);
+    if (same >= 0)
+        m.readings[same] = r;
+    else
+        m.readings.insert(m.insertPosition(r.date), r);
+}
+
+QString fileNumber(double v)
+{
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+double Meter::rolloverSpan() const
+{
+    return digits > 0 ? std::pow(10.0, digits) : 0.0;
+}
+
+double Meter::consumptionTo(qsizetype i) const
+{
+    const Reading& r = readings.at(i);
+    const double before = readings.at(i - 1).value;
+    switch (r.event) {
+    case ReadingEvent::Exchange:
+        return (r.oldFinal - before) + (r.value - r.newStart);
+    case ReadingEvent::Rollover:
+        return r.value + rolloverSpan() - before;
+    case ReadingEvent::None:
+        break;
+    }
+    return r.value - before;
+}
+
+qsizetype Meter::insertPosition(const QDate& date) const
+{
+    const auto it = std::lower_bound(readings.cbegin(), readings.cend(), date,
+        [](const Reading& r, const QDate& d) { return r.date < d; });
+    return it - readings.cbegin();
+}
+
+qsizetype Meter::indexOf(const QDate& date) const
+{
+    const qsizetype i = insertPosition(date);
+    return i < readings.size() && readings.at(i).date == date ? i : -1;
+}
+
+ReadingLog defaultLog()
+{
+    ReadingLog log;
+    log.meters.append({ MeterKind::Gas, {}, QStringLiteral("m³"), std::nullopt, 0, {} });
+    log.meters.append({ MeterKind::Electricity, {}, QStringLiteral("kWh"), std::nullopt, 0, {} });
+    return log;
+}
+
+QString meterTitle(const Meter& meter, const QString& gasNumber, const QString& electricityNumber)
+{
+    const auto titled = [](const QString& kind, const QString& nr) {
+        const QString t = common::trimmed(nr);
+        return t.isEmpty() ? kind : kind + QLatin1Char(' ') + t;
+    };
+    switch (meter.kind) {
+    case MeterKind::Gas:
+        return titled(QStringLiteral("Gas"), gasNumber);
+    case MeterKind::Electricity:
+        return titled(QStringLiteral("Strom"), electricityNumber);
+    case MeterKind::Other:
+        break;
+    }
+    return meter.name;
+}
+
+std::optional<double> medianDailyConsumption(const Meter& meter)
+{
+    std::vector<double> daily;
+    daily.reserve(size_t(std::max<qsizetype>(0, meter.readings.size() - 1)));
+    for (qsizetype i = 1; i < meter.readings.size(); ++i) {
+        const qint64 days = meter.readings.at(i - 1).date.daysTo(meter.readings.at(i).date);
+        if (days > 0)
+            daily.push_back(meter.consumptionTo(i) / double(days));
+    }
+    if (daily.size() < 3)
+        return std::nullopt;
+    const auto mid = daily.begin() + std::ptrdiff_t(daily.size() / 2);
+    std::nth_element(daily.begin(), mid, daily.end());
+    if (daily.size() % 2 == 1)
+        return *mid;
+    const double upper = *mid;
+    const double lower = *std::max_element(daily.begin(), mid);
+    return (lower + upper) / 2.0;
+}
+
+bool enterReading(Meter& meter, Reading r, common::Dialogs& dialogs, const QLocale& locale)
+{
+    if (!r.date.isValid()) {
+        dialogs.message(common::MessageKind::Error, QStringLiteral("Ungültiges Datum!"));
+        return false;
+    }
+    r.note = oneLine(r.note);
+    r.event = ReadingEvent::None;
+    Meter trial = meter;
+    if (const qsizetype same = trial.indexOf(r.date); same >= 0) {
+        const QString q = QStringLiteral("Für den %1 ist schon ein Stand eingetragen (%2). "
+                                         "Durch den neuen Stand %3 ersetzen?")
+                              .arg(dateText(r.date), number(trial.readings.at(same).value, locale),
+                                  number(r.value, locale));
+        if (!dialogs.question(q, kCaption))
+            return false;
+        trial.readings.removeAt(same);
+    }
+    const qsizetype at = trial.insertPosition(r.date);
+    if (at > 0 && r.value < trial.readings.at(at - 1).value
+        && !explainFall(trial, r, trial.readings.at(at - 1), dialogs, locale))
+        return false;
+    trial.readings.insert(at, r);
+    // The next reading must not fall below this one unless it is an exchange
+    // or roll-over itself (those compute through).
+    if (at + 1 < trial.readings.size() && trial.consumptionTo(at + 1) < 0) {
+        const Reading& next = trial.readings.at(at + 1);
+        dialogs.message(common::MessageKind::Error,
+            QStringLiteral("Der Stand %1 ist höher als der folgende vom %2 (%3). "
+                           "Der Stand wurde nicht eingetragen.")
+                .arg(number(r.value, locale), dateText(next.date), number(next.value, locale)));
+        return false;
+    }
+    if (at > 0) {
+        const qint64 days = trial.readings.at(at - 1).date.daysTo(r.date);
+        const double daily = trial.consumptionTo(at) / double(days);
+        const auto median = medianDailyConsumption(meter);
+        if (median && *median > 0 && daily > 3.0 * *median) {
+            const QString q = QStringLiteral(
+                "Der Verbrauch seit dem %1 ist %2 %3 am Tag, mehr als dreimal so viel "
+                "wie üblich (%4 %3). Ein Tippfehler? Trotzdem eintragen?")
+                                  .arg(dateText(trial.readings.at(at - 1).date),
+                                      common::formatFixed(daily, 2, locale), meter.unit,
+                                      common::formatFixed(*median, 2, locale));
+            if (!dialogs.question(q, kCaption))
+                return false;
+        }
+    }
+    meter.readings = std::move(trial.readings);
+    return true;
+}
+
+QString removeReading(Meter& meter, qsizetype i, const QLocale& locale)
+{
+    if (i < 0 || i >= meter.readings.size())
+        return {};
+    const Reading gone = meter.readings.takeAt(i);
+    // Without it, the reading after might fall below the one before.
+    if (i > 0 && i < meter.readings.size() && meter.consumptionTo(i) < 0) {
+        meter.readings.insert(i, gone);
+        return QStringLiteral("Ohne den Stand vom %1 wäre der Stand vom %2 (%3) niedriger als der "
+                              "vom %4 (%5). Der Stand wurde nicht gelöscht.")
+            .arg(dateText(gone.date), dateText(meter.readings.at(i + 1).date),
+                number(meter.readings.at(i + 1).value, locale),
+                dateText(meter.readings.at(i - 1).date),
+                number(meter.readings.at(i - 1).value, locale));
+    }
+    return {};
+}
+
+QStringList logToLines(const ReadingLog& log)
+{
+    QStringList lines;
+    lines << QString::fromLatin1(kFileHeader);
+    for (const Meter& m : log.meters) {
+        const char* kind = m.kind == MeterKind::Gas ? "gas"
+            : m.kind == MeterKind::Electricity      ? "strom"
+                                                    : "weitere";
+        lines << QStringLiteral("Z;%1;%2;%3;%4;%5")
+                     .arg(QLatin1String(kind), oneLine(m.unit).remove(QLatin1Char(';')),
+                         m.price ? fileNumber(*m.price) : QString(), QString::number(m.digits),
+                         oneLine(m.name));
+        for (const Reading& r : m.readings) {
+            const char* ev = r.event == ReadingEvent::Exchange ? "W"
+                : r.event == ReadingEvent::Rollover            ? "U"
+                                                               : "";
+            const bool exchange = r.event == ReadingEvent::Exchange;
+            lines << QStringLiteral("S;%1;%2;%3;%4;%5;%6")
+                         .arg(r.date.toString(Qt::ISODate), fileNumber(r.value), QLatin1String(ev),
+                             exchange ? fileNumber(r.oldFinal) : QString(),
+                             exchange ? fileNumber(r.newStart) : QString(), oneLine(r.note));
+        }
+    }
+    return lines;
+}
+
+ReadingLog logFromBytes(const QByteArray& bytes)
+{
+    QByteArrayView rest(bytes);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    ReadingLog log;
+    for (qsizetype n = 0; !rest.isEmpty(); ++n) {
+        qsizetype end = rest.indexOf('\n');
+        QByteArrayView line = end < 0 ? rest : rest.first(end);
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (n == 0) {
+            if (line != kFileHeader)
+                throw badLine(0, "keine Datei mit Zählerständen");
+        } else if (line.startsWith("S;")) {
+            if (log.meters.isEmpty())
+                throw badLine(n, "Stand ohne Zähler");
+            addInOrder(log.meters.last(), readingFromLine(line, n));
+        } else if (line.startsWith("Z;")) {
+            log.meters.append(meterFromLine(line, n));
+        } else if (!line.isEmpty()) {
+            throw badLine(n, "unbekannte Zeile");
+        }
+    }
+    if (bytes.isEmpty())
+        throw badLine(0, "keine Datei mit Zählerständen");
+    return log;
+}
+
+ReadingLog logFromLines(const QStringList& lines)
+{
+    return logFromBytes(lines.join(QLatin1Char('\n')).toUtf8());
+}
+
+ReadingLog readLog(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return defaultLog();
+    // Only a regular file, and no more than its size: a pipe never ends.
+    if (!info.isFile())
+        throw common::FileError("Not a regular file: " + path.toStdString());
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw common::FileError(f.errorString().toStdString());
+    const QByteArray bytes = f.read(info.size());
+    if (f.error() != QFileDevice::NoError)
+        throw common::FileError(f.errorString().toStdString());
+    return logFromBytes(bytes);
+}
+
+void writeLog(const QString& path, const ReadingLog& log)
+{
+    common::writeLines(path, logToLines(log));
+}
+
+PeriodReadings readingsInPeriod(const Meter& meter, const QDate& from, const QDate& to)
+{
+    PeriodReadings out { meter.kind, meter.unit, {} };
+    for (qsizetype i = meter.insertPosition(from);
+         i < meter.readings.size() && meter.readings.at(i).date <= to; ++i)
+        out.readings.append(meter.readings.at(i));
+    return out;
+}
+
+MainWindowHandOver handOverToMainWindow(
+    const Meter& meter, const QDate& from, const QDate& to, const QLocale& locale)
+{
+    MainWindowHandOver out;
+    out.gas = meter.kind == MeterKind::Gas;
+    if (meter.kind == MeterKind::Other) {
+        out.refusal = QStringLiteral("Das Hauptfenster rechnet nur mit Gas und Strom.");
+        return out;
+    }
+    const QList<Reading> in = readingsInPeriod(meter, from, to).readings;
+    if (in.size() < 2) {
+        out.refusal = QStringLiteral("Im Zeitraum vom %1 bis %2 liegen weniger als zwei Stände.")
+                          .arg(dateText(from), dateText(to));
+        return out;
+    }
+    // The first reading's own event lies before the period.
+    for (qsizetype i = 1; i < in.size(); ++i) {
+        if (in.at(i).event != ReadingEvent::None) {
+            out.refusal = QStringLiteral("Am %1 wurde der Zähler %2. Das Hauptfenster rechnet mit "
+                                         "einem Zähler; es wurde nichts übernommen.")
+                              .arg(dateText(in.at(i).date),
+                                  in.at(i).event == ReadingEvent::Exchange
+                                      ? QStringLiteral("gewechselt")
+                                      : QStringLiteral("übergelaufen"));
+            return out;
+        }
+    }
+    out.oldReading = number(in.first().value, locale);
+    out.newReading = number(in.last().value, locale);
+    return out;
+}
+
+} // namespace tarvo

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "readingforecast.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableView;
+class ReadingsModel;
+class TFormKiru;
+
+namespace modules
+{
+class ConsumptionChartModule;
+}
+
+// The meter-reading log: a modeless window beside the main window. Nothing
+// of the log is read before it is first opened; every change is written to
+// the log's file in the data folder at once.
+class TFormAblesung : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFormAblesung(TFormKiru& form);
+
+    // The window of `form`, made on first use.
+    static TFormAblesung* of(TFormKiru& form);
+    // Menu "Zählerstände…": shows the window.
+    static void open(TFormKiru& form);
+    // Menu "Stand ins Protokoll…": the visible panel's new reading, dated
+    // today, filled in for the user to confirm.
+    static void proposeFromMainWindow(TFormKiru& form);
+
+    const tarvo::ReadingLog& log() const { return log_; }
+    int currentMeter() const;
+    void selectMeter(int index);
+
+    QListWidget* ListZaehler;
+    QTableView* ListStaende;
+    QDateEdit* EditDatum;
+    QLineEdit* EditStand;
+    QLineEdit* EditNotiz;
+    QPushButton *ButtonEintragen, *ButtonLoeschen, *ButtonZaehlerNeu, *ButtonImport, *ButtonExport,
+        *ButtonDiagramm, *ButtonUebernehmen, *ButtonSchliessen;
+    QLineEdit* EditJahresbeginn; // "dd.MM.", start of the billing year
+    QCheckBox* CheckBoxGradtage;
+    QLabel* LabelPrognose;
+
+public slots:
+    void ButtonEintragenClick();
+    void ButtonLoeschenClick();
+    void ButtonZaehlerNeuClick();
+    void ButtonImportClick();
+    void ButtonExportClick();
+    void ButtonDiagrammClick();
+    void ButtonUebernehmenClick(); // "in Rechnung übernehmen"
+
+private:
+    void loadOnce();
+    void save();
+    void refreshMeters();
+    void refreshReadings();
+    void refreshForecast();
+    void refreshChart();
+    tarvo::Meter& meter();
+    QDate yearStart() const;
+    tarvo::Spread spread() const;
+    QString logPath() const;
+
+    TFormKiru& form_;
+    tarvo::ReadingLog log_;
+    bool loaded_ = false;
+    bool writable_ = true; // false after a damaged file: it is never overwritten
+    ReadingsModel* readings_ = nullptr;
+    QWidget* chartWindow_ = nullptr; // made on the first "Diagramm"
+    QWidget* chart_ = nullptr;
+    modules::ConsumptionChartModule* chartModule_ = nullptr;
+};

@@ -1,0 +1,232 @@
+#include "EnergyPanel.h"
+#include "TFormAblesung.h"
+#include "TFormKiru.h"
+#include "fakes.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using testing_support::FakeDialogs;
+using testing_support::FakePlatform;
+
+namespace
+{
+
+class AblesungWindow : public ::testing::Test
+{
+protected:
+    QTemporaryDir tmp;
+    FakeDialogs dialogs;
+    FakePlatform platform;
+    std::unique_ptr<TFormKiru> form;
+
+    void SetUp() override
+    {
+        platform.dataFolder = tmp.path();
+        form = std::make_unique<TFormKiru>(dialogs, platform);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        dialogs.clear();
+    }
+
+    void trigger(const char* action)
+    {
+        auto* a = form->findChild<QAction*>(QString::fromLatin1(action));
+        ASSERT_TRUE(a) << action;
+        a->trigger();
+    }
+
+    TFormAblesung* window() const
+    {
+        return form->findChild<TFormAblesung*>(QStringLiteral("FormAblesung"));
+    }
+
+    // What a user does: date, reading, "Eintragen".
+    static void enter(TFormAblesung* w, const QDate& date, const QString& value)
+    {
+        w->EditDatum->setDate(date);
+        w->EditStand->clear();
+        QTest::keyClicks(w->EditStand, value);
+        QTest::mouseClick(w->ButtonEintragen, Qt::LeftButton);
+    }
+
+    static QString cell(TFormAblesung* w, int row, int column)
+    {
+        return w->ListStaende->model()->index(row, column).data().toString();
+    }
+
+    QByteArray logFile() const
+    {
+        QFile f(tmp.path() + QStringLiteral("/velmora/zaehlerstaende.txt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+} // namespace
+
+TEST_F(AblesungWindow, AddReadingsConfirmAnExchangeAndHandThemToTheMainWindow)
+{
+    // Nothing of the log exists before its window is first opened.
+    EXPECT_FALSE(window());
+    trigger("Zaehlerstaende1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isModal());
+    ASSERT_EQ(w->ListZaehler->count(), 2);
+    EXPECT_EQ(w->ListZaehler->item(0)->text(), QStringLiteral("Gas"));
+    w->ListZaehler->setCurrentRow(1); // "Strom"
+
+    // The billing year starts with the first reading, 40 days ago.
+    const QDate start = QDate::currentDate().addDays(-40);
+    w->EditJahresbeginn->setText(start.toString(QStringLiteral("dd.MM.")));
+    enter(w, start, QStringLiteral("1000"));
+    enter(w, start.addDays(10), QStringLiteral("1100,5"));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    ASSERT_EQ(w->ListStaende->model()->rowCount(), 2);
+    EXPECT_EQ(cell(w, 1, 2), QStringLiteral("100,5"));
+    EXPECT_TRUE(logFile().contains("S;" + start.toString(Qt::ISODate).toLatin1() + ";1000;"));
+
+    // Handed over while no exchange lies in the year: the electricity panel shows both.
+    w->ButtonUebernehmen->click();
+    EXPECT_FALSE(form->gasVisible());
+    EXPECT_EQ(form->EditStrom1->text(), QStringLiteral("1000"));
+    EXPECT_EQ(form->EditStrom2->text(), QStringLiteral("1100,5"));
+
+    // A lower reading: the user confirms an exchange and gives both values.
+    dialogs.questionAnswers << true;
+    dialogs.textAnswers << QStringLiteral("1180") << QStringLiteral("0");
+    const QDate exchange = start.addDays(20);
+    enter(w, exchange, QStringLiteral("50"));
+    ASSERT_EQ(dialogs.shown.size(), 3);
+    EXPECT_EQ(dialogs.shown[0].what, QStringLiteral("question"));
+    ASSERT_EQ(w->ListStaende->model()->rowCount(), 3);
+    // 1100,5 -> 1180 on the old meter, 0 -> 50 on the new one.
+    EXPECT_TRUE(cell(w, 2, 2).startsWith(QStringLiteral("129,5 (Wechsel")));
+    EXPECT_TRUE(logFile().contains(";50;W;1180;0;"));
+    EXPECT_TRUE(w->LabelPrognose->text().contains(QStringLiteral("Nachzahlung"))
+        || w->LabelPrognose->text().contains(QStringLiteral("Guthaben")))
+        << w->LabelPrognose->text().toStdString();
+
+    // Now the main window can't take the year: the date is named, nothing handed over.
+    dialogs.clear();
+    form->EditStrom1->setText(QStringLiteral("1"));
+    w->ButtonUebernehmen->click();
+    EXPECT_EQ(dialogs.messages(),
+        QStringList { QStringLiteral("Am %1 wurde der Zähler gewechselt. Das Hauptfenster "
+                                     "rechnet mit einem Zähler; es wurde nichts übernommen.")
+                          .arg(exchange.toString(QStringLiteral("dd.MM.yyyy"))) });
+    EXPECT_EQ(form->EditStrom1->text(), QStringLiteral("1"));
+
+    // A reading lower still, not an exchange and no roll-over: nothing stored.
+    dialogs.clear();
+    enter(w, start.addDays(30), QStringLiteral("40"));
+    EXPECT_EQ(w->ListStaende->model()->rowCount(), 3);
+    EXPECT_EQ(
+        dialogs.messages(), QStringList { QStringLiteral("Der Stand wurde nicht eingetragen.") });
+}
+
+TEST_F(AblesungWindow, StandInsProtokollFillsInTheVisiblePanelsReading)
+{
+    form->Edit2->setText(QStringLiteral(" 4711,5 "));
+    trigger("StandProtokoll1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->currentMeter(), 0);
+    EXPECT_EQ(w->EditStand->text(), QStringLiteral("4711,5"));
+    EXPECT_EQ(w->EditDatum->date(), QDate::currentDate());
+    // Nothing is stored until the user confirms.
+    EXPECT_TRUE(w->log().meters[0].readings.isEmpty());
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    w->ButtonEintragen->click();
+    ASSERT_EQ(w->log().meters[0].readings.size(), 1);
+    EXPECT_EQ(w->log().meters[0].readings[0].value, 4711.5);
+
+    // The same window again, now for the electricity panel.
+    form->setEnergyItem(1);
+    form->EditStrom2->setText(QStringLiteral("815"));
+    trigger("StandProtokoll1");
+    EXPECT_EQ(window(), w);
+    EXPECT_EQ(w->currentMeter(), 1);
+    EXPECT_EQ(w->EditStand->text(), QStringLiteral("815"));
+}
+
+TEST_F(AblesungWindow, ADamagedLogIsReportedAndNeverOverwritten)
+{
+    QDir().mkpath(tmp.path() + QStringLiteral("/velmora"));
+    QFile f(tmp.path() + QStringLiteral("/velmora/zaehlerstaende.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("TARVO-ZAEHLERSTAENDE;1\r\nZ;gas;m3;;0;\r\nS;2024-02-30;1;;;;\r\n");
+    f.close();
+    trigger("Zaehlerstaende1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("Zeile 3: ungültiges Datum")));
+    enter(w, QDate::currentDate(), QStringLiteral("5"));
+    EXPECT_EQ(
+        logFile(), QByteArray("TARVO-ZAEHLERSTAENDE;1\r\nZ;gas;m3;;0;\r\nS;2024-02-30;1;;;;\r\n"));
+}
+
+TEST_F(AblesungWindow, ChartFromItsModuleOnFirstUse)
+{
+    trigger("Zaehlerstaende1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    const QDate start = QDate::currentDate().addDays(-70);
+    w->EditJahresbeginn->setText(start.toString(QStringLiteral("dd.MM.")));
+    enter(w, start, QStringLiteral("100"));
+    enter(w, start.addDays(35), QStringLiteral("450"));
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("ChartVerbrauch")));
+    w->ButtonDiagrammClick();
+    auto* chart = w->findChild<QWidget*>(QStringLiteral("ChartVerbrauch"));
+    ASSERT_TRUE(chart) << dialogs.messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(chart->window()->isVisible());
+    const QImage shot = chart->window()->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+}
+
+TEST_F(AblesungWindow, ImportShowsTheRowsAsReadAndLetsTheUserSwitchTheDecimals)
+{
+    const QString path = tmp.filePath(QStringLiteral("zaehler.csv"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Datum;Stand\r\n01.01.2024;10.000\r\n01.02.2024;10.250\r\nkaputt;1\r\n");
+    f.close();
+    trigger("Zaehlerstaende1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    // Guessed: "." groups thousands. The user says no, then no to the other reading: nothing.
+    dialogs.textAnswers << path;
+    w->ButtonImportClick();
+    ASSERT_EQ(dialogs.shown.size(), 3);
+    EXPECT_TRUE(dialogs.shown[1].text.startsWith(QStringLiteral(
+        "Gelesen mit Dezimalkomma (\"10.000\" = zehntausend):\n\nZeile 2: 01.01.2024  10000")))
+        << dialogs.shown[1].text.toStdString();
+    EXPECT_TRUE(dialogs.shown[1].text.contains(QStringLiteral("Zeile 4: kein Datum")));
+    EXPECT_EQ(dialogs.shown[2].text, QStringLiteral("Stattdessen mit Dezimalpunkt lesen?"));
+    EXPECT_TRUE(w->log().meters[0].readings.isEmpty());
+
+    // Switched to "." and taken: ten and ten and a quarter; the bad line is named.
+    dialogs.clear();
+    dialogs.textAnswers << path;
+    dialogs.questionAnswers << false << true << true;
+    w->ButtonImportClick();
+    ASSERT_EQ(w->log().meters[0].readings.size(), 2);
+    EXPECT_EQ(w->log().meters[0].readings[1].value, 10.25);
+    EXPECT_EQ(dialogs.messages(),
+        QStringList { QStringLiteral("Nicht übernommen:\nZeile 4: kein Datum (dd.mm.yyyy oder "
+                                     "yyyy-mm-dd): \"kaputt\"") });
+    EXPECT_TRUE(logFile().contains(";10.25;"));
+}
