@@ -7,3 +7,8 @@ project_add_test(NAME tarvo_main_core_tests GTEST CORE
 project_add_test(NAME tarvo_main_window_tests
   SOURCES main/tformkiru_test.cpp
   LIBS tarvo_ui)
+
+# The bill check: worked examples, validation, files and the command line.
+project_add_test(NAME tarvo_billcheck_core_tests GTEST CORE
+  SOURCES billcheck/examples_test.cpp
+  LIBS tarvo_core)
