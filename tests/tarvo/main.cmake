@@ -10,5 +10,5 @@ project_add_test(NAME tarvo_main_window_tests
 
 # The bill check: worked examples, validation, files and the command line.
 project_add_test(NAME tarvo_billcheck_core_tests GTEST CORE
-  SOURCES billcheck/examples_test.cpp
+  SOURCES billcheck/examples_test.cpp billcheck/validation_test.cpp billcheck/file_test.cpp
   LIBS tarvo_core)

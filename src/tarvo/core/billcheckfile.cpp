@@ -34,13 +34,17 @@ public:
     void key(const QString& name)
     {
         item();
-        string(name);
+        quote(name);
         out_ += indent_ ? ": " : ":";
         afterKey_ = true;
     }
     void string(const QString& text)
     {
         item();
+        quote(text);
+    }
+    void quote(const QString& text)
+    {
         out_ += '"';
         for (const char c : text.toUtf8()) {
             const auto u = static_cast<unsigned char>(c);
