@@ -12,3 +12,8 @@ project_add_test(NAME tarvo_main_window_tests
 project_add_test(NAME tarvo_billcheck_core_tests GTEST CORE
   SOURCES billcheck/examples_test.cpp billcheck/validation_test.cpp billcheck/file_test.cpp
   LIBS tarvo_core)
+project_add_test(NAME tarvo_check_cli_tests GTEST CORE
+  SOURCES billcheck/cli_test.cpp
+  LIBS tarvo_core)
+target_compile_definitions(tarvo_check_cli_tests PRIVATE TARVO_CHECK_PROGRAM="$<TARGET_FILE:tarvo-check>")
+add_dependencies(tarvo_check_cli_tests tarvo-check)
