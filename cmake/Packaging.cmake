@@ -59,7 +59,7 @@ foreach(_page zifrel-eval tarvo-check)
 endforeach()
 
 # Runtime dependencies by Debian package name. The programs and their modules
-# link Core, Gui, Widgets, Network, Charts and Svg; the platform plugins, the SVG icon
+# link Core, Gui, Widgets, Network, Charts, Svg and Print Support; the platform plugins, the SVG icon
 # engine and Qt's German texts are loaded at run time, so no linker record would name them.
 # tests/packaging checks that every library the programs link comes from one
 # of these packages.
@@ -91,6 +91,7 @@ set(TARVO_DEB_DEPENDS
   "libqt6network6${_qt_min}"
   "libqt6charts6 (>= ${Qt6Charts_VERSION})"
   "libqt6svg6 (>= ${Qt6Svg_VERSION})"
+  "libqt6printsupport6${_qt_min}"
   "qt6-qpa-plugins${_qt_min}"
   "qt6-translations-l10n")
 # Num Lock is switched through Xlib where the build found it.

@@ -11,7 +11,7 @@ qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev qt6-translations-l10n
 libgl-dev libx11-dev libxkbcommon-dev libgtest-dev libgmock-dev libbenchmark-dev
 libfparser-dev libmuparser-dev
 fonts-dejavu-core
-desktop-file-utils appstream man-db"
+desktop-file-utils appstream man-db poppler-utils"
 
 missing=""
 for p in $packages; do

@@ -17,3 +17,6 @@ project_add_test(NAME tarvo_check_cli_tests GTEST CORE
   LIBS tarvo_core)
 target_compile_definitions(tarvo_check_cli_tests PRIVATE TARVO_CHECK_PROGRAM="$<TARGET_FILE:tarvo-check>")
 add_dependencies(tarvo_check_cli_tests tarvo-check)
+project_add_test(NAME tarvo_billcheck_window_tests GTEST
+  SOURCES billcheck/pruefung_test.cpp
+  LIBS tarvo_ui)

@@ -467,11 +467,13 @@ DifferenceSummary summarize(const Check& check, const QList<Line>& lines, const 
         s.text = QStringLiteral(u"Keine Abweichung über 0,01 € oder 1 kWh.");
         return s;
     }
+    // The texts are German, their figures too, whatever the locale of the input.
+    const QLocale de(QLocale::German, QLocale::Germany);
     s.text = (s.lines == 1 ? QStringLiteral("1 Zeile weicht ab")
                            : QStringLiteral("%1 Zeilen weichen ab").arg(s.lines))
-        + QStringLiteral(u", zusammen %1 €").arg(common::formatFixed(s.eur, 2, numbers));
+        + QStringLiteral(u", zusammen %1 €").arg(common::formatFixed(s.eur, 2, de));
     if (s.kwh != 0)
-        s.text += QStringLiteral(" und %1 kWh").arg(common::formatGeneral(s.kwh, numbers));
+        s.text += QStringLiteral(" und %1 kWh").arg(common::formatGeneral(s.kwh, de));
     s.text += QStringLiteral(" (Rechnung minus Prüfung).");
     return s;
 }

@@ -418,6 +418,70 @@ QByteArray resultJson(const Result& result)
     return out.take();
 }
 
+QByteArray resultCsv(const Check& check, const Result& result)
+{
+    const QLocale de(QLocale::German, QLocale::Germany);
+    const auto cell = [](QString text) {
+        if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"'))
+            || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+            text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        return text;
+    };
+    const auto money = [&de](double v) { return common::formatFixed(v, 2, de); };
+    QStringList rows;
+    const auto row = [&rows, &cell](const QStringList& cells) {
+        QStringList out;
+        for (const QString& c : cells)
+            out << cell(c);
+        rows << out.join(QLatin1Char(';'));
+    };
+    row({QStringLiteral("von"), QStringLiteral("bis"), QStringLiteral("Tage"),
+         check.energy == Energy::Gas ? QStringLiteral(u"Verbrauch m³") : QStringLiteral("Verbrauch kWh"),
+         QStringLiteral("kWh"), QStringLiteral(u"Arbeitspreis €"), QStringLiteral(u"Umlage €"),
+         QStringLiteral(u"Grundpreis €"), QStringLiteral("USt %"), QStringLiteral(u"USt €"),
+         QStringLiteral(u"Brutto €"), QStringLiteral(u"Entlastung €")});
+    for (const Segment& s : result.segments)
+        row({dateText(s.from), dateText(s.to), QString::number(s.days),
+             common::formatFixed(s.consumption, 4, de), common::formatFixed(s.kwh, 0, de),
+             money(s.work), money(s.levy), money(s.base), QString::number(s.vatRate), money(s.vat),
+             money(s.gross), money(s.relief)});
+    const Totals& t = result.totals;
+    row({QStringLiteral("Summe"), {}, {}, {}, common::formatFixed(t.kwh, 0, de), money(t.work),
+         money(t.levy), money(t.base), {}, money(t.vat), money(t.gross), money(t.relief)});
+    rows << QString();
+    row({QStringLiteral("Gutschriften"), money(t.credits)});
+    row({QStringLiteral("Zu zahlen"), money(t.toPay)});
+    row({QStringLiteral("Bereits gezahlt"), money(t.paid)});
+    row({t.label, money(t.balance)});
+
+    const QList<Line> lines = resultLines(check, result);
+    bool header = false;
+    for (const Line& line : lines) {
+        const QString bill = check.billFigures.value(line.key);
+        const auto d = compare(line, bill, QLocale::c());
+        if (!d)
+            continue;
+        if (!header) {
+            rows << QString();
+            row({QStringLiteral("Zeitraum"), QStringLiteral("Position"), QStringLiteral("berechnet"),
+                 QStringLiteral("laut Rechnung"), QStringLiteral("Differenz"), QStringLiteral("abweichend")});
+            header = true;
+        }
+        const QString when = line.segment < 0
+            ? QStringLiteral("Summe")
+            : dateText(result.segments[line.segment].from) + QStringLiteral(u" – ")
+                + dateText(result.segments[line.segment].to);
+        const int decimals = line.kind == LineKind::Kwh ? 0 : 2;
+        row({when, line.caption, common::formatFixed(line.value, decimals, de),
+             common::formatFixed(*common::parseDecimal(bill, QLocale::c()), 2, de), money(d->amount),
+             d->marked ? QStringLiteral("ja") : QStringLiteral("nein")});
+    }
+    QByteArray out("\xEF\xBB\xBF");
+    for (const QString& r : rows)
+        out += r.toUtf8() + "\r\n";
+    return out;
+}
+
 QByteArray errorJson(const QString& message)
 {
     JsonOut out(false);

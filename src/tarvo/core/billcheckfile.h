@@ -28,6 +28,11 @@ void writeCheckFile(const QString& path, const Check& check);
 QByteArray resultJson(const Result& result);
 QByteArray errorJson(const QString& message);
 
+// "CSV speichern": the segments, the totals and the lines with a bill's figure,
+// semicolon-separated with decimal commas, UTF-8 with a byte-order mark and
+// CR LF, as German spreadsheets open it.
+QByteArray resultCsv(const Check& check, const Result& result);
+
 // Money with two decimals and ".", never "-0.00"; kWh as a whole number.
 QString moneyText(double eur);
 QString kwhText(double kwh);
