@@ -20,3 +20,6 @@ add_dependencies(tarvo_check_cli_tests tarvo-check)
 project_add_test(NAME tarvo_billcheck_window_tests GTEST
   SOURCES billcheck/pruefung_test.cpp
   LIBS tarvo_ui)
+# Printing is loaded when first used: Qt Print Support stays out of tarvo's start.
+add_test(NAME tarvo_links_no_print_support
+  COMMAND bash -c "libs=$(ldd \"$1\") && ! grep -q libQt6PrintSupport <<<\"$libs\"" _ $<TARGET_FILE:tarvo>)

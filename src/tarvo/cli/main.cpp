@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
-const char* const kUsage = "Aufruf: tarvo-check DATEI.tvp\n"
-                           "Prüft eine Energierechnung aus DATEI.tvp und gibt das Ergebnis als JSON aus.\n";
+const char* const kUsage
+    = "Aufruf: tarvo-check DATEI.tvp\n"
+      "Prüft eine Energierechnung aus DATEI.tvp und gibt das Ergebnis als JSON aus.\n";
 
 // Everything goes out in one piece; a failed write (a full disk) is an error
 // of its own, told on standard error.
@@ -34,7 +36,8 @@ int main(int argc, char** argv)
     // Only for the file name's encoding; no event loop runs.
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
+    if (args.size() == 1
+        && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
         std::fputs(kUsage, stderr);
         return 0;
     }

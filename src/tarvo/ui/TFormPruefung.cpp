@@ -32,7 +32,8 @@
 
 namespace bc = tarvo::billcheck;
 
-namespace {
+namespace
+{
 
 // Reading table columns.
 enum { kReadDate, kReadValue };
@@ -57,7 +58,8 @@ QString dateFormat()
 }
 
 // Date cells: shown in the user's format, edited with a calendar.
-class DateDelegate : public QStyledItemDelegate {
+class DateDelegate : public QStyledItemDelegate
+{
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -67,7 +69,8 @@ public:
             return value.toDate().toString(dateFormat());
         return QStyledItemDelegate::displayText(value, locale);
     }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    QWidget* createEditor(
+        QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
         auto* e = new QDateEdit(parent);
         e->setCalendarPopup(true);
@@ -79,7 +82,8 @@ public:
         const QDate d = index.data(Qt::EditRole).toDate();
         static_cast<QDateEdit*>(editor)->setDate(d.isValid() ? d : QDate::currentDate());
     }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    void setModelData(
+        QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         model->setData(index, static_cast<QDateEdit*>(editor)->date(), Qt::EditRole);
     }
@@ -110,9 +114,18 @@ QDate cellDate(const QTableWidget* t, int row, int column)
     return item ? item->data(Qt::EditRole).toDate() : QDate();
 }
 
+// Figures are right-aligned; the first column (a date or a credit's text) is not.
+QTableWidgetItem* newItem(int column, const QString& text = QString())
+{
+    auto* item = new QTableWidgetItem(text);
+    if (column > 0)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
 void setCell(QTableWidget* t, int row, int column, const QString& text)
 {
-    t->setItem(row, column, new QTableWidgetItem(text));
+    t->setItem(row, column, newItem(column, text));
 }
 
 void setDateCell(QTableWidget* t, int row, int column, const QDate& date)
@@ -156,9 +169,15 @@ PeriodDateEdit::PeriodDateEdit(QWidget* parent)
     setDate(minimumDate());
 }
 
-QDate PeriodDateEdit::value() const { return date() == minimumDate() ? QDate() : date(); }
+QDate PeriodDateEdit::value() const
+{
+    return date() == minimumDate() ? QDate() : date();
+}
 
-void PeriodDateEdit::setValue(const QDate& date) { setDate(date.isValid() ? date : minimumDate()); }
+void PeriodDateEdit::setValue(const QDate& date)
+{
+    setDate(date.isValid() ? date : minimumDate());
+}
 
 void PeriodDateEdit::mousePressEvent(QMouseEvent* event)
 {
@@ -203,7 +222,8 @@ void TFormPruefung::build()
     ButtonDrucken = smallButton(QStringLiteral("Drucken"), "ButtonDrucken", this);
     ButtonCsv = smallButton(QStringLiteral("CSV speichern"), "ButtonCsv", this);
     ButtonSchliessen = smallButton(QStringLiteral(u"Schließen"), "ButtonSchliessen", this);
-    for (QPushButton* b : {ButtonPruefen, ButtonLaden, ButtonSpeichern, ButtonPdf, ButtonDrucken, ButtonCsv})
+    for (QPushButton* b :
+        { ButtonPruefen, ButtonLaden, ButtonSpeichern, ButtonPdf, ButtonDrucken, ButtonCsv })
         buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(ButtonSchliessen);
@@ -226,7 +246,7 @@ QWidget* TFormPruefung::buildInputs()
     auto* form = new QFormLayout;
     ComboEnergie = new QComboBox(w);
     ComboEnergie->setObjectName(QStringLiteral("ComboEnergie"));
-    ComboEnergie->addItems({QStringLiteral("Gas"), QStringLiteral("Strom")});
+    ComboEnergie->addItems({ QStringLiteral("Gas"), QStringLiteral("Strom") });
     form->addRow(QStringLiteral("Energie:"), ComboEnergie);
 
     auto* period = new QHBoxLayout;
@@ -243,47 +263,52 @@ QWidget* TFormPruefung::buildInputs()
 
     ComboAufteilung = new QComboBox(w);
     ComboAufteilung->setObjectName(QStringLiteral("ComboAufteilung"));
-    ComboAufteilung->addItems({QStringLiteral("nach Tagen"), QStringLiteral("nach Gradtagzahlen")});
+    ComboAufteilung->addItems(
+        { QStringLiteral("nach Tagen"), QStringLiteral("nach Gradtagzahlen") });
     form->addRow(QStringLiteral("Verbrauch aufteilen:"), ComboAufteilung);
     v->addLayout(form);
 
-    const auto group = [w, v](const QString& title, QTableWidget* table, QPushButton* add,
-                              QPushButton* remove) {
-        auto* box = new QGroupBox(title, w);
-        auto* h = new QHBoxLayout(box);
-        h->addWidget(table, 1);
-        auto* side = new QVBoxLayout;
-        side->addWidget(add);
-        side->addWidget(remove);
-        side->addStretch(1);
-        h->addLayout(side);
-        v->addWidget(box);
-    };
+    const auto group
+        = [w, v](const QString& title, QTableWidget* table, QPushButton* add, QPushButton* remove) {
+              auto* box = new QGroupBox(title, w);
+              auto* h = new QHBoxLayout(box);
+              h->addWidget(table, 1);
+              auto* side = new QVBoxLayout;
+              side->addWidget(add);
+              side->addWidget(remove);
+              side->addStretch(1);
+              h->addLayout(side);
+              v->addWidget(box);
+          };
 
-    TableZaehler = makeTable(w, "TableZaehler", {QStringLiteral("Datum"), QStringLiteral(u"Zählerstand")});
+    TableZaehler
+        = makeTable(w, "TableZaehler", { QStringLiteral("Datum"), QStringLiteral(u"Zählerstand") });
     TableZaehler->setItemDelegateForColumn(kReadDate, new DateDelegate(TableZaehler));
     TableZaehler->setMinimumHeight(110);
     auto* addReading = smallButton(QStringLiteral("Zwischenstand +"), "ButtonZaehlerPlus", w);
     auto* removeReading = smallButton(QStringLiteral("Zeile entfernen"), "ButtonZaehlerMinus", w);
     group(QStringLiteral(u"Zählerstände (der erste am Beginn, der letzte am Ende des Zeitraums)"),
-          TableZaehler, addReading, removeReading);
+        TableZaehler, addReading, removeReading);
 
     TableTarife = makeTable(w, "TableTarife",
-                            {QStringLiteral(u"gültig ab"), QStringLiteral("Arbeitspreis ct/kWh netto"),
-                             QStringLiteral(u"Grundpreis €/Jahr netto"), QStringLiteral("USt %"),
-                             QStringLiteral("Umlage ct/kWh netto"), QStringLiteral("Z-Zahl"),
-                             QStringLiteral("Brennwert")});
+        { QStringLiteral(u"gültig ab"), QStringLiteral("Arbeitspreis\nct/kWh netto"),
+            QStringLiteral(u"Grundpreis\n€/Jahr netto"), QStringLiteral("USt %"),
+            QStringLiteral("Umlage\nct/kWh netto"), QStringLiteral("Z-Zahl"),
+            QStringLiteral("Brennwert") });
     TableTarife->setItemDelegateForColumn(kTarFrom, new DateDelegate(TableTarife));
     TableTarife->setMinimumHeight(130);
     auto* addTariff = smallButton(QStringLiteral("Tarifzeile +"), "ButtonTarifPlus", w);
     auto* removeTariff = smallButton(QStringLiteral("Zeile entfernen"), "ButtonTarifMinus", w);
-    group(QStringLiteral("Tarife (leere Zelle: wie die Zeile davor)"), TableTarife, addTariff, removeTariff);
+    group(QStringLiteral("Tarife (leere Zelle: wie die Zeile davor)"), TableTarife, addTariff,
+        removeTariff);
 
-    TableGutschriften = makeTable(w, "TableGutschriften", {QStringLiteral("Gutschrift"), QStringLiteral(u"Betrag €")});
+    TableGutschriften = makeTable(
+        w, "TableGutschriften", { QStringLiteral("Gutschrift"), QStringLiteral(u"Betrag €") });
     TableGutschriften->setMinimumHeight(80);
     auto* addCredit = smallButton(QStringLiteral("Gutschrift +"), "ButtonGutschriftPlus", w);
     auto* removeCredit = smallButton(QStringLiteral("Zeile entfernen"), "ButtonGutschriftMinus", w);
-    group(QStringLiteral("Gutschriften und Entlastungen"), TableGutschriften, addCredit, removeCredit);
+    group(QStringLiteral("Gutschriften und Entlastungen"), TableGutschriften, addCredit,
+        removeCredit);
 
     auto* more = new QFormLayout;
     EditGezahlt = new QLineEdit(w);
@@ -315,9 +340,9 @@ QWidget* TFormPruefung::buildInputs()
     connect(ComboAufteilung, &QComboBox::currentIndexChanged, this, &TFormPruefung::inputChanged);
     connect(DateVon, &QDateEdit::dateChanged, this, &TFormPruefung::periodChanged);
     connect(DateBis, &QDateEdit::dateChanged, this, &TFormPruefung::periodChanged);
-    for (QTableWidget* t : {TableZaehler, TableTarife, TableGutschriften})
+    for (QTableWidget* t : { TableZaehler, TableTarife, TableGutschriften })
         connect(t, &QTableWidget::itemChanged, this, &TFormPruefung::inputChanged);
-    for (QLineEdit* e : {EditGezahlt, EditDeckel, EditPrognose, EditNotiz})
+    for (QLineEdit* e : { EditGezahlt, EditDeckel, EditPrognose, EditNotiz })
         connect(e, &QLineEdit::textChanged, this, &TFormPruefung::inputChanged);
     connect(CheckPreisbremse, &QCheckBox::toggled, this, [this](bool on) {
         EditDeckel->setEnabled(on);
@@ -328,13 +353,15 @@ QWidget* TFormPruefung::buildInputs()
     EditPrognose->setEnabled(false);
     // An interim reading goes before the last one, which stays at "bis".
     connect(addReading, &QPushButton::clicked, this,
-            [this] { addRow(TableZaehler, std::max(0, TableZaehler->rowCount() - 1)); });
-    connect(addTariff, &QPushButton::clicked, this, [this] { addRow(TableTarife, TableTarife->rowCount()); });
+        [this] { addRow(TableZaehler, std::max(0, TableZaehler->rowCount() - 1)); });
+    connect(addTariff, &QPushButton::clicked, this,
+        [this] { addRow(TableTarife, TableTarife->rowCount()); });
     connect(addCredit, &QPushButton::clicked, this,
-            [this] { addRow(TableGutschriften, TableGutschriften->rowCount()); });
+        [this] { addRow(TableGutschriften, TableGutschriften->rowCount()); });
     connect(removeReading, &QPushButton::clicked, this, [this] { removeCurrentRow(TableZaehler); });
     connect(removeTariff, &QPushButton::clicked, this, [this] { removeCurrentRow(TableTarife); });
-    connect(removeCredit, &QPushButton::clicked, this, [this] { removeCurrentRow(TableGutschriften); });
+    connect(
+        removeCredit, &QPushButton::clicked, this, [this] { removeCurrentRow(TableGutschriften); });
     return w;
 }
 
@@ -344,10 +371,11 @@ QWidget* TFormPruefung::buildResults()
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
     TableErgebnis = makeTable(w, "TableErgebnis",
-                              {QStringLiteral("Zeitraum"), QStringLiteral("Position"), QStringLiteral("berechnet"),
-                               QStringLiteral("laut Rechnung"), QStringLiteral("Differenz")});
+        { QStringLiteral("Zeitraum"), QStringLiteral("Position"), QStringLiteral("berechnet"),
+            QStringLiteral("laut Rechnung"), QStringLiteral("Differenz") });
     TableErgebnis->setSelectionMode(QAbstractItemView::NoSelection);
-    TableErgebnis->horizontalHeader()->setSectionResizeMode(kResWhen, QHeaderView::ResizeToContents);
+    TableErgebnis->horizontalHeader()->setSectionResizeMode(
+        kResWhen, QHeaderView::ResizeToContents);
     v->addWidget(TableErgebnis, 1);
     LabelFehler = new QLabel(w);
     LabelFehler->setObjectName(QStringLiteral("LabelFehler"));
@@ -371,7 +399,7 @@ void TFormPruefung::addRow(QTableWidget* table, int at)
 {
     table->insertRow(at);
     for (int c = 0; c < table->columnCount(); ++c)
-        table->setItem(at, c, new QTableWidgetItem);
+        table->setItem(at, c, newItem(c));
     table->setCurrentCell(at, 0);
 }
 
@@ -435,21 +463,23 @@ bc::Check TFormPruefung::check() const
     c.split = ComboAufteilung->currentIndex() == 1 ? bc::Split::DegreeDays : bc::Split::Days;
     for (int r = 0; r < TableZaehler->rowCount(); ++r)
         if (!rowEmpty(TableZaehler, r))
-            c.readings << bc::Reading{cellDate(TableZaehler, r, kReadDate), cellText(TableZaehler, r, kReadValue)};
+            c.readings << bc::Reading { cellDate(TableZaehler, r, kReadDate),
+                cellText(TableZaehler, r, kReadValue) };
     for (int r = 0; r < TableTarife->rowCount(); ++r) {
         if (rowEmpty(TableTarife, r))
             continue;
         const auto t = [this, r](int column) { return cellText(TableTarife, r, column); };
-        bc::TariffRow row{cellDate(TableTarife, r, kTarFrom), t(kTarPrice), t(kTarBase), t(kTarVat),
-                          t(kTarLevy), t(kTarZ), t(kTarHs)};
+        bc::TariffRow row { cellDate(TableTarife, r, kTarFrom), t(kTarPrice), t(kTarBase),
+            t(kTarVat), t(kTarLevy), t(kTarZ), t(kTarHs) };
         c.tariffs << row;
     }
     c.paid = EditGezahlt->text();
     for (int r = 0; r < TableGutschriften->rowCount(); ++r)
         if (!rowEmpty(TableGutschriften, r))
-            c.credits << bc::Credit{cellText(TableGutschriften, r, kCredText), cellText(TableGutschriften, r, kCredEur)};
+            c.credits << bc::Credit { cellText(TableGutschriften, r, kCredText),
+                cellText(TableGutschriften, r, kCredEur) };
     if (CheckPreisbremse->isChecked())
-        c.brake = bc::Brake{EditDeckel->text(), EditPrognose->text()};
+        c.brake = bc::Brake { EditDeckel->text(), EditPrognose->text() };
     c.billFigures = billFigures_;
     c.notes = EditNotiz->text();
     return c;
@@ -504,8 +534,9 @@ void TFormPruefung::setStartValues(const StartValues& s)
     bc::Check c;
     c.energy = s.gas ? bc::Energy::Gas : bc::Energy::Strom;
     // The period is left to the user; the readings get its dates once it is set.
-    c.readings = {{QDate(), s.readingOld}, {QDate(), s.readingNew}};
-    c.tariffs = {{QDate(), s.price, s.base, s.vat, QString(), s.gas ? s.z : QString(), s.gas ? s.hs : QString()}};
+    c.readings = { { QDate(), s.readingOld }, { QDate(), s.readingNew } };
+    c.tariffs = { { QDate(), s.price, s.base, s.vat, QString(), s.gas ? s.z : QString(),
+        s.gas ? s.hs : QString() } };
     c.paid = s.paid;
     setCheck(c);
     modified_ = false;
@@ -561,7 +592,8 @@ void TFormPruefung::showResult(const bc::Result& result)
         };
         fixed(kResWhen, when);
         fixed(kResWhat, line.caption);
-        fixed(kResValue, common::formatFixed(line.value, line.kind == bc::LineKind::Kwh ? 0 : 2, locale));
+        fixed(kResValue,
+            common::formatFixed(line.value, line.kind == bc::LineKind::Kwh ? 0 : 2, locale));
         auto* bill = new QTableWidgetItem(billFigures_.value(line.key));
         bill->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         bill->setToolTip(QStringLiteral("Betrag laut Rechnung eintragen"));
@@ -569,7 +601,8 @@ void TFormPruefung::showResult(const bc::Result& result)
         fixed(kResDiff, QString());
     }
     const bc::Totals& t = result.totals;
-    LabelSaldo->setText(QStringLiteral(u"%1: %2 €").arg(t.label, common::formatFixed(t.balance, 2, locale)));
+    LabelSaldo->setText(
+        QStringLiteral(u"%1: %2 €").arg(t.label, common::formatFixed(t.balance, 2, locale)));
     refreshDifferences();
 }
 
@@ -620,8 +653,9 @@ void TFormPruefung::ButtonPruefenClick()
     for (const bc::VatChange& v : bc::offeredVatChanges(c)) {
         if (declinedVatChanges_.contains(v.date))
             continue;
-        const QString q = QStringLiteral(u"Der Zeitraum enthält die Änderung der Umsatzsteuer am %1 (%2 % → %3 %). "
-                                         u"Eine Tarifzeile dafür einfügen?")
+        const QString q = QStringLiteral(
+            u"Der Zeitraum enthält die Änderung der Umsatzsteuer am %1 (%2 % → %3 %). "
+            u"Eine Tarifzeile dafür einfügen?")
                               .arg(v.date.toString(dateFormat()))
                               .arg(v.from)
                               .arg(v.to);
@@ -644,7 +678,8 @@ void TFormPruefung::ButtonPruefenClick()
 std::optional<QString> TFormPruefung::askSavePath(const QString& suffix, const QString& filter)
 {
     const bc::Check c = check();
-    QString name = QStringLiteral("pruefung-") + (c.energy == bc::Energy::Gas ? QStringLiteral("gas") : QStringLiteral("strom"));
+    QString name = QStringLiteral("pruefung-")
+        + (c.energy == bc::Energy::Gas ? QStringLiteral("gas") : QStringLiteral("strom"));
     if (c.from.isValid())
         name += QLatin1Char('-') + c.from.toString(Qt::ISODate);
     if (!filePath_.isEmpty())
@@ -661,7 +696,8 @@ bool TFormPruefung::saveTo(const QString& path)
         bc::writeCheckFile(path, bc::convertNumbers(check(), QLocale(), QLocale::c()));
     } catch (const common::FileError& e) {
         dialogs_.message(common::MessageKind::Error,
-                         QStringLiteral("Die Prüfung konnte nicht gespeichert werden: ") + QString::fromUtf8(e.what()));
+            QStringLiteral("Die Prüfung konnte nicht gespeichert werden: ")
+                + QString::fromUtf8(e.what()));
         return false;
     }
     filePath_ = path;
@@ -685,8 +721,9 @@ bool TFormPruefung::loadFrom(const QString& path)
 
 void TFormPruefung::ButtonSpeichernClick()
 {
-    const auto path = filePath_.isEmpty() ? askSavePath(QString::fromLatin1(bc::kFileSuffix), kFilter)
-                                          : std::optional<QString>(filePath_);
+    const auto path = filePath_.isEmpty()
+        ? askSavePath(QString::fromLatin1(bc::kFileSuffix), kFilter)
+        : std::optional<QString>(filePath_);
     if (path)
         saveTo(*path);
 }
@@ -703,10 +740,12 @@ bool TFormPruefung::confirmClose()
 {
     if (!modified_)
         return true;
-    switch (dialogs_.questionWithCancel(QStringLiteral(u"Die Prüfung wurde geändert. Änderungen speichern?"), kCaption)) {
+    switch (dialogs_.questionWithCancel(
+        QStringLiteral(u"Die Prüfung wurde geändert. Änderungen speichern?"), kCaption)) {
     case common::Choice::Yes: {
-        const auto path = filePath_.isEmpty() ? askSavePath(QString::fromLatin1(bc::kFileSuffix), kFilter)
-                                              : std::optional<QString>(filePath_);
+        const auto path = filePath_.isEmpty()
+            ? askSavePath(QString::fromLatin1(bc::kFileSuffix), kFilter)
+            : std::optional<QString>(filePath_);
         return path && saveTo(*path);
     }
     case common::Choice::No:
@@ -745,7 +784,8 @@ void TFormPruefung::ButtonPdfClick()
         common::writeFileBytes(*path, bc::reportPdf(input->first, input->second));
     } catch (const common::FileError& e) {
         dialogs_.message(common::MessageKind::Error,
-                         QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden: ") + QString::fromUtf8(e.what()));
+            QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden: ")
+                + QString::fromUtf8(e.what()));
     }
 }
 
@@ -761,7 +801,8 @@ void TFormPruefung::ButtonCsvClick()
         common::writeFileBytes(*path, bc::resultCsv(input->first, input->second));
     } catch (const common::FileError& e) {
         dialogs_.message(common::MessageKind::Error,
-                         QStringLiteral("Die CSV-Datei konnte nicht gespeichert werden: ") + QString::fromUtf8(e.what()));
+            QStringLiteral("Die CSV-Datei konnte nicht gespeichert werden: ")
+                + QString::fromUtf8(e.what()));
     }
 }
 
@@ -773,7 +814,8 @@ void TFormPruefung::ButtonDruckenClick()
     // Qt Print Support is loaded now, not at tarvo's start.
     auto* printing = common::loadModule<modules::PrintModule>(QStringLiteral("tarvo_print"));
     if (!printing) {
-        dialogs_.message(common::MessageKind::Error, QStringLiteral("Drucken ist nicht möglich: das Druckmodul fehlt."));
+        dialogs_.message(common::MessageKind::Error,
+            QStringLiteral("Drucken ist nicht möglich: das Druckmodul fehlt."));
         return;
     }
     printing->print(this, windowTitle(), [&input](QPagedPaintDevice& device) {

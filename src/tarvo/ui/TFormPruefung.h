@@ -15,13 +15,15 @@ class QTableWidget;
 class QTableWidgetItem;
 class TFormKiru;
 
-namespace common {
+namespace common
+{
 class Dialogs;
 }
 
 // A date field that may be empty: its minimum date stands for "not set yet".
 // A click into an empty field starts it at today, so the calendar opens there.
-class PeriodDateEdit : public QDateEdit {
+class PeriodDateEdit : public QDateEdit
+{
     Q_OBJECT
 public:
     explicit PeriodDateEdit(QWidget* parent = nullptr);
@@ -34,7 +36,8 @@ protected:
 
 // "Abrechnung prüfen…": checks a real bill line by line over a period with
 // changing tariffs. Modeless; made when first opened and kept for the run.
-class TFormPruefung : public QWidget {
+class TFormPruefung : public QWidget
+{
     Q_OBJECT
 public:
     // What the main window hands over when the window is first opened.
@@ -64,12 +67,12 @@ public:
     bool loadFrom(const QString& path);
 
 public slots:
-    void ButtonPruefenClick();   // "Prüfen": offers VAT-change rows, then computes
-    void ButtonLadenClick();     // "Öffnen…"
+    void ButtonPruefenClick(); // "Prüfen": offers VAT-change rows, then computes
+    void ButtonLadenClick(); // "Öffnen…"
     void ButtonSpeichernClick(); // "Speichern"
-    void ButtonPdfClick();       // "Als PDF speichern"
-    void ButtonDruckenClick();   // "Drucken"
-    void ButtonCsvClick();       // "CSV speichern"
+    void ButtonPdfClick(); // "Als PDF speichern"
+    void ButtonDruckenClick(); // "Drucken"
+    void ButtonCsvClick(); // "CSV speichern"
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -130,7 +133,8 @@ public:
 
 // The menu entry "Abrechnung prüfen…" of the main window and the question
 // before tarvo ends; the window is made when the entry is first used.
-class PruefungEntry : public QObject {
+class PruefungEntry : public QObject
+{
     Q_OBJECT
 public:
     explicit PruefungEntry(TFormKiru& form);

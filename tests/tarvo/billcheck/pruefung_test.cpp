@@ -120,6 +120,16 @@ TEST_F(Pruefung, FillCompareSaveLoad)
     EXPECT_FALSE(w.isModified());
     EXPECT_TRUE(QFile::exists(path));
 
+    // The pictures of the README: BILLCHECK_SCREENSHOTS=folder writes them there.
+    const QString shots = qEnvironmentVariable("BILLCHECK_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        w.resize(900, 820);
+        w.TableErgebnis->scrollToBottom();
+        w.grab().save(shots + "/tarvo-billcheck.png");
+        dialogs.textAnswers.enqueue(shots + "/tarvo-billcheck.pdf");
+        QTest::mouseClick(w.ButtonPdf, Qt::LeftButton);
+    }
+
     // ... and loaded into a fresh window: the same inputs and the same marks.
     FakeDialogs other;
     TFormPruefung w2(other, dir.path());
