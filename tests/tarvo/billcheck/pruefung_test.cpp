@@ -221,8 +221,13 @@ TEST_F(Pruefung, MenuEntryOpensTheWindowWithTheMainWindowsFigures)
     EXPECT_EQ(c.paid, "900");
     EXPECT_FALSE(c.from.isValid()); // the period is the user's to fill
 
-    // Ending tarvo with a changed check: "Abbrechen" keeps it running.
+    // Ending tarvo with a changed check: "Abbrechen" keeps it running, both
+    // by "Beenden" and by closing the main window.
     w->EditNotiz->setText("geändert");
+    dialogs.clear();
+    form.Beenden1->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].what, "questionWithCancel");
     form.show();
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(form.isVisible());
