@@ -9,7 +9,7 @@ set(_pkg_bin ${CMAKE_BINARY_DIR}/packaging)
 
 # Read by tests/packaging and by CI to know which programs the package must hold.
 set(TARVO_PACKAGED_PROGRAMS "")
-foreach(_prog tarvo zifrel zifrel-eval)
+foreach(_prog tarvo zifrel zifrel-eval tarvo-check)
   if(TARGET ${_prog})
     list(APPEND TARVO_PACKAGED_PROGRAMS ${_prog})
   endif()
@@ -38,24 +38,28 @@ foreach(_app tarvo zifrel)
   endif()
 endforeach()
 
-if(TARGET zifrel-eval)
+# Man pages of the command-line programs.
+foreach(_page zifrel-eval tarvo-check)
+  if(NOT TARGET ${_page})
+    continue()
+  endif()
   # Debian ships man pages compressed; -n keeps the archive reproducible.
   find_program(GZIP_PROGRAM gzip)
   if(GZIP_PROGRAM)
-    add_custom_command(OUTPUT ${_pkg_bin}/zifrel-eval.1.gz
-      COMMAND ${CMAKE_COMMAND} -E copy ${_pkg_src}/zifrel-eval.1 ${_pkg_bin}/zifrel-eval.1
-      COMMAND ${GZIP_PROGRAM} -9nf ${_pkg_bin}/zifrel-eval.1
-      DEPENDS ${_pkg_src}/zifrel-eval.1
+    add_custom_command(OUTPUT ${_pkg_bin}/${_page}.1.gz
+      COMMAND ${CMAKE_COMMAND} -E copy ${_pkg_src}/${_page}.1 ${_pkg_bin}/${_page}.1
+      COMMAND ${GZIP_PROGRAM} -9nf ${_pkg_bin}/${_page}.1
+      DEPENDS ${_pkg_src}/${_page}.1
       VERBATIM)
-    add_custom_target(zifrel-eval-manpage ALL DEPENDS ${_pkg_bin}/zifrel-eval.1.gz)
-    install(FILES ${_pkg_bin}/zifrel-eval.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    add_custom_target(${_page}-manpage ALL DEPENDS ${_pkg_bin}/${_page}.1.gz)
+    install(FILES ${_pkg_bin}/${_page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   else()
-    install(FILES ${_pkg_src}/zifrel-eval.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${_pkg_src}/${_page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
-endif()
+endforeach()
 
 # Runtime dependencies by Debian package name. The programs and their modules
-# link Core, Gui, Widgets, Network, Charts and Svg; the platform plugins, the SVG icon
+# link Core, Gui, Widgets, Network, Charts, Svg and Print Support; the platform plugins, the SVG icon
 # engine and Qt's German texts are loaded at run time, so no linker record would name them.
 # tests/packaging checks that every library the programs link comes from one
 # of these packages.
@@ -87,6 +91,7 @@ set(TARVO_DEB_DEPENDS
   "libqt6network6${_qt_min}"
   "libqt6charts6 (>= ${Qt6Charts_VERSION})"
   "libqt6svg6 (>= ${Qt6Svg_VERSION})"
+  "libqt6printsupport6${_qt_min}"
   "qt6-qpa-plugins${_qt_min}"
   "qt6-translations-l10n")
 # Num Lock is switched through Xlib where the build found it.
@@ -107,7 +112,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Energiekostenrechner für Gas und Strom, 
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tarvo berechnet aus Zählerständen und Tarifdaten den Verbrauch, die Kosten
 und das Guthaben oder die Nachzahlung. Zifrel ist ein Taschenrechner mit
 Formeleingabe, Mehrwertsteuer und Speicher; zifrel-eval rechnet dieselben
-Formeln auf der Kommandozeile.")
+Formeln auf der Kommandozeile; tarvo-check prüft eine Energierechnung aus
+einer .tvp-Datei.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TARVO_HOME_URL}")

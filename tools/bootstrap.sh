@@ -12,9 +12,10 @@ libgl-dev libx11-dev libxkbcommon-dev libgtest-dev libgmock-dev libbenchmark-dev
 libfparser-dev libmuparser-dev
 fonts-dejavu-core
 desktop-file-utils appstream man-db"
-# The tests alone: the screen reader walk (tests/desktop/atspi_check.sh).
+# The tests alone: the screen reader walk (tests/desktop/atspi_check.sh) and
+# the rendering of the bill report (pdftoppm, pdftotext).
 if [ "$goal" = test ]; then
-    packages="$packages xvfb dbus at-spi2-core python3-pyatspi"
+    packages="$packages xvfb dbus at-spi2-core python3-pyatspi poppler-utils"
 fi
 
 missing=""

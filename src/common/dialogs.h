@@ -13,6 +13,9 @@ enum class MessageKind {
     Failure      // the general error report: application title, error icon
 };
 
+// The answers of a question that can also be cancelled.
+enum class Choice { Yes, No, Cancel };
+
 // Every standard dialog goes through this interface, so windows can be driven
 // in tests by a scripted fake. All calls are modal.
 class Dialogs {
@@ -21,6 +24,11 @@ public:
     virtual void message(MessageKind kind, const QString& text) = 0;
     // Yes/No with the question icon; true for Yes.
     virtual bool question(const QString& text, const QString& caption) = 0;
+    // "Ja", "Nein" and "Abbrechen" with the question icon (save before closing?).
+    virtual Choice questionWithCancel(const QString& text, const QString& caption)
+    {
+        return question(text, caption) ? Choice::Yes : Choice::No;
+    }
     // Input dialog with OK and Cancel; nullopt on Cancel.
     virtual std::optional<QString> askText(const QString& caption, const QString& prompt,
                                            const QString& initial) = 0;

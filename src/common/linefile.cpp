@@ -151,7 +151,7 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
-QStringList readLines(const QString& path)
+QByteArray readFileBytes(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isDir())
@@ -159,8 +159,12 @@ QStringList readLines(const QString& path)
     // A pipe waits for a writer and a device may never end; only files are read.
     if (info.exists() && !info.isFile())
         throw FileError("Not a regular file: " + path.toStdString());
-    return splitLines(decodeText(readRegularFile(path)));
+    return readRegularFile(path);
 }
+
+QStringList readLines(const QString& path) { return splitLines(decodeText(readFileBytes(path))); }
+
+void writeFileBytes(const QString& path, const QByteArray& bytes) { writeWhole(path, bytes); }
 
 void writeLines(const QString& path, const QStringList& lines)
 {

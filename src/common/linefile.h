@@ -41,4 +41,9 @@ inline QString lineAt(const QStringList& lines, int index)
 // written.
 void writeLines(const QString& path, const QStringList& lines);
 
+// The same two guarantees for files that are not line files (JSON): reads the
+// bytes of a regular file only, and replaces a file whole or not at all.
+QByteArray readFileBytes(const QString& path);
+void writeFileBytes(const QString& path, const QByteArray& bytes);
+
 } // namespace common

@@ -80,6 +80,26 @@ bool QtDialogs::question(const QString& text, const QString& caption)
     return box.exec() == QMessageBox::Yes;
 }
 
+Choice QtDialogs::questionWithCancel(const QString& text, const QString& caption)
+{
+    QMessageBox box(QMessageBox::Question, caption, QString(),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Choice::Yes;
+    case QMessageBox::No:
+        return Choice::No;
+    default:
+        return Choice::Cancel; // Escape and the window's close button too
+    }
+}
+
 std::optional<QString> QtDialogs::askText(const QString& caption, const QString& prompt,
                                           const QString& initial)
 {

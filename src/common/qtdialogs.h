@@ -9,6 +9,7 @@ class QtDialogs : public Dialogs {
 public:
     void message(MessageKind kind, const QString& text) override;
     bool question(const QString& text, const QString& caption) override;
+    Choice questionWithCancel(const QString& text, const QString& caption) override;
     std::optional<QString> askText(const QString& caption, const QString& prompt,
                                    const QString& initial) override;
     std::optional<QString> openFile(const QString& dir, const QString& filter) override;

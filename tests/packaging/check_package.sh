@@ -113,16 +113,17 @@ for m in $modules; do
     fi
 done
 
-# The man page of zifrel-eval renders without groff warnings.
-if has_program zifrel-eval; then
-    page="$root/share/man/man1/zifrel-eval.1.gz"
+# The man pages of the command-line programs render without groff warnings.
+for cli in zifrel-eval tarvo-check; do
+    has_program "$cli" || continue
+    page="$root/share/man/man1/$cli.1.gz"
     if [ ! -f "$page" ]; then
-        fail "man page of zifrel-eval missing"
+        fail "man page of $cli missing"
     elif command -v man >/dev/null; then
         warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
-        [ -z "$warnings" ] || fail "man page warnings: $warnings"
+        [ -z "$warnings" ] || fail "$cli man page warnings: $warnings"
     fi
-fi
+done
 
 # The packaged command-line program runs from its place and gives what its
 # man page shows in EXAMPLES.
@@ -130,6 +131,16 @@ if has_program zifrel-eval && [ -x "$root/bin/zifrel-eval" ]; then
     answer=$(printf '2+3*4\n12+\n(2+3\n' | timeout 30 "$root/bin/zifrel-eval" 2>&1)
     expected=$(printf '= 14\n~ 12,00\n! \x27)\x27 expected but End of File found.')
     [ "$answer" = "$expected" ] || fail "zifrel-eval from the package answered: $answer"
+fi
+
+# tarvo-check from the package checks a small bill: 100 kWh at 30 ct + 19 %.
+if has_program tarvo-check && [ -x "$root/bin/tarvo-check" ]; then
+    printf '%s' '{"energy":"strom","from":"2024-01-01","to":"2024-01-31","readings":[{"date":"2024-01-01","value":"0"},{"date":"2024-01-31","value":"100"}],"tariffs":[{"from":"2024-01-01","price_ct":"30","base_eur_year":"0","vat":"19"}]}' >"$tmp/check.tvp"
+    answer=$(timeout 30 "$root/bin/tarvo-check" "$tmp/check.tvp" 2>&1)
+    case $answer in
+        *'"gross":"35.70","relief":"0.00","credits":"0.00","to_pay":"35.70","paid":"0.00","balance":"-35.70","label":"Nachzahlung"}') ;;
+        *) fail "tarvo-check from the package answered: $answer" ;;
+    esac
 fi
 
 # Every library a program links comes from a package in Depends, and each of

@@ -14,7 +14,7 @@ namespace testing_support {
 class FakeDialogs : public common::Dialogs {
 public:
     struct Shown {
-        QString what; // "message", "question", "askText", "openFile", "saveFile"
+        QString what; // "message", "question", "questionWithCancel", "askText", "openFile", "saveFile"
         common::MessageKind kind = common::MessageKind::Plain;
         QString text;    // message or question text, prompt, or folder
         QString caption; // question/askText caption, or the proposed file name
@@ -22,6 +22,7 @@ public:
     QList<Shown> shown;
     QQueue<bool> questionAnswers;
     QQueue<std::optional<QString>> textAnswers; // askText, openFile and saveFile
+    QQueue<common::Choice> choiceAnswers;        // questionWithCancel; empty: Cancel
 
     void message(common::MessageKind kind, const QString& text) override
     {
@@ -31,6 +32,11 @@ public:
     {
         shown.append({QStringLiteral("question"), common::MessageKind::Plain, text, caption});
         return questionAnswers.isEmpty() ? false : questionAnswers.dequeue();
+    }
+    common::Choice questionWithCancel(const QString& text, const QString& caption) override
+    {
+        shown.append({QStringLiteral("questionWithCancel"), common::MessageKind::Plain, text, caption});
+        return choiceAnswers.isEmpty() ? common::Choice::Cancel : choiceAnswers.dequeue();
     }
     std::optional<QString> askText(const QString& caption, const QString& prompt,
                                    const QString&) override

@@ -7,6 +7,7 @@
 #include "TFormFreeware.h"
 #include "TFormHilfe.h"
 #include "TFormProz.h"
+#include "TFormPruefung.h"
 #include "accessibility.h"
 #include "calculation.h"
 #include "chrome.h"
@@ -185,6 +186,7 @@ TFormKiru::TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidg
     buildMenus();
     connectCommands();
     tools_ = new KiruTools(*this);
+    new PruefungEntry(*this); // "Abrechnung prüfen…"
 
     // Tab passes the fields a user fills in, then the commands.
     QWidget* previous = nullptr;

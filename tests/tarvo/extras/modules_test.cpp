@@ -1,6 +1,7 @@
 #include "modules.h"
 #include "networkmodule.h"
 #include "piechartmodule.h"
+#include "printmodule.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@ TEST(Modules, LoadFromBesideTheProgramAndCheckTheirInterface)
     EXPECT_TRUE(QDir(common::moduleFolder()).exists()) << qPrintable(common::moduleFolder());
     EXPECT_NE(common::loadModule<modules::PieChartModule>(QStringLiteral("tarvo_piechart")), nullptr);
     EXPECT_NE(common::loadModule<modules::NetworkModule>(QStringLiteral("tarvo_network")), nullptr);
+    EXPECT_NE(common::loadModule<modules::PrintModule>(QStringLiteral("tarvo_print")), nullptr);
     // A module is only taken for the interface it declares.
     EXPECT_EQ(common::loadModule<modules::NetworkModule>(QStringLiteral("tarvo_piechart")), nullptr);
 }

@@ -375,7 +375,7 @@ private slots:
         QStringList entries;
         for (QAction* a : form->Popup2->actions())
             entries << (a->isSeparator() ? QString("-") : a->text());
-        QCOMPARE(entries, (QStringList{"Berechnung speichern", "Berechnung laden", "-",
+        QCOMPARE(entries, (QStringList{"Berechnung speichern", "Berechnung laden", "Abrechnung prüfen…", "-",
                                        "Zählernummer", "Zählerstände…", "Stand ins Protokoll…",
                                        "-", "Updates", "Hilfe", "Info", "-", "Beenden"}));
         QCOMPARE(form->PopupMenu1->actions(), QList<QAction*>{form->Updates1});

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "billcheck.h"
+
+#include <QByteArray>
+#include <QString>
+#include <variant>
+
+// The ".tvp" file of a bill check: JSON, numbers as texts with "." (plain
+// JSON numbers are read too), dates ISO 8601. docs/tvp-format.md describes it.
+namespace tarvo::billcheck
+{
+
+inline constexpr const char* kFileSuffix = "tvp";
+
+// A check as the file holds it: number texts with ".". A file that is no JSON
+// object, or whose keys have the wrong kind of value, gives an Error naming
+// the key; unknown keys are ignored.
+std::variant<Check, Error> parseCheck(const QByteArray& json);
+QByteArray checkJson(const Check& check);
+
+// Reads a file written by anyone; a file that can't be read or is damaged
+// gives an Error with the message to show.
+std::variant<Check, Error> readCheckFile(const QString& path);
+// Replaces the file whole or not at all; throws common::FileError.
+void writeCheckFile(const QString& path, const Check& check);
+
+// What tarvo-check prints: the result as one JSON object, or {"error": ...}.
+QByteArray resultJson(const Result& result);
+QByteArray errorJson(const QString& message);
+
+// "CSV speichern": the segments, the totals and the lines with a bill's figure,
+// semicolon-separated with decimal commas, UTF-8 with a byte-order mark and
+// CR LF, as German spreadsheets open it.
+QByteArray resultCsv(const Check& check, const Result& result);
+
+// Money with two decimals and ".", never "-0.00"; kWh as a whole number.
+QString moneyText(double eur);
+QString kwhText(double kwh);
+
+} // namespace tarvo::billcheck

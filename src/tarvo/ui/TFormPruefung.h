@@ -1,0 +1,150 @@
+#pragma once
+
+#include "billcheck.h"
+
+#include <QDateEdit>
+#include <QSet>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+class TFormKiru;
+
+namespace common
+{
+class Dialogs;
+}
+
+// A date field that may be empty: its minimum date stands for "not set yet".
+// A click into an empty field starts it at today, so the calendar opens there.
+class PeriodDateEdit : public QDateEdit
+{
+    Q_OBJECT
+public:
+    explicit PeriodDateEdit(QWidget* parent = nullptr);
+    QDate value() const; // invalid when empty
+    void setValue(const QDate& date);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+// "Abrechnung prüfen…": checks a real bill line by line over a period with
+// changing tariffs. Modeless; made when first opened and kept for the run.
+class TFormPruefung : public QWidget
+{
+    Q_OBJECT
+public:
+    // What the main window hands over when the window is first opened.
+    struct StartValues {
+        bool gas = true;
+        QString readingOld, readingNew, price, base, vat, z, hs, paid;
+    };
+
+    TFormPruefung(common::Dialogs& dialogs, const QString& dataFolder, QWidget* parent = nullptr);
+
+    void setStartValues(const StartValues& values);
+    // The inputs as typed (numbers in the user's locale), with the bill's figures.
+    tarvo::billcheck::Check check() const;
+    void setCheck(const tarvo::billcheck::Check& check);
+
+    bool isModified() const { return modified_; }
+    QString filePath() const { return filePath_; }
+    // Before the window closes or tarvo ends: asks whether to save a changed
+    // check ("Ja", "Nein", "Abbrechen"). False when the user cancelled, or
+    // wanted to save and saving did not happen.
+    bool confirmClose();
+
+    // Saves to `path` (no dialog); false after an error message.
+    bool saveTo(const QString& path);
+    // Loads `path` (no dialog); a damaged file is refused with a message and
+    // leaves everything on screen as it was.
+    bool loadFrom(const QString& path);
+
+public slots:
+    void ButtonPruefenClick(); // "Prüfen": offers VAT-change rows, then computes
+    void ButtonLadenClick(); // "Öffnen…"
+    void ButtonSpeichernClick(); // "Speichern"
+    void ButtonPdfClick(); // "Als PDF speichern"
+    void ButtonDruckenClick(); // "Drucken"
+    void ButtonCsvClick(); // "CSV speichern"
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildInputs();
+    QWidget* buildResults();
+    void energyChanged();
+    void periodChanged();
+    void inputChanged();
+    void billCellChanged(QTableWidgetItem* item);
+    // Computes from the fields; shows an error in the window, or with a
+    // message box when `report` is set. Returns the result or nothing.
+    std::optional<tarvo::billcheck::Result> recalculate(bool report);
+    void showResult(const tarvo::billcheck::Result& result);
+    void refreshDifferences();
+    // The check and its result in the file's form, for the report and CSV;
+    // nothing after an error message.
+    std::optional<std::pair<tarvo::billcheck::Check, tarvo::billcheck::Result>> reportInput();
+    std::optional<QString> askSavePath(const QString& suffix, const QString& filter);
+    void addRow(QTableWidget* table, int at);
+    void removeCurrentRow(QTableWidget* table);
+
+    common::Dialogs& dialogs_;
+    QString dataFolder_;
+    QString filePath_;
+    bool modified_ = false;
+    bool filling_ = false; // the program sets fields: no "changed"
+    QDate lastFrom_, lastTo_;
+    QSet<QDate> declinedVatChanges_;
+    QMap<QString, QString> billFigures_;
+    QString notes_;
+    QList<tarvo::billcheck::Line> lines_;
+
+public:
+    // Controls, named as tests find them.
+    QComboBox* ComboEnergie = nullptr;
+    PeriodDateEdit* DateVon = nullptr;
+    PeriodDateEdit* DateBis = nullptr;
+    QComboBox* ComboAufteilung = nullptr;
+    QTableWidget* TableZaehler = nullptr;
+    QTableWidget* TableTarife = nullptr;
+    QTableWidget* TableGutschriften = nullptr;
+    QLineEdit* EditGezahlt = nullptr;
+    QCheckBox* CheckPreisbremse = nullptr;
+    QLineEdit* EditDeckel = nullptr;
+    QLineEdit* EditPrognose = nullptr;
+    QLineEdit* EditNotiz = nullptr;
+    QTableWidget* TableErgebnis = nullptr;
+    QLabel* LabelSaldo = nullptr;
+    QLabel* LabelZusammenfassung = nullptr;
+    QLabel* LabelFehler = nullptr;
+    QPushButton *ButtonPruefen = nullptr, *ButtonLaden = nullptr, *ButtonSpeichern = nullptr,
+                *ButtonPdf = nullptr, *ButtonDrucken = nullptr, *ButtonCsv = nullptr,
+                *ButtonSchliessen = nullptr;
+};
+
+// The menu entry "Abrechnung prüfen…" of the main window and the question
+// before tarvo ends; the window is made when the entry is first used.
+class PruefungEntry : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PruefungEntry(TFormKiru& form);
+    TFormPruefung* window() const { return window_; }
+    void open();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TFormKiru& form_;
+    TFormPruefung* window_ = nullptr;
+};

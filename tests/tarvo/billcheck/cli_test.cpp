@@ -1,0 +1,98 @@
+// tarvo-check as scripts run it: the answer on standard output, nothing else
+// there, and the exit status.
+#include "billcheck.h"
+#include "billcheckfile.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QByteArray out, err;
+};
+
+Outcome run(const QStringList& args, const QString& outputFile = {})
+{
+    QProcess p;
+    if (!outputFile.isEmpty())
+        p.setStandardOutputFile(outputFile);
+    p.start(QStringLiteral(TARVO_CHECK_PROGRAM), args);
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+QString write(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+const char* kBill = R"({"energy": "strom", "from": "2024-01-01", "to": "2024-12-31",
+ "readings": [{"date": "2024-01-01", "value": "1000"}, {"date": "2024-12-31", "value": "4660"}],
+ "tariffs": [{"from": "2024-01-01", "price_ct": "30", "base_eur_year": "120", "vat": "19"},
+             {"from": "2024-03-01", "price_ct": "35"}], "paid_eur": "1600"})";
+
+TEST(TarvoCheck, PrintsTheResultOfExampleD)
+{
+    QTemporaryDir dir;
+    const Outcome r = run({write(dir, "strom.tvp", kBill)});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.toStdString(),
+              R"({"segments":[)"
+              R"({"from":"2024-01-01","to":"2024-02-29","days":60,"consumption":"600.0000","kwh":"600","work":"180.00","levy":"0.00","base":"19.67","vat_rate":"19","vat":"37.94","gross":"237.61","relief":"0.00"},)"
+              R"({"from":"2024-03-01","to":"2024-12-31","days":306,"consumption":"3060.0000","kwh":"3060","work":"1071.00","levy":"0.00","base":"100.33","vat_rate":"19","vat":"222.55","gross":"1393.88","relief":"0.00"}],)"
+              R"("kwh":"3660","work":"1251.00","levy":"0.00","base":"120.00","vat":"260.49","gross":"1631.49","relief":"0.00",)"
+              R"("credits":"0.00","to_pay":"1631.49","paid":"1600.00","balance":"-31.49","label":"Nachzahlung"})"
+              "\n");
+}
+
+TEST(TarvoCheck, BadInputAndBadFilesGiveTheErrorAlone)
+{
+    QTemporaryDir dir;
+    QByteArray lower = kBill;
+    lower.replace("\"4660\"", "\"999\"");
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {write(dir, "lower.tvp", lower), QStringLiteral(u"Der Zählerstand vom 31.12.2024 ist kleiner als der vorige.")},
+        {write(dir, "damaged.tvp", "{\"energy\": \"gas\", "),
+         QStringLiteral(u"Die Datei ist keine Abrechnungsprüfung (.tvp): kein gültiges JSON (Fehler bei Zeichen 18).")},
+        {dir.filePath("missing.tvp"),
+         QStringLiteral("Die Datei %1 kann nicht gelesen werden: No such file or directory").arg(dir.filePath("missing.tvp"))},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run({c.path});
+        EXPECT_EQ(r.status, 1) << c.path.toStdString();
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(QString::fromUtf8(r.out), QString::fromUtf8(tarvo::billcheck::errorJson(c.message)));
+    }
+}
+
+TEST(TarvoCheck, UsageAndAFullDisk)
+{
+    for (const QStringList& args : {QStringList{}, QStringList{"a.tvp", "b.tvp"}, QStringList{"--json"}}) {
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.startsWith("Aufruf: tarvo-check DATEI.tvp"));
+    }
+    EXPECT_EQ(run({"--help"}).status, 0);
+    if (QFile::exists("/dev/full")) {
+        QTemporaryDir dir;
+        const Outcome r = run({write(dir, "strom.tvp", kBill)}, QStringLiteral("/dev/full"));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "tarvo-check: standard output: No space left on device\n");
+    }
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// The .tvp file: what scripts write is read, what the program writes reads back
+// the same, damaged files are refused with a message, writes are all or nothing.
+#include "billcheck.h"
+#include "billcheckfile.h"
+#include "linefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tarvo::billcheck;
+
+namespace {
+
+// The core of the format, as a script writes it: nothing but these keys.
+const char* kMinimal = R"({"energy": "gas", "from": "2023-01-01", "to": "2023-12-31",
+ "readings": [{"date": "2023-01-01", "value": "5000"}, {"date": "2023-12-31", "value": 6500}],
+ "tariffs": [{"from": "2023-01-01", "price_ct": "15", "base_eur_year": 150, "vat": "7",
+              "levy_ct": "0.5", "z": "1", "hs": 10},
+             {"from": "2023-07-01", "price_ct": "10", "base_eur_year": null, "vat": "", "z": null}],
+ "paid_eur": "1800.00", "credits": [{"text": "Dezember-Soforthilfe", "eur": 250}],
+ "brake": {"cap_ct": "12", "forecast_kwh": "15000"},
+ "comment": "unknown keys are ignored", "split": "days"})";
+
+Check parsed(const char* json)
+{
+    auto r = parseCheck(QByteArray(json));
+    if (auto* e = std::get_if<Error>(&r)) {
+        ADD_FAILURE() << e->message.toStdString();
+        return {};
+    }
+    return std::get<Check>(r);
+}
+
+TEST(BillCheckFile, ReadsWhatAScriptWritesAndComputesExampleC)
+{
+    const Check c = parsed(kMinimal);
+    EXPECT_EQ(c.energy, Energy::Gas);
+    EXPECT_EQ(c.readings[1].value, "6500"); // a plain JSON number
+    EXPECT_EQ(c.tariffs[0].base, "150");
+    EXPECT_EQ(c.tariffs[1].base, "");       // null: as the row before
+    EXPECT_EQ(c.tariffs[1].levy, "");       // absent likewise
+    const auto r = calculate(c, QLocale::c());
+    ASSERT_TRUE(std::holds_alternative<Result>(r));
+    // The worked example (c), as tarvo-check prints it.
+    EXPECT_EQ(resultJson(std::get<Result>(r)).toStdString(),
+              R"({"segments":[)"
+              R"({"from":"2023-01-01","to":"2023-06-30","days":181,"consumption":"743.8356","kwh":"7438","work":"1115.70","levy":"37.19","base":"74.38","vat_rate":"7","vat":"85.91","gross":"1313.18","relief":"272.84"},)"
+              R"({"from":"2023-07-01","to":"2023-12-31","days":184,"consumption":"756.1644","kwh":"7562","work":"756.20","levy":"37.81","base":"75.62","vat_rate":"7","vat":"60.87","gross":"930.50","relief":"0.00"}],)"
+              R"("kwh":"15000","work":"1871.90","levy":"75.00","base":"150.00","vat":"146.78","gross":"2243.68","relief":"272.84",)"
+              R"("credits":"250.00","to_pay":"1720.84","paid":"1800.00","balance":"79.16","label":"Guthaben"})"
+              "\n");
+}
+
+TEST(BillCheckFile, DefaultsOfAbsentKeys)
+{
+    const Check c = parsed(R"({"energy": "strom", "from": "2024-01-01", "to": "2024-01-31",
+        "readings": [{"date": "2024-01-01", "value": "0"}, {"date": "2024-01-31", "value": "100"}],
+        "tariffs": [{"from": "2024-01-01", "price_ct": "30", "base_eur_year": "0", "vat": "19.0"}]})");
+    EXPECT_EQ(c.split, Split::Days);
+    EXPECT_TRUE(c.credits.isEmpty());
+    EXPECT_FALSE(c.brake.has_value());
+    const auto r = calculate(c, QLocale::c());
+    ASSERT_TRUE(std::holds_alternative<Result>(r));
+    const Totals& t = std::get<Result>(r).totals;
+    // 100 kWh x 30 ct = 30,00 + 19 % = 35,70; nothing paid.
+    EXPECT_EQ(moneyText(t.gross), "35.70");
+    EXPECT_EQ(moneyText(t.balance), "-35.70");
+}
+
+TEST(BillCheckFile, RoundTripKeepsEverything)
+{
+    Check c = parsed(kMinimal);
+    c.billFigures.insert("total/gross", "2243.69");
+    c.billFigures.insert("2023-01-01/kwh", "7440");
+    c.notes = QStringLiteral("Rechnung vom 15.1.2024, \"Nr. 4711\"\nzweite Zeile");
+    c.split = Split::DegreeDays;
+    const Check back = parsed(checkJson(c).constData());
+    EXPECT_EQ(back, c);
+    // And the window's form: German decimal commas to the file and back.
+    const QLocale de(QLocale::German, QLocale::Germany);
+    const Check window = convertNumbers(c, QLocale::c(), de);
+    EXPECT_EQ(window.tariffs[0].levy, "0,5");
+    EXPECT_EQ(window.billFigures.value("total/gross"), "2243,69");
+    EXPECT_EQ(convertNumbers(window, de, QLocale::c()), c);
+}
+
+struct Damaged {
+    const char* name;
+    const char* json;
+    const char* detail;
+};
+
+class DamagedFile : public ::testing::TestWithParam<Damaged> {};
+
+TEST_P(DamagedFile, IsRefusedWithAMessage)
+{
+    const auto r = parseCheck(QByteArray(GetParam().json));
+    ASSERT_TRUE(std::holds_alternative<Error>(r));
+    EXPECT_EQ(std::get<Error>(r).message.toStdString(),
+              std::string("Die Datei ist keine Abrechnungsprüfung (.tvp): ") + GetParam().detail);
+}
+
+const Damaged kDamaged[] = {
+    {"Empty", "", "kein gültiges JSON (Fehler bei Zeichen 0)."},
+    {"Truncated", R"({"energy": "gas", "from": )", "kein gültiges JSON (Fehler bei Zeichen 26)."},
+    {"LineFile", "10000\r\n11500\r\n0,9599\r\n", "kein gültiges JSON (Fehler bei Zeichen 1)."},
+    {"Array", "[1, 2]", "kein JSON-Objekt."},
+    {"ForeignObject", R"({"name": "x"})", "„energy“ muss „gas“ oder „strom“ sein."},
+    {"BadEnergy", R"({"energy": "oil"})", "„energy“ muss „gas“ oder „strom“ sein."},
+    {"BadDate", R"({"energy": "gas", "from": "1.10.2023"})", "„from“ ist kein Datum der Form JJJJ-MM-TT."},
+    {"NoSuchDay", R"({"energy": "gas", "to": "2023-02-29"})", "„to“ ist kein Datum der Form JJJJ-MM-TT."},
+    {"ReadingsNotAList", R"({"energy": "gas", "readings": {}})", "„readings“ ist keine Liste."},
+    {"ReadingNotAnObject", R"({"energy": "gas", "readings": [5]})", "„readings[1]“ ist kein Objekt."},
+    {"ValueIsABoolean", R"({"energy": "gas", "readings": [{"date": "2023-01-01", "value": true}]})",
+     "„readings[1].value“ ist weder Zahl noch Text."},
+    {"BadSplit", R"({"energy": "gas", "split": "weather"})", "„split“ muss „days“ oder „degree-days“ sein."},
+    {"BrakeAsText", R"({"energy": "gas", "brake": "yes"})", "„brake“ ist weder Objekt noch null."},
+    {"CreditTextNumber", R"({"energy": "gas", "credits": [{"text": 5, "eur": "1"}]})",
+     "„credits[1].text“ ist kein Text."},
+};
+
+INSTANTIATE_TEST_SUITE_P(BillCheck, DamagedFile, ::testing::ValuesIn(kDamaged),
+                         [](const ::testing::TestParamInfo<Damaged>& info) { return std::string(info.param.name); });
+
+TEST(BillCheckFile, ReadAndWriteOnDisk)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("heizung.tvp");
+    const Check c = parsed(kMinimal);
+    writeCheckFile(path, c);
+    auto back = readCheckFile(path);
+    ASSERT_TRUE(std::holds_alternative<Check>(back));
+    EXPECT_EQ(std::get<Check>(back), c);
+
+    // Missing files and folders are refused with the reason.
+    auto missing = readCheckFile(dir.filePath("fehlt.tvp"));
+    ASSERT_TRUE(std::holds_alternative<Error>(missing));
+    EXPECT_TRUE(std::get<Error>(missing).message.startsWith("Die Datei " + dir.filePath("fehlt.tvp")
+                                                            + " kann nicht gelesen werden: "));
+    EXPECT_TRUE(std::holds_alternative<Error>(readCheckFile(dir.path())));
+
+    // A write that can't happen leaves the old file as it was, and no temporary file.
+    const QByteArray before = common::readFileBytes(path);
+    QDir(dir.path()).mkdir("ordner.tvp");
+    EXPECT_THROW(writeCheckFile(dir.filePath("ordner.tvp"), c), common::FileError);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    Check changed = c;
+    changed.paid = "1";
+    if (QFileInfo(dir.path()).isWritable()) {
+        // root writes anyway; the folder's rights prove nothing then.
+    } else {
+        EXPECT_THROW(writeCheckFile(path, changed), common::FileError);
+        EXPECT_EQ(common::readFileBytes(path), before);
+    }
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"heizung.tvp"});
+}
+
+TEST(BillCheckFile, MoneyAndErrorTexts)
+{
+    EXPECT_EQ(moneyText(-0.004), "0.00");
+    EXPECT_EQ(moneyText(-0.0), "0.00");
+    EXPECT_EQ(moneyText(2.345), "2.35");
+    EXPECT_EQ(moneyText(-2.345), "-2.35");
+    EXPECT_EQ(kwhText(15959.5), "15960");
+    EXPECT_EQ(errorJson(QStringLiteral(u"Der Zählerstand vom 01.01.2023 „9\"O\\O\n“")).toStdString(),
+              "{\"error\":\"Der Zählerstand vom 01.01.2023 „9\\\"O\\\\O\\u000a“\"}\n");
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+// Bad input: each case changes one thing in a valid check and expects the one
+// message that names the field; nothing is computed.
+#include "billcheck.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+
+using namespace tarvo::billcheck;
+
+namespace {
+
+const QLocale de(QLocale::German, QLocale::Germany);
+
+// Gas, 1.1.-31.12.2023, an interim reading on 30.6., two tariff rows.
+Check valid()
+{
+    Check c;
+    c.energy = Energy::Gas;
+    c.from = QDate(2023, 1, 1);
+    c.to = QDate(2023, 12, 31);
+    c.readings = {{c.from, "100"}, {QDate(2023, 6, 30), "900"}, {c.to, "1500"}};
+    c.tariffs = {{QDate(2022, 12, 1), "10,5", "120", "7", "", "0,95", "11,2"},
+                 {QDate(2023, 4, 1), "12", "", "", "0,3", "", ""}};
+    c.paid = "1000";
+    c.credits = {{"Soforthilfe", "120,50"}, {"", ""}};
+    c.brake = Brake{"12", "15000"};
+    return c;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(Check&)> change;
+    const char* message;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class Validation : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Validation, NamesTheFieldAndComputesNothing)
+{
+    Check c = valid();
+    GetParam().change(c);
+    const auto r = calculate(c, de);
+    ASSERT_TRUE(std::holds_alternative<Error>(r)) << "computed although invalid";
+    EXPECT_EQ(std::get<Error>(r).message.toStdString(), GetParam().message);
+}
+
+const Case kCases[] = {
+    {"ToBeforeFrom", [](Check& c) { c.to = QDate(2022, 12, 31); },
+     "Das Ende des Abrechnungszeitraums (bis 31.12.2022) liegt vor seinem Beginn (von 01.01.2023)."},
+    {"NoFrom", [](Check& c) { c.from = {}; }, "Bitte den Beginn des Abrechnungszeitraums (von) angeben."},
+    {"OneReading", [](Check& c) { c.readings = {c.readings.first()}; },
+     "Bitte mindestens zwei Zählerstände angeben: am Beginn und am Ende des Abrechnungszeitraums."},
+    {"FirstReadingNotFrom", [](Check& c) { c.readings[0].date = QDate(2023, 1, 2); },
+     "Der erste Zählerstand muss vom Beginn des Zeitraums (01.01.2023) sein, nicht vom 02.01.2023."},
+    {"LastReadingNotTo", [](Check& c) { c.readings[2].date = QDate(2023, 12, 30); },
+     "Der letzte Zählerstand muss vom Ende des Zeitraums (31.12.2023) sein, nicht vom 30.12.2023."},
+    {"InterimOnFrom", [](Check& c) { c.readings[1].date = c.from; },
+     "Zwei Zählerstände vom 01.01.2023: je Tag ist nur einer möglich."},
+    {"InterimOnTo", [](Check& c) { c.readings[1].date = c.to; },
+     "Zwei Zählerstände vom 31.12.2023: je Tag ist nur einer möglich."},
+    {"ReadingsOutOfOrder",
+     [](Check& c) { c.readings.insert(2, Reading{QDate(2023, 3, 1), "1000"}); },
+     "Die Zählerstände müssen nach Datum aufsteigen: der Zählerstand vom 01.03.2023 folgt auf einen vom 30.06.2023."},
+    {"ReadingLowerThanBefore", [](Check& c) { c.readings[2].value = "899,9"; },
+     "Der Zählerstand vom 31.12.2023 ist kleiner als der vorige."},
+    {"ReadingNoNumber", [](Check& c) { c.readings[1].value = "9OO"; },
+     "Der Zählerstand vom 30.06.2023 „9OO“ ist keine Zahl."},
+    {"ReadingWithFullStop", [](Check& c) { c.readings[1].value = "900.5"; },
+     "Der Zählerstand vom 30.06.2023 „900.5“ ist keine Zahl."},
+    {"ReadingEmpty", [](Check& c) { c.readings[0].value = " "; }, "Der Zählerstand vom 01.01.2023 fehlt."},
+    {"OneDayWithThreeReadings",
+     [](Check& c) {
+         c.to = c.from;
+         c.readings = {{c.from, "1"}, {c.from, "2"}, {c.from, "3"}};
+     },
+     "Ein Zeitraum von einem Tag hat genau zwei Zählerstände: am Anfang und am Ende des Tages."},
+    {"NoTariff", [](Check& c) { c.tariffs.clear(); }, "Bitte mindestens eine Tarifzeile angeben."},
+    {"TariffsOutOfOrder", [](Check& c) { c.tariffs[1].from = QDate(2022, 11, 1); },
+     "Tarifzeile 2: gültig ab 01.11.2022 liegt nicht nach der Zeile davor (01.12.2022); die Zeilen müssen nach Datum aufsteigen."},
+    {"TwoTariffsOneDay", [](Check& c) { c.tariffs[1].from = c.tariffs[0].from; },
+     "Tarifzeile 2: gültig ab 01.12.2022 liegt nicht nach der Zeile davor (01.12.2022); die Zeilen müssen nach Datum aufsteigen."},
+    {"FirstTariffAfterFrom", [](Check& c) { c.tariffs[0].from = QDate(2023, 1, 2); },
+     "Die erste Tarifzeile gilt erst ab 02.01.2023; sie muss spätestens ab dem Beginn des Zeitraums (01.01.2023) gelten."},
+    {"FirstTariffNoPrice", [](Check& c) { c.tariffs[0].price.clear(); }, "Tarifzeile 1: der Arbeitspreis fehlt."},
+    {"FirstTariffNoBase", [](Check& c) { c.tariffs[0].base.clear(); }, "Tarifzeile 1: der Grundpreis fehlt."},
+    {"FirstTariffNoVat", [](Check& c) { c.tariffs[0].vat.clear(); }, "Tarifzeile 1: die Umsatzsteuer fehlt."},
+    {"FirstTariffNoZ", [](Check& c) { c.tariffs[0].z.clear(); }, "Tarifzeile 1: die Z-Zahl fehlt."},
+    {"FirstTariffNoBrennwert", [](Check& c) { c.tariffs[0].hs.clear(); }, "Tarifzeile 1: der Brennwert fehlt."},
+    {"VatNotWhole", [](Check& c) { c.tariffs[0].vat = "7,5"; },
+     "Tarifzeile 1: die Umsatzsteuer muss eine ganze Zahl sein (z. B. 19), nicht „7,5“."},
+    // Every row is checked, also one after the period that no segment uses.
+    {"VatNotWholeInAnUnusedRow",
+     [](Check& c) { c.tariffs << TariffRow{QDate(2024, 6, 1), "", "", "19,5", "", "", ""}; },
+     "Tarifzeile 3: die Umsatzsteuer muss eine ganze Zahl sein (z. B. 19), nicht „19,5“."},
+    {"LevyNoNumber", [](Check& c) { c.tariffs[1].levy = "0,3 ct"; },
+     "Tarifzeile 2: die Umlage „0,3 ct“ ist keine Zahl."},
+    {"PriceNoNumber", [](Check& c) { c.tariffs[1].price = "zwölf"; },
+     "Tarifzeile 2: der Arbeitspreis „zwölf“ ist keine Zahl."},
+    {"TariffWithoutDate", [](Check& c) { c.tariffs[1].from = {}; }, "Tarifzeile 2: das Datum „gültig ab“ fehlt."},
+    {"PaidNoNumber", [](Check& c) { c.paid = "1.000"; }, "Bereits gezahlt: „1.000“ ist keine Zahl."},
+    {"CreditWithoutAmount", [](Check& c) { c.credits[1].text = "Bonus"; }, "Gutschrift 2: der Betrag fehlt."},
+    {"BrakeWithoutForecast", [](Check& c) { c.brake->forecastKwh.clear(); }, "Preisbremse: die Prognose fehlt."},
+    {"BrakeCapNoNumber", [](Check& c) { c.brake->capCt = "x"; }, "Preisbremse: die Preisgrenze „x“ ist keine Zahl."},
+    {"Overflow", [](Check& c) { c.tariffs[0].price = "1E308"; }, "Die Zahlen sind zu groß für eine Berechnung."},
+};
+
+INSTANTIATE_TEST_SUITE_P(BillCheck, Validation, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(BillCheckValidation, WhatIsAllowed)
+{
+    // A negative price or levy is a bonus; "19,0" counts as 19; an empty credit
+    // row is no credit; electricity ignores Z-Zahl, Brennwert and the split.
+    Check c = valid();
+    c.tariffs[1].price = "-1";
+    c.tariffs[1].levy = "-0,5";
+    c.tariffs[0].vat = "7,0";
+    EXPECT_TRUE(std::holds_alternative<Result>(calculate(c, de)));
+    c.energy = Energy::Strom;
+    c.tariffs[0].z = c.tariffs[0].hs = "kein Wert";
+    c.split = Split::DegreeDays;
+    const auto r = calculate(c, de);
+    ASSERT_TRUE(std::holds_alternative<Result>(r));
+    // Electricity: the readings are the kWh.
+    EXPECT_EQ(std::get<Result>(r).totals.kwh, 1400);
+    // The file's form: "." is the separator there.
+    Check file = convertNumbers(valid(), de, QLocale::c());
+    EXPECT_EQ(file.tariffs[0].price, "10.5");
+    EXPECT_TRUE(std::holds_alternative<Result>(calculate(file, QLocale::c())));
+    file.tariffs[0].price = "10,5";
+    EXPECT_EQ(std::get<Error>(calculate(file, QLocale::c())).message,
+              QStringLiteral(u"Tarifzeile 1: der Arbeitspreis „10,5“ ist keine Zahl."));
+}
+
+} // namespace
