@@ -7,6 +7,7 @@
 #include "numbers.h"
 #include "powerexpression.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -68,14 +69,6 @@ std::optional<std::int32_t> readHex(const QString& text)
             return std::nullopt;
     }
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
-}
-
-QString formatFixed2(long double v, const QLocale& locale)
-{
-    const auto d = static_cast<double>(v);
-    if (!std::isfinite(d))
-        return common::formatGeneral(v, locale);
-    return common::formatFixed(d, 2, locale);
 }
 
 // The keypad types a full stop whatever the locale, and a typed or pasted
@@ -205,6 +198,28 @@ QStringList formulaFileLines(const QString& formula) { return {common::trimmed(f
 // The input line holds one line; further lines join with a blank, which the
 // formula language reads like the line break it replaces.
 QString formulaFromLines(const QStringList& lines) { return lines.join(QLatin1Char(' ')); }
+
+FormulaResult computeFormula(QStringView formula, const QLocale& locale)
+{
+    FormulaResult r;
+    // A plain search: QStringView's for one character costs several times more on short formulas.
+    if (std::find(formula.begin(), formula.end(), QLatin1Char('^')) != formula.end()) {
+        r.power = true;
+        r.value = evaluateExpression(formula);
+        return r;
+    }
+    r.subtotal = !isCompleteEnding(formula.back());
+    r.value = evaluateFormulaLanguage(r.subtotal ? formula.chopped(1) : formula, locale);
+    return r;
+}
+
+QString formatTwoDecimals(long double value, const QLocale& locale)
+{
+    const auto d = static_cast<double>(value);
+    if (!std::isfinite(d))
+        return common::formatGeneral(value, locale);
+    return common::formatFixed(d, 2, locale);
+}
 
 QLocale numberLocale(const QLocale& user)
 {
@@ -719,7 +734,7 @@ void Calculator::extendByPercentage(const QString& input)
 
 QString Calculator::formatResult(long double v) const
 {
-    return rounding_ ? formatFixed2(v, locale_) : common::formatGeneral(v, locale_);
+    return rounding_ ? formatTwoDecimals(v, locale_) : common::formatGeneral(v, locale_);
 }
 
 void Calculator::evaluateInto(Effect& e)
@@ -728,24 +743,28 @@ void Calculator::evaluateInto(Effect& e)
     if (common::isBlank(formulaText_))
         return;
     formulaText_.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (formulaText_.contains(QLatin1Char('^'))) {
-        e.input = formatResult(evaluateExpression(formulaText_));
+    FormulaResult r;
+    try {
+        r = computeFormula(formulaText_, locale_);
+    } catch (const EvalError&) {
+        // A failed subtotal leaves the formula without its last character.
+        if (!formulaText_.contains(QLatin1Char('^')) && !isCompleteEnding(formulaText_.back())) {
+            formulaText_.chop(1);
+            tempSum_ = true;
+        }
+        throw;
+    }
+    tempSum_ = r.subtotal;
+    if (r.power) {
+        e.input = formatResult(r.value);
         return;
     }
-    const QChar last = std::as_const(formulaText_).back(); // no detach
-    if (!isCompleteEnding(last)) {
-        formulaText_.chop(1);
-        tempSum_ = true;
-    }
-    const long double v = evaluateFormulaLanguage(formulaText_, locale_);
-    if (tempSum_)
-        formulaText_ += last;
     e.subtotalCaption = subtotalCaption(language_);
-    if (tempSum_) {
-        e.subtotal = formatFixed2(v, locale_);
+    if (r.subtotal) {
+        e.subtotal = formatTwoDecimals(r.value, locale_);
         e.focusInput = true;
     } else {
-        e.input = formatResult(v);
+        e.input = formatResult(r.value);
     }
 }
 

@@ -125,6 +125,21 @@ QStringList formulaFileLines(const QString& formula);
 // The input-line text of a loaded formula file: its lines joined, without the final line break.
 QString formulaFromLines(const QStringList& lines);
 
+// What "=" computes for a formula that is not blank, its commas already full
+// stops: a formula with "^" goes to the power-expression evaluator; any other
+// that does not end in a digit or ")" is a subtotal, the value of the formula
+// without its last character. Throws EvalError.
+struct FormulaResult {
+    long double value = 0;
+    bool power = false;    // computed by the power-expression evaluator
+    bool subtotal = false; // the last character was left out
+};
+FormulaResult computeFormula(QStringView formula, const QLocale& locale);
+
+// A result in two decimals, as rounding shows it and the subtotal window
+// always does (general format when it is not finite).
+QString formatTwoDecimals(long double value, const QLocale& locale);
+
 // The locale the calculator writes its numbers in and reads them back with:
 // the user's when its decimal separator is "," or "."; otherwise (Arabic,
 // Persian) one that writes a full stop, since formulas know no other.

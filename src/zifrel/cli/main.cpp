@@ -2,6 +2,7 @@
 // calculator's input line in edit mode would, and prints what it shows.
 
 #include "calculator.h"
+#include "evalerror.h"
 #include "fullstop.h"
 #include "numbers.h"
 
@@ -54,6 +55,16 @@ public:
         } else {
             p[n] = '\n';
         }
+        if (buffer_.size() >= kOutputBlock)
+            flush();
+    }
+
+    // Adds one answer in ASCII.
+    void line(const char* prefix, const char* text, const char* end)
+    {
+        buffer_.append(prefix);
+        buffer_.append(text, end);
+        buffer_ += '\n';
         if (buffer_.size() >= kOutputBlock)
             flush();
     }
@@ -146,55 +157,74 @@ private:
     std::size_t pos_ = 0;
 };
 
-// The calculator every line meets: started in German, in edit mode. One is
-// made for the whole run: "=" in edit mode takes the line as the whole
-// formula and keeps nothing from the line before that it reads again.
+// What "=" shows for each line in the calculator's edit mode, started in
+// German: the line is the whole formula, and nothing carries over from the
+// line before.
 class Evaluator {
 public:
-    explicit Evaluator(bool round) : calc_(QLocale(QLocale::German, QLocale::Germany))
+    explicit Evaluator(bool round)
+        : round_(round), locale_(zifrel::numberLocale(QLocale(QLocale::German, QLocale::Germany)))
     {
-        calc_.formShow();
-        if (round)
-            calc_.setRounding(true, QString());
-        calc_.editKey();
+        const QString point = locale_.decimalPoint();
+        if (point.size() == 1 && point.front().unicode() < 0x80)
+            point_ = char(point.front().unicode());
     }
 
     void answer(const std::string& raw, Output& out)
     {
-        setLine(raw);
-        if (common::isBlank(line_)) {
+        if (!setLine(raw)) {
             out.line("= ", QString());
             return;
         }
-        const zifrel::Effect e = calc_.equals(line_);
-        // Lets go of the line, so the next one is decoded into the same buffer.
-        calc_.setFormulaText(QString());
-        if (e.errorReport)
-            out.line("! ", common::withFullStop(*e.errorReport));
-        else if (e.subtotal)
-            out.line("~ ", *e.subtotal);
-        else
-            out.line("= ", e.input ? *e.input : line_);
+        zifrel::FormulaResult r;
+        try {
+            r = zifrel::computeFormula(line_, locale_);
+        } catch (const zifrel::EvalError& error) {
+            out.line("! ", common::withFullStop(error.message()));
+            return;
+        }
+        const char* prefix = r.subtotal ? "~ " : "= ";
+        if (round_ || r.subtotal) {
+            out.line(prefix, zifrel::formatTwoDecimals(r.value, locale_));
+        } else if (point_ != 0) {
+            char text[common::maxGeneralText];
+            out.line(prefix, text, common::formatGeneral(r.value, point_, text));
+        } else {
+            out.line(prefix, common::formatGeneral(r.value, locale_));
+        }
     }
 
 private:
-    // UTF-8 to the QString the input line would hold; ASCII, the usual case,
-    // is widened in place without a new allocation.
-    void setLine(const std::string& raw)
+    // UTF-8 to the QString the input line would hold, its commas made full
+    // stops as "=" does; false when it is blank. ASCII, the usual case, is
+    // widened in place in one pass, without a new allocation.
+    bool setLine(const std::string& raw)
     {
-        for (const char c : raw) {
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                line_ = QString::fromStdString(raw);
-                return;
-            }
+        const std::size_t n = raw.size();
+        line_.resize(qsizetype(n));
+        auto* chars = reinterpret_cast<char16_t*>(line_.data());
+        const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());
+        // One pass the compiler can vectorise: the highest byte tells blank
+        // lines (all <= 32) and non-ASCII ones apart.
+        unsigned char highest = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char c = bytes[i];
+            highest = std::max(highest, c);
+            chars[i] = c == ',' ? u'.' : char16_t(c);
         }
-        line_.resize(qsizetype(raw.size()));
-        QChar* chars = line_.data();
-        for (std::size_t i = 0; i < raw.size(); ++i)
-            chars[i] = QLatin1Char(raw[i]);
+        if (highest >= 0x80) {
+            line_ = QString::fromStdString(raw);
+            if (common::isBlank(line_))
+                return false;
+            line_.replace(QLatin1Char(','), QLatin1Char('.'));
+            return true;
+        }
+        return highest > 32;
     }
 
-    zifrel::Calculator calc_;
+    bool round_;
+    QLocale locale_;
+    char point_ = 0; // the locale's decimal separator when it is one ASCII character
     QString line_;
 };
 
