@@ -7,7 +7,6 @@
 #include "numbers.h"
 #include "powerexpression.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -202,8 +201,13 @@ QString formulaFromLines(const QStringList& lines) { return lines.join(QLatin1Ch
 FormulaResult computeFormula(QStringView formula, const QLocale& locale)
 {
     FormulaResult r;
-    // A plain search: QStringView's for one character costs several times more on short formulas.
-    if (std::find(formula.begin(), formula.end(), QLatin1Char('^')) != formula.end()) {
+    // A whole pass the compiler can vectorise: QStringView's search for one
+    // character costs several times more on formulas this short.
+    const char16_t* chars = formula.utf16();
+    unsigned powers = 0;
+    for (qsizetype i = 0; i < formula.size(); ++i)
+        powers += chars[i] == u'^';
+    if (powers != 0) {
         r.power = true;
         r.value = evaluateExpression(formula);
         return r;

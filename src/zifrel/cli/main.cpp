@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -97,8 +98,30 @@ public:
     explicit LineReader(Output& output) : output_(output) {}
 
     // Next line without its end; false at the end of the input. `tooLong`
-    // is set for a line longer than kMaxLine, whose text is dropped.
-    bool next(std::string& line, bool& tooLong)
+    // is set for a line longer than kMaxLine, whose text is dropped. The
+    // line stays valid until the next call.
+    bool next(std::string_view& line, bool& tooLong)
+    {
+        // Usually the whole line is in the buffer: no copy then.
+        const std::size_t end = buffer_.find('\n', pos_);
+        if (end != std::string::npos && end - pos_ <= kMaxLine + 1) {
+            line = std::string_view(buffer_).substr(pos_, end - pos_);
+            pos_ = end + 1;
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            tooLong = line.size() > kMaxLine;
+            if (tooLong)
+                line = {};
+            return true;
+        }
+        const bool more = gather(line_, tooLong);
+        line = line_;
+        return more;
+    }
+
+private:
+    // A line that reaches past the buffer: gathered in pieces.
+    bool gather(std::string& line, bool& tooLong)
     {
         tooLong = false;
         line.clear();
@@ -133,7 +156,6 @@ public:
         return true;
     }
 
-private:
     // Called only when no complete line is left: the answers so far go out
     // before the read that may wait.
     bool fill()
@@ -155,6 +177,7 @@ private:
     Output& output_;
     std::string buffer_;
     std::size_t pos_ = 0;
+    std::string line_;
 };
 
 // What "=" shows for each line in the calculator's edit mode, started in
@@ -170,7 +193,7 @@ public:
             point_ = char(point.front().unicode());
     }
 
-    void answer(const std::string& raw, Output& out)
+    void answer(std::string_view raw, Output& out)
     {
         if (!setLine(raw)) {
             out.line("= ", QString());
@@ -198,7 +221,7 @@ private:
     // UTF-8 to the QString the input line would hold, its commas made full
     // stops as "=" does; false when it is blank. ASCII, the usual case, is
     // widened in place in one pass, without a new allocation.
-    bool setLine(const std::string& raw)
+    bool setLine(std::string_view raw)
     {
         const std::size_t n = raw.size();
         line_.resize(qsizetype(n));
@@ -213,7 +236,7 @@ private:
             chars[i] = c == ',' ? u'.' : char16_t(c);
         }
         if (highest >= 0x80) {
-            line_ = QString::fromStdString(raw);
+            line_ = QString::fromUtf8(raw.data(), qsizetype(raw.size()));
             if (common::isBlank(line_))
                 return false;
             line_.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -247,7 +270,7 @@ int main(int argc, char** argv)
     Output out;
     LineReader input(out);
     Evaluator evaluator(round);
-    std::string raw;
+    std::string_view raw;
     bool tooLong = false;
     while (input.next(raw, tooLong)) {
         if (tooLong)
