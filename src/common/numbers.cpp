@@ -240,35 +240,46 @@ char* generalImpl(T value, char point, char* out)
     // else; they skip the costly decimal conversion.
     if (value == std::trunc(value) && std::fabs(value) < T(1e15))
         return std::to_chars(p, p + maxGeneralText, static_cast<std::int64_t>(value)).ptr;
-    Digits d = toDigits(value);
-    while (d.digits.size() > 1 && d.digits.back() == '0')
-        d.digits.pop_back();
+    const Digits d = toDigits(value);
+    // The 15 digits with zeros behind them: each piece is copied as one block
+    // of 16 and only its own length counted, which beats copies of varying
+    // length on texts this short (out has room for the excess).
+    char digits[32];
+    std::memcpy(digits, d.digits.data(), 15);
+    std::memset(digits + 15, '0', sizeof digits - 15);
+    int n = 15;
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
     if (d.negative)
         *p++ = '-';
-    const int n = static_cast<int>(d.digits.size());
-    const char* digits = d.digits.data();
-    if (d.exp >= -5 && d.exp < 15) {
-        if (d.exp < 0) {
+    const int exp = d.exp;
+    if (exp >= -5 && exp < 15) {
+        if (exp < 0) {
             *p++ = '0';
             *p++ = point;
-            p = std::fill_n(p, -d.exp - 1, '0');
-            p = std::copy_n(digits, n, p);
-        } else if (n <= d.exp + 1) {
-            p = std::copy_n(digits, n, p);
-            p = std::fill_n(p, d.exp + 1 - n, '0');
+            std::memcpy(p, "0000", 4);
+            p += -exp - 1;
+            std::memcpy(p, digits, 16);
+            p += n;
+        } else if (n <= exp + 1) {
+            std::memcpy(p, digits, 16); // the digits and zeros up to the point
+            p += exp + 1;
         } else {
-            p = std::copy_n(digits, d.exp + 1, p);
+            std::memcpy(p, digits, 16);
+            p += exp + 1;
             *p++ = point;
-            p = std::copy_n(digits + d.exp + 1, n - d.exp - 1, p);
+            std::memcpy(p, digits + exp + 1, 16);
+            p += n - exp - 1;
         }
     } else {
         *p++ = digits[0];
         if (n > 1) {
             *p++ = point;
-            p = std::copy_n(digits + 1, n - 1, p);
+            std::memcpy(p, digits + 1, 16);
+            p += n - 1;
         }
         *p++ = 'E';
-        p = std::to_chars(p, out + maxGeneralText, d.exp).ptr;
+        p = std::to_chars(p, out + maxGeneralText, exp).ptr;
     }
     return p;
 }
