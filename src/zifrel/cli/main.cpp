@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -218,14 +219,15 @@ public:
     }
 
 private:
-    // UTF-8 to the QString the input line would hold, its commas made full
-    // stops as "=" does; false when it is blank. ASCII, the usual case, is
-    // widened in place in one pass, without a new allocation.
+    // UTF-8 to the UTF-16 text the input line would hold, its commas made
+    // full stops as "=" does; false when it is blank. ASCII, the usual case,
+    // is widened in one pass into a buffer that only grows.
     bool setLine(std::string_view raw)
     {
         const std::size_t n = raw.size();
-        line_.resize(qsizetype(n));
-        auto* chars = reinterpret_cast<char16_t*>(line_.data());
+        if (wide_.size() < n)
+            wide_.resize(n);
+        char16_t* chars = wide_.data();
         const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());
         // One pass the compiler can vectorise: the highest byte tells blank
         // lines (all <= 32) and non-ASCII ones apart.
@@ -235,11 +237,13 @@ private:
             highest = std::max(highest, c);
             chars[i] = c == ',' ? u'.' : char16_t(c);
         }
+        line_ = QStringView(chars, qsizetype(n));
         if (highest >= 0x80) {
-            line_ = QString::fromUtf8(raw.data(), qsizetype(raw.size()));
-            if (common::isBlank(line_))
+            nonAscii_ = QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+            if (common::isBlank(nonAscii_))
                 return false;
-            line_.replace(QLatin1Char(','), QLatin1Char('.'));
+            nonAscii_.replace(QLatin1Char(','), QLatin1Char('.'));
+            line_ = nonAscii_;
             return true;
         }
         return highest > 32;
@@ -248,7 +252,9 @@ private:
     bool round_;
     QLocale locale_;
     char point_ = 0; // the locale's decimal separator when it is one ASCII character
-    QString line_;
+    std::vector<char16_t> wide_;
+    QString nonAscii_;
+    QStringView line_;
 };
 
 } // namespace
