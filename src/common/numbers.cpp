@@ -20,7 +20,7 @@ namespace {
 // first digit: value = 0.d1..d15 * 10^(exp + 1).
 struct Digits {
     bool negative = false;
-    std::string digits; // exactly 15 characters
+    std::array<char, 15> digits{};
     int exp = 0;
 };
 
@@ -134,7 +134,6 @@ bool fromBinary(double value, Digits& d)
             ++outExp;
         }
         d.negative = value < 0;
-        d.digits.assign(15, '0');
         // Two digits at a time, in two halves that don't wait for each other.
         char* out = d.digits.data();
         std::uint32_t high = std::uint32_t(whole / 100000000); // 7 digits
@@ -175,10 +174,11 @@ Digits toDigits(T value)
         d.negative = true;
         ++p;
     }
-    d.digits.push_back(*p++);
+    std::size_t count = 0;
+    d.digits[count++] = *p++;
     ++p; // '.'
-    while (*p >= '0' && *p <= '9')
-        d.digits.push_back(*p++);
+    while (*p >= '0' && *p <= '9' && count < d.digits.size())
+        d.digits[count++] = *p++;
     ++p; // 'e'
     const bool negativeExp = *p++ == '-';
     while (*p >= '0' && *p <= '9')
@@ -426,9 +426,10 @@ QString formatFixed(double value, int decimals, const QLocale& locale)
         const int keep = d.exp + 1 + decimals;
         std::string kept;
         if (keep >= 15) {
-            kept = d.digits + std::string(static_cast<size_t>(keep - 15), '0');
+            kept.assign(d.digits.data(), 15);
+            kept.append(static_cast<size_t>(keep - 15), '0');
         } else if (keep >= 0) {
-            kept = d.digits.substr(0, static_cast<size_t>(keep));
+            kept = std::string(d.digits.data(), static_cast<size_t>(keep));
             if (d.digits[static_cast<size_t>(keep)] >= '5') {
                 int k = keep - 1;
                 while (k >= 0 && kept[static_cast<size_t>(k)] == '9')

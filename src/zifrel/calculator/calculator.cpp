@@ -198,9 +198,8 @@ QStringList formulaFileLines(const QString& formula) { return {common::trimmed(f
 // formula language reads like the line break it replaces.
 QString formulaFromLines(const QStringList& lines) { return lines.join(QLatin1Char(' ')); }
 
-FormulaResult computeFormula(QStringView formula, const QLocale& locale)
+long double computeFormula(QStringView formula, const QLocale& locale, FormulaKind& kind)
 {
-    FormulaResult r;
     // A whole pass the compiler can vectorise: QStringView's search for one
     // character costs several times more on formulas this short.
     const char16_t* chars = formula.utf16();
@@ -208,13 +207,12 @@ FormulaResult computeFormula(QStringView formula, const QLocale& locale)
     for (qsizetype i = 0; i < formula.size(); ++i)
         powers += chars[i] == u'^';
     if (powers != 0) {
-        r.power = true;
-        r.value = evaluateExpression(formula);
-        return r;
+        kind = FormulaKind::Power;
+        return evaluateExpression(formula);
     }
-    r.subtotal = !isCompleteEnding(formula.back());
-    r.value = evaluateFormulaLanguage(r.subtotal ? formula.chopped(1) : formula, locale);
-    return r;
+    const bool subtotal = !isCompleteEnding(formula.back());
+    kind = subtotal ? FormulaKind::Subtotal : FormulaKind::Whole;
+    return evaluateFormulaLanguage(subtotal ? formula.chopped(1) : formula, locale);
 }
 
 QString formatTwoDecimals(long double value, const QLocale& locale)
@@ -747,9 +745,10 @@ void Calculator::evaluateInto(Effect& e)
     if (common::isBlank(formulaText_))
         return;
     formulaText_.replace(QLatin1Char(','), QLatin1Char('.'));
-    FormulaResult r;
+    FormulaKind kind;
+    long double value;
     try {
-        r = computeFormula(formulaText_, locale_);
+        value = computeFormula(formulaText_, locale_, kind);
     } catch (const EvalError&) {
         // A failed subtotal leaves the formula without its last character.
         if (!formulaText_.contains(QLatin1Char('^')) && !isCompleteEnding(formulaText_.back())) {
@@ -758,17 +757,17 @@ void Calculator::evaluateInto(Effect& e)
         }
         throw;
     }
-    tempSum_ = r.subtotal;
-    if (r.power) {
-        e.input = formatResult(r.value);
+    tempSum_ = kind == FormulaKind::Subtotal;
+    if (kind == FormulaKind::Power) {
+        e.input = formatResult(value);
         return;
     }
     e.subtotalCaption = subtotalCaption(language_);
-    if (r.subtotal) {
-        e.subtotal = formatTwoDecimals(r.value, locale_);
+    if (tempSum_) {
+        e.subtotal = formatTwoDecimals(value, locale_);
         e.focusInput = true;
     } else {
-        e.input = formatResult(r.value);
+        e.input = formatResult(value);
     }
 }
 

@@ -200,21 +200,23 @@ public:
             out.line("= ", QString());
             return;
         }
-        zifrel::FormulaResult r;
+        zifrel::FormulaKind kind;
+        long double value;
         try {
-            r = zifrel::computeFormula(line_, locale_);
+            value = zifrel::computeFormula(line_, locale_, kind);
         } catch (const zifrel::EvalError& error) {
             out.line("! ", common::withFullStop(error.message()));
             return;
         }
-        const char* prefix = r.subtotal ? "~ " : "= ";
-        if (round_ || r.subtotal) {
-            out.line(prefix, zifrel::formatTwoDecimals(r.value, locale_));
+        const bool subtotal = kind == zifrel::FormulaKind::Subtotal;
+        const char* prefix = subtotal ? "~ " : "= ";
+        if (round_ || subtotal) {
+            out.line(prefix, zifrel::formatTwoDecimals(value, locale_));
         } else if (point_ != 0) {
             char text[common::maxGeneralText];
-            out.line(prefix, text, common::formatGeneral(r.value, point_, text));
+            out.line(prefix, text, common::formatGeneral(value, point_, text));
         } else {
-            out.line(prefix, common::formatGeneral(r.value, locale_));
+            out.line(prefix, common::formatGeneral(value, locale_));
         }
     }
 
