@@ -94,7 +94,8 @@ TEST_P(ZifrelEvalRun, PrintsOneLinePerFormula)
     eval.closeWriteChannel();
     ASSERT_TRUE(eval.waitForFinished());
     EXPECT_EQ(eval.exitCode(), 0);
-    EXPECT_EQ(QString::fromUtf8(eval.readAllStandardOutput()), QString::fromUtf8(GetParam().output));
+    EXPECT_EQ(QString::fromUtf8(eval.readAllStandardOutput()),
+              QString::fromUtf8(GetParam().output));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ZifrelEvalRun, ::testing::Values(
