@@ -1,13 +1,16 @@
 #include "numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 namespace common {
 
@@ -17,7 +20,7 @@ namespace {
 // first digit: value = 0.d1..d15 * 10^(exp + 1).
 struct Digits {
     bool negative = false;
-    std::string digits; // exactly 15 characters
+    std::array<char, 15> digits{};
     int exp = 0;
 };
 
@@ -59,11 +62,104 @@ bool isTieAbove(T value, std::uint64_t n, int q)
     return odd % power == 0 && odd / power == mantissa;
 }
 
+constexpr char digitPairs[] = "00010203040506070809101112131415161718192021222324"
+                               "25262728293031323334353637383940414243444546474849"
+                               "50515253545556575859606162636465666768697071727374"
+                               "75767778798081828384858687888990919293949596979899";
+
+constexpr std::array<std::uint64_t, 28> powersOfFive = [] {
+    std::array<std::uint64_t, 28> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 5;
+    return p;
+}();
+
+// The 15 digits of a double from 10^-13 up to 10^37 in exact integer
+// arithmetic: the value m * 2^e times 10^(14 - exp), rounded half away from
+// zero, with m * 5^27 and 10^37 * 2^3 still within 128 bits. Several times
+// faster than a conversion to text. False outside that range.
+bool fromBinary(double value, Digits& d)
+{
+    using u128 = unsigned __int128;
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = int((bits >> 52) & 0x7FF);
+    if (biased == 0 || biased == 0x7FF)
+        return false; // zero, subnormal or not finite
+    const std::uint64_t m = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const int e = biased - 1075;
+    // value lies in [2^(e + 52), 2^(e + 53)): its power of ten is this or one more.
+    int exp = ((e + 52) * 78913) >> 18; // floor((e + 52) * log10(2))
+    constexpr std::uint64_t low = 100000000000000; // 10^14
+    for (int attempt = 0; attempt < 2; ++attempt, ++exp) {
+        const int s = 14 - exp;
+        if (s > 27 || s < -37)
+            return false;
+        u128 n;
+        bool up;
+        if (s >= 0) {
+            const u128 p = u128(m) * powersOfFive[std::size_t(s)];
+            const int shift = e + s;
+            if (shift >= 0) {
+                n = p << shift;
+                up = false;
+            } else {
+                const int right = -shift;
+                if (right > 120)
+                    return false;
+                n = p >> right;
+                const u128 rest = p & ((u128(1) << right) - 1);
+                up = rest >= (u128(1) << (right - 1));
+            }
+        } else {
+            if (e > 74)
+                return false;
+            u128 ten = 1;
+            for (int i = 0; i < -s; ++i)
+                ten *= 10;
+            const u128 num = e >= 0 ? u128(m) << e : u128(m);
+            const u128 den = e >= 0 ? ten : ten << -e;
+            n = num / den;
+            const u128 rest = num - n * den;
+            up = rest >= den - rest; // twice the rest, without overflow
+        }
+        if (n >= u128(low) * 10)
+            continue; // the power of ten was one more
+        if (n < low)
+            return false; // not expected: the estimate is never too high
+        auto whole = std::uint64_t(n) + (up ? 1 : 0);
+        int outExp = exp;
+        if (whole == low * 10) {
+            whole = low;
+            ++outExp;
+        }
+        d.negative = value < 0;
+        // Two digits at a time, in two halves that don't wait for each other.
+        char* out = d.digits.data();
+        std::uint32_t high = std::uint32_t(whole / 100000000); // 7 digits
+        std::uint32_t lowHalf = std::uint32_t(whole % 100000000); // 8 digits
+        for (int i = 13; i >= 7; i -= 2) {
+            std::memcpy(out + i, digitPairs + 2 * (lowHalf % 100), 2);
+            lowHalf /= 100;
+        }
+        for (int i = 5; i >= 1; i -= 2) {
+            std::memcpy(out + i, digitPairs + 2 * (high % 100), 2);
+            high /= 100;
+        }
+        out[0] = char('0' + high);
+        d.exp = outExp;
+        return true;
+    }
+    return false;
+}
+
 template <typename T>
 Digits toDigits(T value)
 {
     char buf[64];
     const auto asDouble = static_cast<double>(value);
+    if (Digits d; static_cast<T>(asDouble) == value && fromBinary(asDouble, d))
+        return d;
     if (static_cast<T>(asDouble) == value) {
         // Every result but those of "^" is a double: to_chars writes the
         // digits printf("%.14e") would, in a fraction of its time.
@@ -78,10 +174,11 @@ Digits toDigits(T value)
         d.negative = true;
         ++p;
     }
-    d.digits.push_back(*p++);
+    std::size_t count = 0;
+    d.digits[count++] = *p++;
     ++p; // '.'
-    while (*p >= '0' && *p <= '9')
-        d.digits.push_back(*p++);
+    while (*p >= '0' && *p <= '9' && count < d.digits.size())
+        d.digits[count++] = *p++;
     ++p; // 'e'
     const bool negativeExp = *p++ == '-';
     while (*p >= '0' && *p <= '9')
@@ -120,58 +217,94 @@ bool allZero(const std::string& s)
 }
 
 template <typename T>
-QString generalImpl(T value, const QLocale& locale)
+char* generalImpl(T value, char point, char* out)
 {
-    if (!std::isfinite(value))
-        return nonFinite(value);
-    if (value == 0)
-        return QStringLiteral("0");
+    if constexpr (std::is_same_v<T, long double>) {
+        // Most results are doubles, whose tests below cost less than the
+        // x87 ones; the text is the same.
+        const auto asDouble = static_cast<double>(value);
+        if (static_cast<long double>(asDouble) == value)
+            return generalImpl(asDouble, point, out);
+    }
+    char* p = out;
+    if (!std::isfinite(value)) {
+        if (!std::isnan(value) && value < 0)
+            *p++ = '-';
+        return std::copy_n(std::isnan(value) ? "NAN" : "INF", 3, p);
+    }
+    if (value == 0) {
+        *p++ = '0';
+        return p;
+    }
     // Whole numbers of up to 15 digits show all their digits and nothing
     // else; they skip the costly decimal conversion.
     if (value == std::trunc(value) && std::fabs(value) < T(1e15))
-        return QString::number(static_cast<qint64>(value));
-    Digits d = toDigits(value);
-    while (d.digits.size() > 1 && d.digits.back() == '0')
-        d.digits.pop_back();
-    // Written with a '.' first and one QString made at the end: this runs
-    // for every result.
-    char buf[48];
-    char* p = buf;
-    char* point = nullptr;
+        return std::to_chars(p, p + maxGeneralText, static_cast<std::int64_t>(value)).ptr;
+    const Digits d = toDigits(value);
+    // The 15 digits with zeros behind them: each piece is copied as one block
+    // of 16 and only its own length counted, which beats copies of varying
+    // length on texts this short (out has room for the excess).
+    char digits[32];
+    std::memcpy(digits, d.digits.data(), 15);
+    std::memset(digits + 15, '0', sizeof digits - 15);
+    int n = 15;
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
     if (d.negative)
         *p++ = '-';
-    const int n = static_cast<int>(d.digits.size());
-    const char* digits = d.digits.data();
-    if (d.exp >= -5 && d.exp < 15) {
-        if (d.exp < 0) {
+    const int exp = d.exp;
+    if (exp >= -5 && exp < 15) {
+        if (exp < 0) {
             *p++ = '0';
-            point = p++;
-            p = std::fill_n(p, -d.exp - 1, '0');
-            p = std::copy_n(digits, n, p);
-        } else if (n <= d.exp + 1) {
-            p = std::copy_n(digits, n, p);
-            p = std::fill_n(p, d.exp + 1 - n, '0');
+            *p++ = point;
+            std::memcpy(p, "0000", 4);
+            p += -exp - 1;
+            std::memcpy(p, digits, 16);
+            p += n;
+        } else if (n <= exp + 1) {
+            std::memcpy(p, digits, 16); // the digits and zeros up to the point
+            p += exp + 1;
         } else {
-            p = std::copy_n(digits, d.exp + 1, p);
-            point = p++;
-            p = std::copy_n(digits + d.exp + 1, n - d.exp - 1, p);
+            std::memcpy(p, digits, 16);
+            p += exp + 1;
+            *p++ = point;
+            std::memcpy(p, digits + exp + 1, 16);
+            p += n - exp - 1;
         }
     } else {
         *p++ = digits[0];
         if (n > 1) {
-            point = p++;
-            p = std::copy_n(digits + 1, n - 1, p);
+            *p++ = point;
+            std::memcpy(p, digits + 1, 16);
+            p += n - 1;
         }
         *p++ = 'E';
-        p = std::to_chars(p, buf + sizeof buf, d.exp).ptr;
+        p = std::to_chars(p, out + maxGeneralText, exp).ptr;
     }
-    QString out = QString::fromLatin1(buf, p - buf);
-    if (point) {
+    return p;
+}
+
+// The text made with a '.' and the locale's separator put in: this runs for
+// every result.
+template <typename T>
+QString generalText(T value, const QLocale& locale)
+{
+    char buf[maxGeneralText];
+    const char* end = generalImpl(value, '.', buf);
+    QString out(end - buf, Qt::Uninitialized);
+    QChar* chars = out.data();
+    qsizetype point = -1;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        chars[i] = QLatin1Char(buf[i]);
+        if (buf[i] == '.')
+            point = i;
+    }
+    if (point >= 0) {
         const QString sep = locale.decimalPoint();
         if (sep.size() == 1)
-            out[point - buf] = sep.front();
+            chars[point] = sep.front();
         else
-            out.replace(point - buf, 1, sep);
+            out.replace(point, 1, sep);
     }
     return out;
 }
@@ -293,9 +426,10 @@ QString formatFixed(double value, int decimals, const QLocale& locale)
         const int keep = d.exp + 1 + decimals;
         std::string kept;
         if (keep >= 15) {
-            kept = d.digits + std::string(static_cast<size_t>(keep - 15), '0');
+            kept.assign(d.digits.data(), 15);
+            kept.append(static_cast<size_t>(keep - 15), '0');
         } else if (keep >= 0) {
-            kept = d.digits.substr(0, static_cast<size_t>(keep));
+            kept = std::string(d.digits.data(), static_cast<size_t>(keep));
             if (d.digits[static_cast<size_t>(keep)] >= '5') {
                 int k = keep - 1;
                 while (k >= 0 && kept[static_cast<size_t>(k)] == '9')
@@ -331,12 +465,17 @@ QString formatFixed(double value, int decimals, const QLocale& locale)
 
 QString formatGeneral(double value, const QLocale& locale)
 {
-    return generalImpl(value, locale);
+    return generalText(value, locale);
 }
 
 QString formatGeneral(long double value, const QLocale& locale)
 {
-    return generalImpl(value, locale);
+    return generalText(value, locale);
+}
+
+char* formatGeneral(long double value, char point, char* out)
+{
+    return generalImpl(value, point, out);
 }
 
 } // namespace common

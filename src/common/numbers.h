@@ -31,6 +31,12 @@ QString formatFixed(double value, int decimals, const QLocale& locale);
 QString formatGeneral(double value, const QLocale& locale);
 QString formatGeneral(long double value, const QLocale& locale);
 
+// The same text in ASCII with `point` as the decimal separator, for callers
+// that write bytes: at most maxGeneralText characters go to `out`; returns
+// their end.
+inline constexpr int maxGeneralText = 40;
+char* formatGeneral(long double value, char point, char* out);
+
 // Values held as 32-bit floats are formatted from their exact (widened) value.
 inline QString formatFixed(float value, int decimals, const QLocale& locale)
 {

@@ -1,8 +1,14 @@
 #include "numbers.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <string>
 
 using namespace common;
 
@@ -175,6 +181,80 @@ TEST(ExactTie, FixedPatternsRoundFromTheTieUp)
     EXPECT_EQ(formatGeneral(1000000000000005e3L, de), QStringLiteral("1,00000000000001E18"));
     EXPECT_EQ(formatGeneral(1000000000000005e6L, de), QStringLiteral("1,00000000000001E21"));
     EXPECT_EQ(formatGeneral(std::nextafter(1000000000000005e6L, 0.0L), de), QStringLiteral("1E21"));
+}
+
+// Doubles take a way of their own to the 15 digits, in integer arithmetic
+// from 1E-13 to 1E37 and by the C library elsewhere; both must agree with
+// the C library's rounding except at exact ties (ExactTieTest). Read back,
+// the text is the value rounded to 15 digits.
+TEST(FormatGeneral, DoublesMatchTheLibraryRounding)
+{
+    std::uint64_t state = 20261213;
+    auto random = [&state] {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return state >> 11;
+    };
+    auto check = [](double value) {
+        char rounded[64];
+        std::snprintf(rounded, sizeof rounded, "%.15e", value);
+        const char* sixteenth = std::strchr(rounded, '.') + 15;
+        if (*sixteenth == '5') {
+            // Every digit of a double, to leave out exact ties.
+            static char exact[1200];
+            std::snprintf(exact, sizeof exact, "%.1100e", value);
+            const char* rest = std::strchr(exact, '.') + 16;
+            if (std::strspn(rest, "0") == std::size_t(std::strchr(rest, 'e') - rest))
+                return;
+        }
+        std::snprintf(rounded, sizeof rounded, "%.14e", value);
+        std::string text = formatGeneral(value, de).toStdString();
+        std::replace(text.begin(), text.end(), ',', '.');
+        ASSERT_EQ(std::strtod(text.c_str(), nullptr), std::strtod(rounded, nullptr))
+            << rounded << " shown as " << text;
+    };
+    for (int i = 0; i < 30000; ++i) {
+        std::uint64_t bits = random() << 11 | random() >> 42;
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            check(value);
+        // Quotients and products as formulas make them, over the magnitudes
+        // where the integer way ends (1E-13, 1E37) and the subnormals.
+        const double a = double(random() % 1000000) / 100, b = double(random() % 99999 + 1) / 10;
+        check(a / b);
+        check(a * b * 1e12);
+        check(std::ldexp(a / b, int(random() % 200) - 100));
+        check(a / b * 1e-13);
+        check(a / b * 1e37);
+        check(std::ldexp(a / b, -1060));
+    }
+}
+
+// Where the integer way ends, and a carry past the last 9.
+INSTANTIATE_TEST_SUITE_P(EdgesOfTheIntegerWay, FormatGeneralTest, ::testing::Values(
+    GeneralCase{std::numeric_limits<double>::denorm_min(), "4,94065645841247E-324"},
+    GeneralCase{std::numeric_limits<double>::min(), "2,2250738585072E-308"},
+    GeneralCase{std::numeric_limits<double>::max(), "1,79769313486232E308"},
+    GeneralCase{9.9999999999999995e-14, "1E-13"},
+    GeneralCase{9.99999999999999e36, "9,99999999999999E36"},
+    GeneralCase{9.9999999999999995e36, "1E37"},
+    GeneralCase{-99999.99999999999, "-100000"},
+    GeneralCase{0.1, "0,1"}));
+
+// The byte form for writers of bytes: the same text with the given separator.
+TEST(FormatGeneral, AsciiTextMatches)
+{
+    for (const long double value : {0.0L, -0.0L, 1500.3L, -1.5e-7L, 1e15L, 1.0L / 3, -2.5e400L,
+                                    std::sqrt(2.0L), std::numeric_limits<long double>::infinity(),
+                                    -std::numeric_limits<long double>::infinity(),
+                                    std::numeric_limits<long double>::quiet_NaN(), 1e-320L,
+                                    -9223372036854775808.0L, 999999999999999.0L}) {
+        for (const QLocale& locale : {de, en}) {
+            char text[maxGeneralText];
+            const char* end = formatGeneral(value, locale.decimalPoint().front().toLatin1(), text);
+            EXPECT_EQ(QString::fromLatin1(text, end - text), formatGeneral(value, locale));
+        }
+    }
 }
 
 struct ParseCase {

@@ -70,14 +70,6 @@ std::optional<std::int32_t> readHex(const QString& text)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
 }
 
-QString formatFixed2(long double v, const QLocale& locale)
-{
-    const auto d = static_cast<double>(v);
-    if (!std::isfinite(d))
-        return common::formatGeneral(v, locale);
-    return common::formatFixed(d, 2, locale);
-}
-
 // The keypad types a full stop whatever the locale, and a typed or pasted
 // amount may carry a comma: the first of either becomes the separator in use.
 QString withSeparator(QString text, const QLocale& locale)
@@ -205,6 +197,31 @@ QStringList formulaFileLines(const QString& formula) { return {common::trimmed(f
 // The input line holds one line; further lines join with a blank, which the
 // formula language reads like the line break it replaces.
 QString formulaFromLines(const QStringList& lines) { return lines.join(QLatin1Char(' ')); }
+
+long double computeFormula(QStringView formula, const QLocale& locale, FormulaKind& kind)
+{
+    // A whole pass the compiler can vectorise: QStringView's search for one
+    // character costs several times more on formulas this short.
+    const char16_t* chars = formula.utf16();
+    unsigned powers = 0;
+    for (qsizetype i = 0; i < formula.size(); ++i)
+        powers += chars[i] == u'^';
+    if (powers != 0) {
+        kind = FormulaKind::Power;
+        return evaluateExpression(formula);
+    }
+    const bool subtotal = !isCompleteEnding(formula.back());
+    kind = subtotal ? FormulaKind::Subtotal : FormulaKind::Whole;
+    return evaluateFormulaLanguage(subtotal ? formula.chopped(1) : formula, locale);
+}
+
+QString formatTwoDecimals(long double value, const QLocale& locale)
+{
+    const auto d = static_cast<double>(value);
+    if (!std::isfinite(d))
+        return common::formatGeneral(value, locale);
+    return common::formatFixed(d, 2, locale);
+}
 
 QLocale numberLocale(const QLocale& user)
 {
@@ -719,7 +736,7 @@ void Calculator::extendByPercentage(const QString& input)
 
 QString Calculator::formatResult(long double v) const
 {
-    return rounding_ ? formatFixed2(v, locale_) : common::formatGeneral(v, locale_);
+    return rounding_ ? formatTwoDecimals(v, locale_) : common::formatGeneral(v, locale_);
 }
 
 void Calculator::evaluateInto(Effect& e)
@@ -728,24 +745,29 @@ void Calculator::evaluateInto(Effect& e)
     if (common::isBlank(formulaText_))
         return;
     formulaText_.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (formulaText_.contains(QLatin1Char('^'))) {
-        e.input = formatResult(evaluateExpression(formulaText_));
+    FormulaKind kind;
+    long double value;
+    try {
+        value = computeFormula(formulaText_, locale_, kind);
+    } catch (const EvalError&) {
+        // A failed subtotal leaves the formula without its last character.
+        if (!formulaText_.contains(QLatin1Char('^')) && !isCompleteEnding(formulaText_.back())) {
+            formulaText_.chop(1);
+            tempSum_ = true;
+        }
+        throw;
+    }
+    tempSum_ = kind == FormulaKind::Subtotal;
+    if (kind == FormulaKind::Power) {
+        e.input = formatResult(value);
         return;
     }
-    const QChar last = std::as_const(formulaText_).back(); // no detach
-    if (!isCompleteEnding(last)) {
-        formulaText_.chop(1);
-        tempSum_ = true;
-    }
-    const long double v = evaluateFormulaLanguage(formulaText_, locale_);
-    if (tempSum_)
-        formulaText_ += last;
     e.subtotalCaption = subtotalCaption(language_);
     if (tempSum_) {
-        e.subtotal = formatFixed2(v, locale_);
+        e.subtotal = formatTwoDecimals(value, locale_);
         e.focusInput = true;
     } else {
-        e.input = formatResult(v);
+        e.input = formatResult(value);
     }
 }
 

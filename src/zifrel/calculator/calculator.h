@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 // The calculator's state and every key as an operation on it. The window
@@ -124,6 +125,20 @@ std::optional<VatField> vatFieldForChoice(int auswahl);
 QStringList formulaFileLines(const QString& formula);
 // The input-line text of a loaded formula file: its lines joined, without the final line break.
 QString formulaFromLines(const QStringList& lines);
+
+// How "=" takes a formula: as a whole, as a power expression or as a subtotal.
+enum class FormulaKind : std::uint8_t { Whole, Power, Subtotal };
+
+// What "=" computes for a formula that is not blank, its commas already full
+// stops: a formula with "^" goes to the power-expression evaluator; any other
+// that does not end in a digit or ")" is a subtotal, the value of the formula
+// without its last character. The value comes back alone, in a register: in
+// a struct it took a slow trip through memory. Throws EvalError.
+long double computeFormula(QStringView formula, const QLocale& locale, FormulaKind& kind);
+
+// A result in two decimals, as rounding shows it and the subtotal window
+// always does (general format when it is not finite).
+QString formatTwoDecimals(long double value, const QLocale& locale);
 
 // The locale the calculator writes its numbers in and reads them back with:
 // the user's when its decimal separator is "," or "."; otherwise (Arabic,

@@ -2,6 +2,7 @@
 // calculator's input line in edit mode would, and prints what it shows.
 
 #include "calculator.h"
+#include "evalerror.h"
 #include "fullstop.h"
 #include "numbers.h"
 
@@ -13,7 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -58,6 +61,16 @@ public:
             flush();
     }
 
+    // Adds one answer in ASCII.
+    void line(const char* prefix, const char* text, const char* end)
+    {
+        buffer_.append(prefix);
+        buffer_.append(text, end);
+        buffer_ += '\n';
+        if (buffer_.size() >= kOutputBlock)
+            flush();
+    }
+
     void flush()
     {
         const char* p = buffer_.data();
@@ -86,8 +99,30 @@ public:
     explicit LineReader(Output& output) : output_(output) {}
 
     // Next line without its end; false at the end of the input. `tooLong`
-    // is set for a line longer than kMaxLine, whose text is dropped.
-    bool next(std::string& line, bool& tooLong)
+    // is set for a line longer than kMaxLine, whose text is dropped. The
+    // line stays valid until the next call.
+    bool next(std::string_view& line, bool& tooLong)
+    {
+        // Usually the whole line is in the buffer: no copy then.
+        const std::size_t end = buffer_.find('\n', pos_);
+        if (end != std::string::npos && end - pos_ <= kMaxLine + 1) {
+            line = std::string_view(buffer_).substr(pos_, end - pos_);
+            pos_ = end + 1;
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            tooLong = line.size() > kMaxLine;
+            if (tooLong)
+                line = {};
+            return true;
+        }
+        const bool more = gather(line_, tooLong);
+        line = line_;
+        return more;
+    }
+
+private:
+    // A line that reaches past the buffer: gathered in pieces.
+    bool gather(std::string& line, bool& tooLong)
     {
         tooLong = false;
         line.clear();
@@ -122,7 +157,6 @@ public:
         return true;
     }
 
-private:
     // Called only when no complete line is left: the answers so far go out
     // before the read that may wait.
     bool fill()
@@ -144,58 +178,85 @@ private:
     Output& output_;
     std::string buffer_;
     std::size_t pos_ = 0;
+    std::string line_;
 };
 
-// The calculator every line meets: started in German, in edit mode. One is
-// made for the whole run: "=" in edit mode takes the line as the whole
-// formula and keeps nothing from the line before that it reads again.
+// What "=" shows for each line in the calculator's edit mode, started in
+// German: the line is the whole formula, and nothing carries over from the
+// line before.
 class Evaluator {
 public:
-    explicit Evaluator(bool round) : calc_(QLocale(QLocale::German, QLocale::Germany))
+    explicit Evaluator(bool round)
+        : round_(round), locale_(zifrel::numberLocale(QLocale(QLocale::German, QLocale::Germany)))
     {
-        calc_.formShow();
-        if (round)
-            calc_.setRounding(true, QString());
-        calc_.editKey();
+        const QString point = locale_.decimalPoint();
+        if (point.size() == 1 && point.front().unicode() < 0x80)
+            point_ = char(point.front().unicode());
     }
 
-    void answer(const std::string& raw, Output& out)
+    void answer(std::string_view raw, Output& out)
     {
-        setLine(raw);
-        if (common::isBlank(line_)) {
+        if (!setLine(raw)) {
             out.line("= ", QString());
             return;
         }
-        const zifrel::Effect e = calc_.equals(line_);
-        // Lets go of the line, so the next one is decoded into the same buffer.
-        calc_.setFormulaText(QString());
-        if (e.errorReport)
-            out.line("! ", common::withFullStop(*e.errorReport));
-        else if (e.subtotal)
-            out.line("~ ", *e.subtotal);
-        else
-            out.line("= ", e.input ? *e.input : line_);
+        zifrel::FormulaKind kind;
+        long double value;
+        try {
+            value = zifrel::computeFormula(line_, locale_, kind);
+        } catch (const zifrel::EvalError& error) {
+            out.line("! ", common::withFullStop(error.message()));
+            return;
+        }
+        const bool subtotal = kind == zifrel::FormulaKind::Subtotal;
+        const char* prefix = subtotal ? "~ " : "= ";
+        if (round_ || subtotal) {
+            out.line(prefix, zifrel::formatTwoDecimals(value, locale_));
+        } else if (point_ != 0) {
+            char text[common::maxGeneralText];
+            out.line(prefix, text, common::formatGeneral(value, point_, text));
+        } else {
+            out.line(prefix, common::formatGeneral(value, locale_));
+        }
     }
 
 private:
-    // UTF-8 to the QString the input line would hold; ASCII, the usual case,
-    // is widened in place without a new allocation.
-    void setLine(const std::string& raw)
+    // UTF-8 to the UTF-16 text the input line would hold, its commas made
+    // full stops as "=" does; false when it is blank. ASCII, the usual case,
+    // is widened in one pass into a buffer that only grows.
+    bool setLine(std::string_view raw)
     {
-        for (const char c : raw) {
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                line_ = QString::fromStdString(raw);
-                return;
-            }
+        const std::size_t n = raw.size();
+        if (wide_.size() < n)
+            wide_.resize(n);
+        char16_t* chars = wide_.data();
+        const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());
+        // One pass the compiler can vectorise: the highest byte tells blank
+        // lines (all <= 32) and non-ASCII ones apart.
+        unsigned char highest = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char c = bytes[i];
+            highest = std::max(highest, c);
+            chars[i] = c == ',' ? u'.' : char16_t(c);
         }
-        line_.resize(qsizetype(raw.size()));
-        QChar* chars = line_.data();
-        for (std::size_t i = 0; i < raw.size(); ++i)
-            chars[i] = QLatin1Char(raw[i]);
+        line_ = QStringView(chars, qsizetype(n));
+        if (highest >= 0x80) {
+            nonAscii_ = QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+            if (common::isBlank(nonAscii_))
+                return false;
+            nonAscii_.replace(QLatin1Char(','), QLatin1Char('.'));
+            line_ = nonAscii_;
+            return true;
+        }
+        return highest > 32;
     }
 
-    zifrel::Calculator calc_;
-    QString line_;
+    bool round_;
+    QLocale locale_;
+    char point_ = 0; // the locale's decimal separator when it is one ASCII character
+    std::vector<char16_t> wide_;
+    QString nonAscii_;
+    QStringView line_;
 };
 
 } // namespace
@@ -217,7 +278,7 @@ int main(int argc, char** argv)
     Output out;
     LineReader input(out);
     Evaluator evaluator(round);
-    std::string raw;
+    std::string_view raw;
     bool tooLong = false;
     while (input.next(raw, tooLong)) {
         if (tooLong)

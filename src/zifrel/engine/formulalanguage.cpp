@@ -291,6 +291,7 @@ private:
         // value of up to 19 digits is gathered on the way.
         qsizetype e = pos_;
         int dots = 0;
+        qsizetype point = 0;
         std::uint64_t v = 0;
         for (;;) {
             if (e >= len_)
@@ -301,6 +302,7 @@ private:
                 ++e;
             } else if (c == '.' && at(e + 1) != '.') {
                 ++dots;
+                point = e;
                 ++e;
             } else {
                 break;
@@ -321,17 +323,14 @@ private:
                 fail(errMustBeInteger, QStringLiteral("Type of expression must be integer"));
             setInteger(static_cast<std::int64_t>(v));
         } else if (tok_ == Tok::Real) {
-            readReal();
+            // The digits were gathered above (wrapping past 19, which
+            // exactValue declines): no second pass over them.
+            double real = 0;
+            if (!decimal::exactValue(v, int(tokLen_ - 1), int(e - point - 1), real))
+                real = convertReal();
+            tokValue_.type = Type::Real;
+            tokValue_.real = real;
         }
-    }
-
-    void readReal()
-    {
-        double v = 0;
-        if (!decimal::exactValue(text_ + tokStart_, text_ + tokStart_ + tokLen_, v))
-            v = convertReal();
-        tokValue_.type = Type::Real;
-        tokValue_.real = v;
     }
 
     double convertReal()

@@ -78,18 +78,35 @@ TEST(EditModeEvaluationState, FormulaKeepsFullStopsAndPendingOperator)
     EXPECT_FALSE(calc.tempSum());
 }
 
-TEST(ZifrelEval, PrintsOneLinePerFormula)
+struct EvalRun {
+    const char* input;
+    const char* output; // UTF-8
+};
+
+class ZifrelEvalRun : public ::testing::TestWithParam<EvalRun> {};
+
+TEST_P(ZifrelEvalRun, PrintsOneLinePerFormula)
 {
     QProcess eval;
     eval.start(QStringLiteral(ZIFREL_EVAL_PATH), {});
     ASSERT_TRUE(eval.waitForStarted());
-    eval.write("2+3*4\n12+\n(2+3\n\n1,5*2\r\n");
+    eval.write(GetParam().input);
     eval.closeWriteChannel();
     ASSERT_TRUE(eval.waitForFinished());
     EXPECT_EQ(eval.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(eval.readAllStandardOutput()),
-              QStringLiteral("= 14\n~ 12,00\n! ')' expected but End of File found.\n= \n= 3\n"));
+              QString::fromUtf8(GetParam().output));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, ZifrelEvalRun, ::testing::Values(
+    EvalRun{"2+3*4\n12+\n(2+3\n\n1,5*2\r\n",
+            "= 14\n~ 12,00\n! ')' expected but End of File found.\n= \n= 3\n"},
+    // ASCII lines are widened in one pass, others decoded from UTF-8: both
+    // make commas full stops, and only characters up to the blank make a
+    // line blank (a no-break space does not).
+    EvalRun{"\xc3\xa4+1\n\xc2\xa0\n\t \n2,5^2\n1,5;\n{\xc3\xa4}1,5*2\n \xc2\xa0\xc2\xa0\n",
+            "! Undeclared Identifier '\xc3\xa4'\n! Expression expected but End of File found.\n"
+            "= \n= 6,25\n~ 1,50\n= 3\n! Expression expected but '\xc2\xa0' found.\n"}));
 
 TEST(ZifrelEval, RoundsAndRejectsUnknownOptions)
 {
