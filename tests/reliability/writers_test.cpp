@@ -7,6 +7,7 @@
 #include "TFormProz.h"
 #include "TFormZNum.h"
 #include "calculator.h"
+#include "children.h"
 #include "errorreport.h"
 #include "fakes.h"
 #include "history.h"
@@ -32,6 +33,7 @@
 
 namespace {
 
+using testing_support::child;
 using testing_support::FakeDialogs;
 using testing_support::FakePlatform;
 
@@ -176,7 +178,7 @@ const Writer kWriters[] = {
          TFormKiru form(dialogs, platform);
          form.show();
          EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-         form.Edit1->setText(QStringLiteral("10000"));
+         child<QLineEdit>(form, "Edit1")->setText(QStringLiteral("10000"));
          dialogs.clear();
          dialogs.textAnswers.enqueue(path);
          const QString error = failureOf([&] { form.SaveCalculation(); });

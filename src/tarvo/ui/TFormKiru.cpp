@@ -13,6 +13,7 @@
 #include "errorreport.h"
 #include "linefile.h"
 #include "linkwidgets.h"
+#include "meternumbers.h"
 #include "numbers.h"
 #include "platform.h"
 #include "settings.h"
@@ -86,8 +87,8 @@ QLabel* makeBanner(const char* name, const QString& text, const QColor& from, co
 // Runs a calculation on a panel's field texts and shows its figures; the
 // messages are left to the caller.
 template <class Fields, size_t N, class Calc>
-QList<tarvo::CalcMessage> calculateOn(EnergyPanel* panel, QLabel* saldoLabel,
-                                      const std::array<tarvo::FieldRef<Fields>, N>& refs,
+QList<tarvo::CalcMessage> calculateOn(EnergyPanel* panel,
+                                      const std::array<tarvo::PanelField<Fields>, N>& refs,
                                       Calc calc)
 {
     Fields in;
@@ -101,7 +102,7 @@ QList<tarvo::CalcMessage> calculateOn(EnergyPanel* panel, QLabel* saldoLabel,
             e->setText(r.fields.*ref.text);
     }
     if (!r.saldoCaption.isEmpty())
-        saldoLabel->setText(r.saldoCaption);
+        panel->labelOf(tarvo::FieldRole::Balance)->setText(r.saldoCaption);
     return r.messages;
 }
 
@@ -135,13 +136,12 @@ TFormKiru::TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidg
     middle->addWidget(LabelNum);
 
     const QLocale locale;
-    PanelGas = new EnergyPanel(QStringLiteral("PanelGas"), kGasRows, locale, body_);
-    PanelStrom = new EnergyPanel(QStringLiteral("PanelStrom"), kStromRows, locale, body_);
+    PanelGas = new EnergyPanel(QStringLiteral("PanelGas"), tarvo::kGasFields, locale, body_);
+    PanelStrom = new EnergyPanel(QStringLiteral("PanelStrom"), tarvo::kStromFields, locale, body_);
     panels_ = new QStackedWidget(body_);
     panels_->addWidget(PanelGas);
     panels_->addWidget(PanelStrom);
     middle->addWidget(panels_, 1);
-    bindPanelControls();
 
     middle->addWidget(buildBottom(body_));
     Label37 = new QLabel(QStringLiteral(u"(Alle Berechnungen ohne Gewähr)"), body_);
@@ -183,7 +183,7 @@ TFormKiru::TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidg
 
     buildMenus();
     connectCommands();
-    tools_ = new KiruTools(*this);
+    tools_ = new KiruTools(*this, this);
 
     // Tab passes the fields a user fills in, then the commands.
     QWidget* previous = nullptr;
@@ -209,11 +209,6 @@ TFormKiru::TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidg
     chain(PanelKopf->findChild<QToolButton*>(QStringLiteral("SpeedButtonInfo")));
     chain(PanelKopf->findChild<QToolButton*>(QStringLiteral("SpeedButton1")));
 
-    // Both VAT fields of a panel are labelled "Ust*": say which one is meant.
-    for (QLineEdit* e : {EditUstCent, EditStromUst1})
-        e->setAccessibleName(QStringLiteral("Ust Verbrauch"));
-    for (QLineEdit* e : {EditUstBasis, EditStromUst2})
-        e->setAccessibleName(QStringLiteral("Ust Grundpreis"));
     common::setAccessibleNamesFromBuddies(this);
 
     // Key preview: the window sees every key before the focused control.
@@ -354,53 +349,6 @@ void TFormKiru::buildMenus()
     Updates1 = entry(PopupMenu1, "Updates1", QStringLiteral("Updates"));
 }
 
-void TFormKiru::bindPanelControls()
-{
-    const auto g = [this](const char* n) { return PanelGas->edit(n); };
-    Edit1 = g("Edit1");
-    Edit2 = g("Edit2");
-    Edit3 = g("Edit3");
-    EditZahl = g("EditZahl");
-    EditBrenn = g("EditBrenn");
-    EditKwh = g("EditKwh");
-    EditCent = g("EditCent");
-    EditUstCent = g("EditUstCent");
-    EditKosten1 = g("EditKosten1");
-    EditBasis = g("EditBasis");
-    EditUstBasis = g("EditUstBasis");
-    EditBasisBrutto = g("EditBasisBrutto");
-    EditVbBrutto = g("EditVbBrutto");
-    EditTotal = g("EditTotal");
-    EditAbschlag = g("EditAbschlag");
-    EditSaldo = g("EditSaldo");
-    LabelKosten1 = PanelGas->labelOf("EditKosten1");
-    LabelSaldo = PanelGas->labelOf("EditSaldo");
-    ButtomAdd = PanelGas->button("ButtomAdd");
-    ButtonNetB = PanelGas->button("ButtonNetB");
-    ButtonMem = PanelGas->button("ButtonMem");
-    ButtonAb = PanelGas->button("ButtonAb");
-
-    const auto s = [this](const char* n) { return PanelStrom->edit(n); };
-    EditStrom1 = s("EditStrom1");
-    EditStrom2 = s("EditStrom2");
-    EditStromKW = s("EditStromKW");
-    EditStromCent = s("EditStromCent");
-    EditStromUst1 = s("EditStromUst1");
-    EditStromNetto = s("EditStromNetto");
-    EditStromBasisN = s("EditStromBasisN");
-    EditStromUst2 = s("EditStromUst2");
-    EditStromBasisb = s("EditStromBasisb");
-    EditStromVbBrutto = s("EditStromVbBrutto");
-    EditStromTotal = s("EditStromTotal");
-    EditStromAbschlag = s("EditStromAbschlag");
-    EditStromSaldo = s("EditStromSaldo");
-    LabelStSaldo = PanelStrom->labelOf("EditStromSaldo");
-    SpeedButton2 = PanelStrom->button("SpeedButton2");
-    ButtonNet2 = PanelStrom->button("ButtonNet2");
-    ButtonSum2 = PanelStrom->button("ButtonSum2");
-    Button4 = PanelStrom->button("Button4");
-}
-
 void TFormKiru::connectCommands()
 {
     connect(Button1, &QPushButton::clicked, this, &TFormKiru::Button1Click);
@@ -413,14 +361,16 @@ void TFormKiru::connectCommands()
         if (checked)
             RadioGroup1Click();
     });
-    for (QToolButton* b : {ButtomAdd, SpeedButton2})
-        connect(b, &QToolButton::clicked, this, &TFormKiru::ConvertPriceToNet);
-    for (QToolButton* b : {ButtonNetB, ButtonNet2})
-        connect(b, &QToolButton::clicked, this, &TFormKiru::ConvertBaseToNet);
-    for (QToolButton* b : {ButtonMem, ButtonSum2})
-        connect(b, &QToolButton::clicked, this, &TFormKiru::ButtonMemClick);
-    for (QToolButton* b : {ButtonAb, Button4})
-        connect(b, &QToolButton::clicked, this, &TFormKiru::ButtonAbClick);
+    using tarvo::FieldRole;
+    const std::pair<FieldRole, void (TFormKiru::*)()> besideFields[]{
+        {FieldRole::Price, &TFormKiru::ConvertPriceToNet},
+        {FieldRole::BasePrice, &TFormKiru::ConvertBaseToNet},
+        {FieldRole::Total, &TFormKiru::ButtonMemClick},
+        {FieldRole::Paid, &TFormKiru::ButtonAbClick},
+    };
+    for (EnergyPanel* panel : {PanelGas, PanelStrom})
+        for (const auto& [role, command] : besideFields)
+            connect(panel->buttonBeside(role), &QToolButton::clicked, this, command);
 
     connect(BerechnungSpeichern1, &QAction::triggered, this, &TFormKiru::SaveCalculation);
     connect(BerechnungLaden1, &QAction::triggered, this, &TFormKiru::LoadCalculation);
@@ -435,6 +385,8 @@ void TFormKiru::connectCommands()
 // --- State and operations
 
 bool TFormKiru::gasVisible() const { return panels_->currentWidget() == PanelGas; }
+
+EnergyPanel* TFormKiru::visiblePanel() const { return gasVisible() ? PanelGas : PanelStrom; }
 
 int TFormKiru::energyItem() const { return energyGroup_->checkedId(); }
 
@@ -475,14 +427,7 @@ void TFormKiru::SaveSettings()
 void TFormKiru::ClearFields()
 {
     AltCent.clear();
-    const QList<QLineEdit*> cleared = gasVisible()
-        ? QList<QLineEdit*>{Edit1, Edit2, Edit3, EditKwh, EditKosten1, EditBasisBrutto,
-                            EditVbBrutto, EditTotal, EditAbschlag, EditSaldo}
-        : QList<QLineEdit*>{EditStrom1, EditStrom2, EditStromKW, EditStromNetto,
-                            EditStromBasisb, EditStromVbBrutto, EditStromTotal,
-                            EditStromAbschlag, EditStromSaldo};
-    for (QLineEdit* e : cleared)
-        e->clear();
+    visiblePanel()->clearAllButTariffs();
 }
 
 void TFormKiru::showMessages(const QList<tarvo::CalcMessage>& messages)
@@ -493,22 +438,22 @@ void TFormKiru::showMessages(const QList<tarvo::CalcMessage>& messages)
 
 void TFormKiru::CalcGas()
 {
-    showMessages(calculateOn(PanelGas, LabelSaldo, tarvo::kGasFieldRefs, tarvo::CalcGas));
+    showMessages(calculateOn(PanelGas, tarvo::kGasFields, tarvo::CalcGas));
 }
 
 void TFormKiru::CalcStrom()
 {
-    showMessages(calculateOn(PanelStrom, LabelStSaldo, tarvo::kStromFieldRefs, tarvo::CalcStrom));
+    showMessages(calculateOn(PanelStrom, tarvo::kStromFields, tarvo::CalcStrom));
 }
 
 void TFormKiru::restoreConvertedPrice()
 {
     // One restore per key press, the kWh price first.
     if (!AltCent.isEmpty()) {
-        (gasVisible() ? EditCent : EditStromCent)->setText(AltCent);
+        setFieldText(tarvo::FieldRole::Price, AltCent);
         AltCent.clear();
     } else if (!AltBasis.isEmpty()) {
-        (gasVisible() ? EditBasis : EditStromBasisN)->setText(AltBasis);
+        setFieldText(tarvo::FieldRole::BasePrice, AltBasis);
         AltBasis.clear();
     }
 }
@@ -559,7 +504,62 @@ void TFormKiru::ButtonCalcHochClick() { tools_->ButtonCalcHochClick(); }
 void TFormKiru::ButtonMemClick() { tools_->ButtonMemClick(); }
 void TFormKiru::Zhlernummern1Click() { tools_->Zhlernummern1Click(); }
 void TFormKiru::StatusBar1Click() { tools_->StatusBar1Click(); }
-void TFormKiru::LoadMeterNumbers() { tools_->LoadMeterNumbers(); }
+
+void TFormKiru::LoadMeterNumbers()
+{
+    MemoZaehler.clear();
+    std::optional<tarvo::MeterNumbers> numbers;
+    // An unreadable file is reported; the start-up goes on without it.
+    try {
+        numbers = tarvo::readMeterNumbers(ZNumDatei);
+    } catch (const std::exception& e) {
+        common::reportError(dialogs_, QString::fromUtf8(e.what()));
+        return;
+    }
+    if (!numbers)
+        return;
+    MemoZaehler = {numbers->gas, numbers->electricity};
+    ZaehlerNrGas = numbers->gas;
+    ZaehlerNrStrom = numbers->electricity;
+    LabelNum->setText(
+        tarvo::meterNumberLabel(gasVisible() ? numbers->gas : numbers->electricity));
+}
+
+// --- What the tools see
+
+QString TFormKiru::fieldText(tarvo::FieldRole role) const
+{
+    const QLineEdit* e = visiblePanel()->edit(role);
+    return e ? e->text() : QString();
+}
+
+void TFormKiru::setFieldText(tarvo::FieldRole role, const QString& text)
+{
+    if (QLineEdit* e = visiblePanel()->edit(role))
+        e->setText(text);
+}
+
+QString& TFormKiru::replacedPrice(tarvo::FieldRole role)
+{
+    return role == tarvo::FieldRole::BasePrice ? AltBasis : AltCent;
+}
+
+QString TFormKiru::filePanelText() const { return StatusFilePanel->text(); }
+
+void TFormKiru::setFilePanelText(const QString& text) { StatusFilePanel->setText(text); }
+
+void TFormKiru::setMeterNumber(bool gas, const QString& number)
+{
+    (gas ? ZaehlerNrGas : ZaehlerNrStrom) = number;
+}
+
+void TFormKiru::selectEnergyType(bool gas)
+{
+    RadioGroup1->setFocus();
+    setEnergyItem(gas ? 0 : 1);
+}
+
+void TFormKiru::pressCalculate() { Button1->click(); }
 bool TFormKiru::KillProcessByName(const QString& fileName)
 {
     return tools_->KillProcessByName(fileName);
@@ -574,8 +574,8 @@ void TFormKiru::FormShow()
     ZaehlerNrGas.clear();
     ZaehlerNrStrom.clear();
     IniDatei.clear();
-    ButtonAb->setText(QStringLiteral(u"Σ"));
-    Button4->setText(QStringLiteral(u"Σ"));
+    for (EnergyPanel* panel : {PanelGas, PanelStrom})
+        panel->buttonBeside(tarvo::FieldRole::Paid)->setText(QStringLiteral(u"Σ"));
 
     RechnerDatei = QCoreApplication::applicationDirPath() + QLatin1Char('/')
         + tarvo::calculatorFileName();
@@ -612,7 +612,7 @@ void TFormKiru::showEvent(QShowEvent* event)
     started_ = true;
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
-    Edit1->setFocus();
+    PanelGas->edit(tarvo::FieldRole::OldReading)->setFocus();
     {
         // The start-up's messages and the start screen run event loops while
         // this window is being shown; the window system may then hand it its

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KiruTools.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -7,7 +9,6 @@
 #include <optional>
 
 class EnergyPanel;
-class KiruTools;
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -38,7 +39,7 @@ class Platform;
 // The main window of the cost calculator: the gas and electricity panels, the
 // commands around them, start-up, settings and shutdown. The other windows are
 // wired in through the handlers below; each command has one handler.
-class TFormKiru : public QWidget {
+class TFormKiru : public QWidget, private KiruToolsHost {
     Q_OBJECT
 public:
     TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidget* parent = nullptr);
@@ -63,7 +64,7 @@ public:
 
     // --- Operations other windows call.
     // The energy type is the visible panel; there is no other record of it.
-    bool gasVisible() const;
+    bool gasVisible() const override;
     // RadioGroup1's item: 0 gas, 1 electricity. Selecting another item runs
     // the switch exactly as the user's click does.
     int energyItem() const;
@@ -74,8 +75,8 @@ public:
     void ClearFields();
     void CalcGas();
     void CalcStrom();
-    common::Dialogs& dialogs() const { return dialogs_; }
-    common::Platform& platform() const { return platform_; }
+    common::Dialogs& dialogs() const override { return dialogs_; }
+    common::Platform& platform() const override { return platform_; }
 
     // --- Controls, named as the other windows know them.
     QWidget* PanelKopf;
@@ -83,20 +84,8 @@ public:
     QLabel* Label1;
     QGroupBox* RadioGroup1;
     QLabel* LabelNum;
-    EnergyPanel* PanelGas;
+    EnergyPanel* PanelGas;   // fields found by objectName or role
     EnergyPanel* PanelStrom;
-    // gas panel
-    QLineEdit *Edit1, *Edit2, *Edit3, *EditZahl, *EditBrenn, *EditKwh, *EditCent, *EditUstCent,
-        *EditKosten1, *EditBasis, *EditUstBasis, *EditBasisBrutto, *EditVbBrutto, *EditTotal,
-        *EditAbschlag, *EditSaldo;
-    QLabel *LabelKosten1, *LabelSaldo;
-    QToolButton *ButtomAdd, *ButtonNetB, *ButtonMem, *ButtonAb;
-    // electricity panel
-    QLineEdit *EditStrom1, *EditStrom2, *EditStromKW, *EditStromCent, *EditStromUst1,
-        *EditStromNetto, *EditStromBasisN, *EditStromUst2, *EditStromBasisb, *EditStromVbBrutto,
-        *EditStromTotal, *EditStromAbschlag, *EditStromSaldo;
-    QLabel* LabelStSaldo;
-    QToolButton *SpeedButton2, *ButtonNet2, *ButtonSum2, *Button4;
     // bottom
     QPushButton *Button3, *Button1, *ButtonCalcHoch, *Button2, *ButtonCalc;
     QLabel* Label37;
@@ -175,13 +164,30 @@ private:
     void buildHeader(QWidget* body);
     void buildMenus();
     QWidget* buildBottom(QWidget* body);
-    void bindPanelControls();
+    EnergyPanel* visiblePanel() const;
     void connectCommands();
     void setMeterLabel();
     void restoreConvertedPrice();
     void showMessages(const QList<tarvo::CalcMessage>& messages);
     void commitDataRequest(QSessionManager& manager);
     void showUpdateReplyWhenFree();
+
+    // What the tools see of this window.
+    QWidget* toolOwner() override { return this; }
+    QString fieldText(tarvo::FieldRole role) const override;
+    void setFieldText(tarvo::FieldRole role, const QString& text) override;
+    QString& replacedPrice(tarvo::FieldRole role) override;
+    QString dataFolder() const override { return DatenPfad; }
+    QString calculatorFile() const override { return RechnerDatei; }
+    QString meterNumberFile() const override { return ZNumDatei; }
+    QString filePanelText() const override;
+    void setFilePanelText(const QString& text) override;
+    void setMeterNumber(bool gas, const QString& number) override;
+    void selectEnergyType(bool gas) override;
+    void clearFields() override { ClearFields(); }
+    void calculate() override { Button1Click(); }
+    void pressCalculate() override;
+    void showHelp() override { SpeedButtonHelpClick(); }
 
     common::Dialogs& dialogs_;
     common::Platform& platform_;

@@ -1,5 +1,6 @@
 // The main window's commands that lead to the informational windows, the web
 // pages, the update check and the cost distribution.
+#include "EnergyPanel.h"
 #include "TFormAbout.h"
 #include "TFormFreeware.h"
 #include "TFormHilfe.h"
@@ -114,7 +115,8 @@ void TFormKiru::Button3Click()
     // Always the gas panel's results, whichever panel is visible.
     if (whenNeeded(FormProz, proz_, createWindows_,
                    [this] { return std::make_unique<TFormProz>(dialogs_); })
-        && FormProz->takeOver(EditTotal->text(), EditKwh->text())) {
+        && FormProz->takeOver(PanelGas->edit(tarvo::FieldRole::Total)->text(),
+                              PanelGas->edit(tarvo::FieldRole::Consumption)->text())) {
         ownBy(FormProz, window());
         FormProz->exec();
     }

@@ -3,6 +3,7 @@
 #include "TFormHilfe.h"
 #include "TFormKiru.h"
 #include "TFormProz.h"
+#include "children.h"
 #include "fakes.h"
 #include "httptestserver.h"
 #include "updatechecker.h"
@@ -26,6 +27,7 @@
 
 namespace {
 
+using testing_support::child;
 using testing_support::FakeDialogs;
 using testing_support::FakePlatform;
 using testing_support::HttpTestServer;
@@ -116,9 +118,9 @@ TEST_F(Wiring, UpdateCheckRunsBehindTheWindowAndWaitsForModalWindows)
     QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 3000);
     EXPECT_LT(clock.elapsed(), tarvo::UpdateChecker::kTimeoutMs / 2);
     // Input reaches the window through the event loop while the request waits.
-    QTest::keyClicks(form.Edit1, "123");
+    QTest::keyClicks(child<QLineEdit>(form, "Edit1"), "123");
     QCoreApplication::processEvents();
-    EXPECT_EQ(form.Edit1->text(), "123");
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), "123");
 
     QDialog modal(&form);
     dialogs.watched = &modal;
@@ -162,7 +164,7 @@ TEST_F(Wiring, HelpFromMenuF1AndTheDisclaimer)
     form.Hilfe1->trigger();
     EXPECT_TRUE(*opened);
     opened = whileOpen(&hilfe);
-    QTest::keyClick(form.Edit1, Qt::Key_F1);
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F1);
     EXPECT_TRUE(*opened);
     opened = whileOpen(&hilfe);
     QTest::mouseClick(form.Label37, Qt::LeftButton);
@@ -195,9 +197,9 @@ TEST_F(Wiring, HelpAndAboutOpenInTheirPlaceEveryTime)
         QTest::keyClick(browser, Qt::Key_F1);
         browser->reject();
     });
-    form.ButtonAb->click();
+    child<QToolButton>(form, "ButtonAb")->click();
     noteHelp();
-    QTest::keyClick(form.Edit1, Qt::Key_F1);
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F1);
     noteHelp();
     form.Hilfe1->trigger();
     ASSERT_EQ(helpPlaces.size(), 3);
@@ -255,8 +257,8 @@ TEST_F(Wiring, HiddenButtonOpensTheDistributionWithTheGasFigures)
     form.Button3->click();
     EXPECT_EQ(dialogs.messages(), QStringList{"Daten unvollständig oder fehlen!"});
 
-    form.EditTotal->setText("1000,00");
-    form.EditKwh->setText("10000");
+    child<QLineEdit>(form, "EditTotal")->setText("1000,00");
+    child<QLineEdit>(form, "EditKwh")->setText("10000");
     QTest::mouseClick(form.findChild<QRadioButton*>("RadioGroup1Strom"), Qt::LeftButton);
     QString levy;
     auto opened = whileOpen(&proz, [&] {
@@ -300,7 +302,7 @@ TEST(WindowsWhenNeeded, MadeOnFirstUseAndKept)
     closeWhenOpen();
     form.Hilfe1->trigger();
     closeWhenOpen();
-    QTest::keyClick(form.Edit1, Qt::Key_F1);
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F1);
     ASSERT_EQ(opened.size(), 2);
     EXPECT_TRUE(qobject_cast<TFormHilfe*>(opened[0]));
     EXPECT_EQ(opened[0], opened[1]);
