@@ -56,7 +56,7 @@ private slots:
         startScreen->setLanguage(0);
         startScreen->showFirst([this] {
             form = std::make_unique<TFormKiru>(dialogs, platform);
-            form->FormFreeware = startScreen.get();
+            form->useWindows({.FormFreeware = startScreen.get()});
             form->createWindowsWhenNeeded();
             form->show();
         });
@@ -72,7 +72,7 @@ private slots:
         QVERIFY(form->gasVisible());
         put(child<QLineEdit>(*form, "Edit1"), QStringLiteral("10000"));
         put(child<QLineEdit>(*form, "Edit2"), QStringLiteral("11500"));
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*form, "Button1"), Qt::LeftButton);
         QCOMPARE(child<QLineEdit>(*form, "Edit3")->text(), QStringLiteral("1500"));
         QCOMPARE(child<QLineEdit>(*form, "EditKwh")->text(), QStringLiteral("16367"));
         QCOMPARE(child<QLineEdit>(*form, "EditKosten1")->text(), QStringLiteral("1107,77"));

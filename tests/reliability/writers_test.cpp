@@ -161,9 +161,9 @@ const Writer kWriters[] = {
          TFormZNum window(dialogs);
          window.ZaehlerDatei = path;
          window.show();
-         window.Edit1->setText(QStringLiteral("12345678"));
+         child<QLineEdit>(window, "Edit1")->setText(QStringLiteral("12345678"));
          reportDialogs->clear();
-         QTest::mouseClick(window.Button1, Qt::LeftButton);
+         QTest::mouseClick(child<QPushButton>(window, "Button1"), Qt::LeftButton);
          *reported = reportDialogs->messages();
          *successes = dialogs.messages();
          window.ZNumChanged = false;

@@ -11,7 +11,6 @@
 #include "numbers.h"
 
 #include <QDate>
-#include <QLineEdit>
 #include <optional>
 
 namespace {
@@ -154,11 +153,8 @@ bool KiruTools::KillProcessByName(const QString& fileName)
 
 void KiruTools::ButtonAbClick()
 {
-    TFormBrowser* browser = formBrowser();
-    browser->AltAbschlag = common::trimmed(host_.fieldText(FieldRole::Paid));
-    browser->exec();
-    if (browser->Summe != 0)
-        host_.setFieldText(FieldRole::Paid, common::formatFixed(browser->Summe, 2, QLocale()));
+    if (const auto sum = formBrowser()->ask(common::trimmed(host_.fieldText(FieldRole::Paid))))
+        host_.setFieldText(FieldRole::Paid, common::formatFixed(*sum, 2, QLocale()));
     const auto filled = [this](FieldRole role) {
         return !common::trimmed(host_.fieldText(role)).isEmpty();
     };
@@ -168,26 +164,19 @@ void KiruTools::ButtonAbClick()
 
 void KiruTools::ButtonCalcHochClick()
 {
-    TFormHochRech* estimate = formHochRech();
-    estimate->EditZ1->setText(host_.fieldText(FieldRole::OldReading));
-    estimate->EditZ2->setText(host_.fieldText(FieldRole::NewReading));
-    estimate->exec();
-    if (!estimate->NeuZaehler.isEmpty())
-        host_.setFieldText(FieldRole::NewReading, estimate->NeuZaehler);
+    if (const auto reading = formHochRech()->ask(host_.fieldText(FieldRole::OldReading),
+                                                 host_.fieldText(FieldRole::NewReading)))
+        host_.setFieldText(FieldRole::NewReading, *reading);
 }
 
 void KiruTools::ButtonMemClick()
 {
-    TFormSummen* sums = formSummen();
-    sums->addTotal(host_.gasVisible(), host_.fieldText(FieldRole::Total));
-    sums->exec();
+    formSummen()->showWithTotal(host_.gasVisible(), host_.fieldText(FieldRole::Total));
 }
 
 void KiruTools::Zhlernummern1Click()
 {
-    TFormZNum* numbers = formZNum();
-    numbers->ZaehlerDatei = host_.meterNumberFile();
-    numbers->exec();
+    formZNum()->edit(host_.meterNumberFile());
 }
 
 void KiruTools::StatusBar1Click()

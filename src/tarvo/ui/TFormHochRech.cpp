@@ -60,6 +60,14 @@ tarvo::EstimateFields TFormHochRech::fields() const
             EditZneu->text()};
 }
 
+std::optional<QString> TFormHochRech::ask(const QString& oldReading, const QString& newReading)
+{
+    EditZ1->setText(oldReading);
+    EditZ2->setText(newReading);
+    exec();
+    return NeuZaehler.isEmpty() ? std::nullopt : std::optional<QString>(NeuZaehler);
+}
+
 void TFormHochRech::display(const tarvo::EstimateFields& f)
 {
     EditCurVerbrauch->setText(f.consumption);

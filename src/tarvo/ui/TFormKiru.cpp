@@ -384,6 +384,19 @@ void TFormKiru::connectCommands()
 
 // --- State and operations
 
+void TFormKiru::useWindows(const Windows& windows)
+{
+    const auto take = [](auto*& used, auto* given) {
+        if (given)
+            used = given;
+    };
+    take(windows_.FormHilfe, windows.FormHilfe);
+    take(windows_.FormAbout, windows.FormAbout);
+    take(windows_.FormFreeware, windows.FormFreeware);
+    take(windows_.FormProz, windows.FormProz);
+    take(windows_.HttpClient1, windows.HttpClient1);
+}
+
 bool TFormKiru::gasVisible() const { return panels_->currentWidget() == PanelGas; }
 
 EnergyPanel* TFormKiru::visiblePanel() const { return gasVisible() ? PanelGas : PanelStrom; }
@@ -639,8 +652,8 @@ void TFormKiru::closeEvent(QCloseEvent* event)
 {
     event->accept();
     // An update request still running ends here, and nothing is told.
-    if (HttpClient1)
-        HttpClient1->cancel();
+    if (windows_.HttpClient1)
+        windows_.HttpClient1->cancel();
     updateReply_.reset();
     if (ending_)
         return;

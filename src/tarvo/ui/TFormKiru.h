@@ -78,36 +78,21 @@ public:
     common::Dialogs& dialogs() const override { return dialogs_; }
     common::Platform& platform() const override { return platform_; }
 
-    // --- Controls, named as the other windows know them.
-    QWidget* PanelKopf;
-    QToolButton* ButtonMenu;
-    QLabel* Label1;
-    QGroupBox* RadioGroup1;
-    QLabel* LabelNum;
-    EnergyPanel* PanelGas;   // fields found by objectName or role
-    EnergyPanel* PanelStrom;
-    // bottom
-    QPushButton *Button3, *Button1, *ButtonCalcHoch, *Button2, *ButtonCalc;
-    QLabel* Label37;
-    QStatusBar* StatusBar1;
-    QLabel* StatusFilePanel; // third panel: a loaded file's path or a typed meter number
-    QLabel* Image1;          // banner shown with gas
-    QLabel* Image2;          // banner shown with electricity
-    QMenu* Popup2;
-    QMenu* PopupMenu1; // never shown; holds Updates1
-    QAction *BerechnungSpeichern1, *BerechnungLaden1, *Zhlernummern1, *Updates2, *Hilfe1,
-        *Info2, *Beenden1, *Updates1;
-
     // --- The program's other windows and the update request. After
     // createWindowsWhenNeeded() (the program's entry calls it) each is made
     // the first time it's needed and kept for the run. Otherwise only those
-    // handed in here exist; left null (as in tests of this window alone),
-    // their commands and start-up steps do nothing.
-    TFormHilfe* FormHilfe = nullptr;
-    TFormAbout* FormAbout = nullptr;
-    TFormFreeware* FormFreeware = nullptr;
-    TFormProz* FormProz = nullptr;
-    tarvo::UpdateChecker* HttpClient1 = nullptr; // the update request
+    // handed in exist; left null (as in tests of this window alone), their
+    // commands and start-up steps do nothing.
+    struct Windows {
+        TFormHilfe* FormHilfe = nullptr;
+        TFormAbout* FormAbout = nullptr;
+        TFormFreeware* FormFreeware = nullptr;
+        TFormProz* FormProz = nullptr;
+        tarvo::UpdateChecker* HttpClient1 = nullptr; // the update request
+    };
+    // Each window handed in (not null) is used from now on; it stays the caller's.
+    void useWindows(const Windows& windows);
+    const Windows& windows() const { return windows_; }
     void createWindowsWhenNeeded() { createWindows_ = true; }
 
 public slots:
@@ -189,14 +174,36 @@ private:
     void pressCalculate() override;
     void showHelp() override { SpeedButtonHelpClick(); }
 
+    // --- Controls; tests and tools find them by objectName.
+    QWidget* PanelKopf;
+    QToolButton* ButtonMenu;
+    QLabel* Label1;
+    QGroupBox* RadioGroup1;
+    QLabel* LabelNum;
+    EnergyPanel* PanelGas;   // fields found by objectName or role
+    EnergyPanel* PanelStrom;
+    // bottom
+    QPushButton *Button3, *Button1, *ButtonCalcHoch, *Button2, *ButtonCalc;
+    QLabel* Label37;
+    QStatusBar* StatusBar1;
+    QLabel* StatusFilePanel; // third panel: a loaded file's path or a typed meter number
+    QLabel* Image1;          // banner shown with gas
+    QLabel* Image2;          // banner shown with electricity
+    QMenu* Popup2;
+    QMenu* PopupMenu1; // never shown; holds Updates1
+    QAction *BerechnungSpeichern1, *BerechnungLaden1, *Zhlernummern1, *Updates2, *Hilfe1,
+        *Info2, *Beenden1, *Updates1;
+
+
     common::Dialogs& dialogs_;
     common::Platform& platform_;
+    Windows windows_;
     QWidget* body_ = nullptr; // the visible, rounded window
     QButtonGroup* energyGroup_ = nullptr;
     QStackedWidget* panels_ = nullptr; // both panels in one place, sized for the larger
     KiruTools* tools_ = nullptr; // the windows and commands of the tools
     bool createWindows_ = false;
-    // The windows made here; the pointers above are what the commands use.
+    // The windows made here; windows_ holds what the commands use.
     std::unique_ptr<TFormHilfe> hilfe_;
     std::unique_ptr<TFormAbout> about_;
     std::unique_ptr<TFormFreeware> freeware_;

@@ -108,6 +108,12 @@ QListWidget* TFormSummen::visibleList() const
     return Listennummer > 1 ? ListBox2 : ListBox1;
 }
 
+void TFormSummen::showWithTotal(bool gas, const QString& totalText)
+{
+    addTotal(gas, totalText);
+    exec();
+}
+
 void TFormSummen::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

@@ -21,17 +21,11 @@ public:
     // 1 the gas list, 2 the electricity list; set before each opening.
     int Listennummer = 1;
 
-    QLabel* LabelName;
-    QListWidget* ListBox1;
-    QListWidget* ListBox2;
-    QPushButton* ButtonCopy;
-    QLineEdit* Edit1;
-    QPushButton* ButtonDel;
-    QPushButton* ButtonClose;
-
     // "M+": appends the trimmed total (also an empty one) to the list of the
     // energy type and selects that list for the next opening.
     void addTotal(bool gas, const QString& totalText);
+    // "M+" and shown modally.
+    void showWithTotal(bool gas, const QString& totalText);
 
     void CalcSum();
     void ButtonDelClick();
@@ -41,6 +35,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* LabelName;
+    QListWidget* ListBox1;
+    QListWidget* ListBox2;
+    QPushButton* ButtonCopy;
+    QLineEdit* Edit1;
+    QPushButton* ButtonDel;
+    QPushButton* ButtonClose;
+
     QListWidget* visibleList() const;
 
     common::Dialogs& dialogs_;

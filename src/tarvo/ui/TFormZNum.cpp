@@ -45,6 +45,12 @@ TFormZNum::TFormZNum(common::Dialogs& dialogs, QWidget* parent)
     common::setAccessibleNamesFromBuddies(this);
 }
 
+void TFormZNum::edit(const QString& meterNumberFile)
+{
+    ZaehlerDatei = meterNumberFile;
+    exec();
+}
+
 void TFormZNum::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

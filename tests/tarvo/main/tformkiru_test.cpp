@@ -121,7 +121,7 @@ private slots:
         QVERIFY(dialogs->shown.isEmpty());
 
         retype(child<QLineEdit>(*form, "EditAbschlag"), "1500");
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*form, "Button1"), Qt::LeftButton);
         QCOMPARE(child<QLineEdit>(*form, "EditSaldo")->text(), "62,75");
         QCOMPARE(child<QLabel>(*form, "LabelSaldo")->text(), "Guthaben");
         QVERIFY(dialogs->shown.isEmpty());
@@ -132,14 +132,14 @@ private slots:
         start();
         QTest::mouseClick(form->findChild<QRadioButton*>("RadioGroup1Strom"), Qt::LeftButton);
         QVERIFY(!form->gasVisible());
-        QVERIFY(form->PanelStrom->isVisible());
-        QVERIFY(!form->PanelGas->isVisible());
-        QVERIFY(form->Image2->isVisible());
-        QVERIFY(!form->Image1->isVisible());
+        QVERIFY(child<EnergyPanel>(*form, "PanelStrom")->isVisible());
+        QVERIFY(!child<EnergyPanel>(*form, "PanelGas")->isVisible());
+        QVERIFY(child<QLabel>(*form, "Image2")->isVisible());
+        QVERIFY(!child<QLabel>(*form, "Image1")->isVisible());
 
         QTest::keyClicks(child<QLineEdit>(*form, "EditStrom1"), "5000");
         QTest::keyClicks(child<QLineEdit>(*form, "EditStrom2"), "8500");
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*form, "Button1"), Qt::LeftButton);
         QCOMPARE(child<QLineEdit>(*form, "EditStromKW")->text(), "3500,00");
         QCOMPARE(child<QLineEdit>(*form, "EditStromNetto")->text(), "926,10");
         QCOMPARE(child<QLineEdit>(*form, "EditStromBasisb")->text(), "71,40");
@@ -204,8 +204,8 @@ private slots:
     {
         start();
         int fields = 0;
-        for (EnergyPanel* panel : {form->PanelGas, form->PanelStrom}) {
-            form->setEnergyItem(panel == form->PanelGas ? 0 : 1);
+        for (EnergyPanel* panel : {child<EnergyPanel>(*form, "PanelGas"), child<EnergyPanel>(*form, "PanelStrom")}) {
+            form->setEnergyItem(panel == child<EnergyPanel>(*form, "PanelGas") ? 0 : 1);
             for (QLineEdit* edit : panel->edits()) {
                 dialogs->clear();
                 enter(edit);
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(fields, 29);
         // Enter elsewhere calculates nothing.
         dialogs->clear();
-        QTest::keyClick(form->Button2, Qt::Key_Return);
+        QTest::keyClick(child<QPushButton>(*form, "Button2"), Qt::Key_Return);
         QVERIFY(dialogs->shown.isEmpty());
     }
 
@@ -262,7 +262,7 @@ private slots:
         QTest::keyClicks(child<QLineEdit>(*form, "EditStrom1"), "5000");
         form->AltCent = "7";
         form->AltBasis = "120";
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*form, "Button2"), Qt::LeftButton);
 
         for (QLineEdit* e : {child<QLineEdit>(*form, "Edit1"), child<QLineEdit>(*form, "Edit2"), child<QLineEdit>(*form, "Edit3"), child<QLineEdit>(*form, "EditKwh"),
                              child<QLineEdit>(*form, "EditKosten1"), child<QLineEdit>(*form, "EditBasisBrutto"), child<QLineEdit>(*form, "EditVbBrutto"),
@@ -285,24 +285,24 @@ private slots:
         writeSettings("/somewhere/zifrel\r\n4711\r\n0815\r\n");
         start();
         // Without a meter-number file the label stays bare at start.
-        QCOMPARE(form->LabelNum->text(), "Zählernummer:");
+        QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:");
         QCOMPARE(form->ZaehlerNrGas, "4711");
         QTest::keyClicks(child<QLineEdit>(*form, "Edit1"), "123");
         QTest::keyClicks(child<QLineEdit>(*form, "EditStrom1"), "456");
-        form->StatusFilePanel->setText("/data/gas.dat");
+        child<QLabel>(*form, "StatusFilePanel")->setText("/data/gas.dat");
         form->AltCent = "7";
         form->AltBasis = "120";
 
         form->setEnergyItem(1);
-        QCOMPARE(form->LabelNum->text(), "Zählernummer:0815");
-        QCOMPARE(form->StatusFilePanel->text(), "");
+        QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:0815");
+        QCOMPARE(child<QLabel>(*form, "StatusFilePanel")->text(), "");
         QCOMPARE(form->AltCent, "");
         QCOMPARE(form->AltBasis, "");
         form->setEnergyItem(0);
-        QCOMPARE(form->LabelNum->text(), "Zählernummer:4711");
+        QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:4711");
         QCOMPARE(child<QLineEdit>(*form, "Edit1")->text(), "123");
         QCOMPARE(child<QLineEdit>(*form, "EditStrom1")->text(), "456");
-        QVERIFY(form->Image1->isVisible());
+        QVERIFY(child<QLabel>(*form, "Image1")->isVisible());
     }
 
     void ctrlZRestoresPriceThenBasePrice()
@@ -353,17 +353,17 @@ private slots:
     void commandsAndMenuAreInPlace()
     {
         start();
-        QVERIFY(!form->Button3->isVisible());
-        QVERIFY(form->Button1->isVisible());
+        QVERIFY(!child<QPushButton>(*form, "Button3")->isVisible());
+        QVERIFY(child<QPushButton>(*form, "Button1")->isVisible());
         QCOMPARE(child<QToolButton>(*form, "ButtonAb")->text(), "Σ");
         QCOMPARE(child<QToolButton>(*form, "Button4")->text(), "Σ");
         QStringList entries;
-        for (QAction* a : form->Popup2->actions())
+        for (QAction* a : child<QMenu>(*form, "Popup2")->actions())
             entries << (a->isSeparator() ? QString("-") : a->text());
         QCOMPARE(entries, (QStringList{"Berechnung speichern", "Berechnung laden", "-",
                                        "Zählernummer", "-", "Updates", "Hilfe", "Info", "-",
                                        "Beenden"}));
-        QCOMPARE(form->PopupMenu1->actions(), QList<QAction*>{form->Updates1});
+        QCOMPARE(child<QMenu>(*form, "PopupMenu1")->actions(), QList<QAction*>{child<QAction>(*form, "Updates1")});
     }
 
     // A machine whose locale writes a full stop gets defaults it can calculate.
@@ -403,8 +403,8 @@ private slots:
         start();
         form->setEnergyItem(1);
         dialogs->textAnswers.enqueue(QString("  99 88 ")); // typed through the status bar
-        QTest::mouseClick(form->StatusBar1, Qt::LeftButton);
-        QCOMPARE(form->StatusFilePanel->text(), "  99 88 ");
+        QTest::mouseClick(child<QStatusBar>(*form, "StatusBar1"), Qt::LeftButton);
+        QCOMPARE(child<QLabel>(*form, "StatusFilePanel")->text(), "  99 88 ");
         form->close();
         QCOMPARE(settingsBytes(), calculatorPath().toUtf8() + "\r\n4711\r\n99 88\r\n");
     }
@@ -479,7 +479,7 @@ private slots:
     {
         start();
         form->ZaehlerNrGas = "4711";
-        form->Beenden1->trigger();
+        child<QAction>(*form, "Beenden1")->trigger();
         form->close();
         QVERIFY(!QFile::exists(iniPath()));
         QVERIFY(dialogs->shown.isEmpty());

@@ -97,7 +97,7 @@ private:
     void load(const QString& path)
     {
         dialogs->textAnswers.enqueue(path);
-        form->BerechnungLaden1->trigger();
+        child<QAction>(*form, "BerechnungLaden1")->trigger();
     }
 
     QStringList settingsLines() const { return common::readLines(dataFile("velmora.ini")); }
@@ -120,7 +120,7 @@ private slots:
         child<QLineEdit>(*form, "Edit2")->setText(" 11500");
         const QString path = dataFile("gas.dat");
         dialogs->textAnswers.enqueue(path);
-        form->BerechnungSpeichern1->trigger();
+        child<QAction>(*form, "BerechnungSpeichern1")->trigger();
         QCOMPARE(dialogs->shown[0].what, "saveFile");
         QCOMPARE(dialogs->shown[0].text, form->DatenPfad);
         QCOMPARE(dialogs->shown[0].caption,
@@ -130,14 +130,14 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), kGasLines);
 
-        form->Button2->click(); // "Neu"
+        child<QPushButton>(*form, "Button2")->click(); // "Neu"
         dialogs->clear();
         load(path);
         QVERIFY(dialogs->messages().isEmpty());
         QCOMPARE(child<QLineEdit>(*form, "Edit2")->text(), "11500");
         QCOMPARE(child<QLineEdit>(*form, "EditTotal")->text(), "1437,25");
         QCOMPARE(child<QLineEdit>(*form, "EditSaldo")->text(), "-537,25");
-        QCOMPARE(form->StatusFilePanel->text(), path);
+        QCOMPARE(child<QLabel>(*form, "StatusFilePanel")->text(), path);
 
         // The loaded path is no meter number: the stored one stays at close.
         form->ZaehlerNrGas = "4711";
@@ -154,7 +154,7 @@ private slots:
         QVERIFY(!form->gasVisible());
         QCOMPARE(child<QLineEdit>(*form, "EditStromUst1")->text(), "0,9599");
         QCOMPARE(dialogs->messages(), QStringList{"Ungültige Verbrauchspreisangabe!"});
-        QCOMPARE(form->StatusFilePanel->text(), ""); // the switch emptied it
+        QCOMPARE(child<QLabel>(*form, "StatusFilePanel")->text(), ""); // the switch emptied it
 
         dialogs->clear();
         const QString gas8 = dataFile("GAS-alt.txt");
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(*form, "EditTotal")->text(), "1092,82"); // then the calculation ran
 
         dialogs->clear(); // a cancelled dialog still clears and calculates
-        form->BerechnungLaden1->trigger();
+        child<QAction>(*form, "BerechnungLaden1")->trigger();
         QCOMPARE(child<QLineEdit>(*form, "Edit1")->text(), "");
         QCOMPARE(dialogs->messages(), QStringList{"Bitte Zählerstände eingeben!"});
     }
@@ -205,8 +205,8 @@ private slots:
         child<QLineEdit>(*form, "Edit1")->setText("10000");
         child<QLineEdit>(*form, "Edit2")->setText("11500");
         whenShown<TFormBrowser>([](TFormBrowser* w) {
-            QCOMPARE(w->Edit1->text(), "75,00");
-            w->ButtonQuit->click();
+            QCOMPARE(child<QLineEdit>(*w, "Edit1")->text(), "75,00");
+            child<QPushButton>(*w, "ButtonQuit")->click();
         });
         QTest::mouseClick(child<QToolButton>(*form, "ButtonAb"), Qt::LeftButton);
         QCOMPARE(child<QLineEdit>(*form, "EditAbschlag")->text(), "900,00");
@@ -215,21 +215,21 @@ private slots:
         child<QLineEdit>(*form, "Edit1")->setText("1000");
         child<QLineEdit>(*form, "Edit2")->setText("1300");
         whenShown<TFormHochRech>([](TFormHochRech* w) {
-            QCOMPARE(w->EditCurVerbrauch->text(), "300");
-            w->ButtonGet->click();
-            w->ButtonQuit->click();
+            QCOMPARE(child<QLineEdit>(*w, "EditCurVerbrauch")->text(), "300");
+            child<QPushButton>(*w, "ButtonGet")->click();
+            child<QPushButton>(*w, "ButtonQuit")->click();
         });
-        QTest::mouseClick(form->ButtonCalcHoch, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*form, "ButtonCalcHoch"), Qt::LeftButton);
         QCOMPARE(child<QLineEdit>(*form, "Edit2")->text(), "2800");
 
         child<QLineEdit>(*form, "EditTotal")->setText("1234,56");
-        whenShown<TFormSummen>([](TFormSummen* w) { w->ButtonClose->click(); });
+        whenShown<TFormSummen>([](TFormSummen* w) { child<QPushButton>(*w, "ButtonClose")->click(); });
         QTest::mouseClick(child<QToolButton>(*form, "ButtonMem"), Qt::LeftButton);
         child<QLineEdit>(*form, "EditTotal")->setText("789,01");
         whenShown<TFormSummen>([](TFormSummen* w) {
-            QCOMPARE(w->LabelName->text(), "Zwischensummen GAS");
-            QCOMPARE(w->Edit1->text(), "2023,57");
-            w->ButtonClose->click();
+            QCOMPARE(child<QLabel>(*w, "LabelName")->text(), "Zwischensummen GAS");
+            QCOMPARE(child<QLineEdit>(*w, "Edit1")->text(), "2023,57");
+            child<QPushButton>(*w, "ButtonClose")->click();
         });
         QTest::mouseClick(child<QToolButton>(*form, "ButtonMem"), Qt::LeftButton);
         QVERIFY(dialogs->shown.isEmpty());
@@ -280,8 +280,8 @@ private slots:
             }
         };
         opensAt("TFormSummen", [&] { child<QToolButton>(*form, "ButtonMem")->click(); }, owner, true);
-        opensAt("TFormHochRech", [&] { form->ButtonCalcHoch->click(); }, owner, true);
-        opensAt("TFormZNum", [&] { form->Zhlernummern1->trigger(); }, owner, true);
+        opensAt("TFormHochRech", [&] { child<QPushButton>(*form, "ButtonCalcHoch")->click(); }, owner, true);
+        opensAt("TFormZNum", [&] { child<QAction>(*form, "Zhlernummern1")->trigger(); }, owner, true);
         opensAt("TFormBrowser", [&] { child<QToolButton>(*form, "ButtonAb")->click(); }, desktop, false);
     }
 
@@ -312,24 +312,24 @@ private slots:
         writeFile(dataFile("znum.dat"), "4711\r\n0815\r\n");
         writeFile(dataFile("velmora.ini"), "x\r\n1\r\n2\r\n");
         start();
-        QCOMPARE(form->LabelNum->text(), "Zählernummer:4711");
+        QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:4711");
         form->setEnergyItem(1);
-        QCOMPARE(form->LabelNum->text(), "Zählernummer:0815");
+        QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:0815");
 
         whenShown<TFormZNum>([](TFormZNum* w) {
-            QCOMPARE(w->Edit2->text(), "0815");
-            w->Button2->click();
+            QCOMPARE(child<QLineEdit>(*w, "Edit2")->text(), "0815");
+            child<QPushButton>(*w, "Button2")->click();
         });
-        form->Zhlernummern1->trigger();
+        child<QAction>(*form, "Zhlernummern1")->trigger();
         QCOMPARE(form->findChild<TFormZNum*>()->ZaehlerDatei, form->ZNumDatei);
 
         // Typed through the status bar: saved with the calculation and at close.
         dialogs->textAnswers.enqueue(QString(" 99 88"));
-        QTest::mouseClick(form->StatusBar1, Qt::LeftButton);
-        QCOMPARE(form->StatusFilePanel->text(), " 99 88");
+        QTest::mouseClick(child<QStatusBar>(*form, "StatusBar1"), Qt::LeftButton);
+        QCOMPARE(child<QLabel>(*form, "StatusFilePanel")->text(), " 99 88");
         const QString path = dataFile("strom.dat");
         dialogs->textAnswers.enqueue(path);
-        form->BerechnungSpeichern1->trigger();
+        child<QAction>(*form, "BerechnungSpeichern1")->trigger();
         QCOMPARE(form->ZaehlerNrStrom, "99 88");
         QCOMPARE(common::readLines(path).value(6), "99 88");
 
@@ -337,7 +337,7 @@ private slots:
         load(path);
         child<QLineEdit>(*form, "EditStromCent")->setText("26,46");
         dialogs->textAnswers.enqueue(path);
-        form->BerechnungSpeichern1->trigger();
+        child<QAction>(*form, "BerechnungSpeichern1")->trigger();
         QCOMPARE(common::readLines(path).value(6), path);
         QCOMPARE(form->ZaehlerNrStrom, "99 88");
         form->close();
@@ -352,7 +352,7 @@ private slots:
         const QString other = tmp->filePath(QString("myzifrel%1").arg(getpid()));
         QVERIFY(tools_test::placeIdleProgram(form->RechnerDatei));
         QVERIFY(tools_test::placeIdleProgram(other));
-        QTest::mouseClick(form->ButtonCalc, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*form, "ButtonCalc"), Qt::LeftButton);
         platform->real.startDetached(other);
         int calculator = 0, stranger = 0;
         QVERIFY(tools_test::waitFor([&] { return (calculator = tools_test::pidOf(form->RechnerDatei)) != 0; }));
