@@ -153,12 +153,12 @@ TFormRech::TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidg
 
     // The other windows, each once, in the order the calculator has always
     // created them.
-    FormAbout = new TFormAbout(platform_, this);
-    FormSelect = new TFormSelect(this);
-    FormSumme = new TFormSumme(dialogs_, *FormSelect, calc_.locale(), this);
-    FormHelp = new TFormHelp(this);
-    FormSaveRech = new TFormSaveRech(this);
-    connect(FormSumme, &TFormSumme::fieldCopied, this,
+    windows_.FormAbout = new TFormAbout(platform_, this);
+    windows_.FormSelect = new TFormSelect(this);
+    windows_.FormSumme = new TFormSumme(dialogs_, *windows_.FormSelect, calc_.locale(), this);
+    windows_.FormHelp = new TFormHelp(this);
+    windows_.FormSaveRech = new TFormSaveRech(this);
+    connect(windows_.FormSumme, &TFormSumme::fieldCopied, this,
             [this](const QString& text) { apply(calc_.copyVatField(text)); });
 
     // Key preview: every key pressed in this window passes FormKeyDown first,
@@ -607,10 +607,10 @@ void TFormRech::apply(const zifrel::Effect& effect)
         CheckBoxRunden->setChecked(*effect.rounding);
     }
     if (effect.subtotalCaption)
-        FormSaveRech->Label1->setText(*effect.subtotalCaption);
+        windows_.FormSaveRech->setSubtotalCaption(*effect.subtotalCaption);
     if (effect.subtotal) {
-        FormSaveRech->CurLanguage = calc_.language();
-        FormSaveRech->showSubtotal(*effect.subtotal);
+        windows_.FormSaveRech->CurLanguage = calc_.language();
+        windows_.FormSaveRech->showSubtotal(*effect.subtotal);
         activateWindow();
     }
     showFormula(); // before any message, which may talk about it
@@ -629,8 +629,8 @@ void TFormRech::apply(const zifrel::Effect& effect)
     if (effect.errorReport)
         common::reportError(dialogs_, *effect.errorReport);
     if (effect.vat) {
-        FormSumme->setFigures(*effect.vat);
-        FormSumme->exec();
+        windows_.FormSumme->setFigures(*effect.vat);
+        windows_.FormSumme->exec();
         calc_.vatWindowClosed();
         showFormula();
     }
@@ -718,14 +718,14 @@ void TFormRech::EnglischClick()
 
 void TFormRech::Hilfe2Click()
 {
-    FormHelp->CurLanguage = calc_.language();
-    FormHelp->exec();
+    windows_.FormHelp->CurLanguage = calc_.language();
+    windows_.FormHelp->exec();
 }
 
 void TFormRech::Info2Click()
 {
-    FormAbout->Sprache = calc_.language();
-    FormAbout->exec();
+    windows_.FormAbout->Sprache = calc_.language();
+    windows_.FormAbout->exec();
 }
 
 // ---- formula files ----
@@ -738,8 +738,8 @@ void TFormRech::Savecalculation1Click()
         apply(refusal);
         return;
     }
-    FormSaveRech->CurLanguage = calc_.language();
-    const QString formula = common::trimmed(FormSaveRech->askFormula(*proposal));
+    windows_.FormSaveRech->CurLanguage = calc_.language();
+    const QString formula = common::trimmed(windows_.FormSaveRech->askFormula(*proposal));
     if (formula.isEmpty())
         return;
     std::optional<QString> path = dialogs_.saveFile(DatenPfad, QString(), formulaFilter);

@@ -48,12 +48,15 @@ public:
     // The data folder proposed for formula files, with a trailing separator.
     QString DatenPfad;
 
-    // The windows of the calculator, created once with it.
-    TFormAbout* FormAbout;
-    TFormSumme* FormSumme;
-    TFormHelp* FormHelp;
-    TFormSaveRech* FormSaveRech;
-    TFormSelect* FormSelect;
+    // The windows of the calculator, created once with it and owned by it.
+    struct Windows {
+        TFormAbout* FormAbout = nullptr;
+        TFormSumme* FormSumme = nullptr;
+        TFormHelp* FormHelp = nullptr;
+        TFormSaveRech* FormSaveRech = nullptr;
+        TFormSelect* FormSelect = nullptr;
+    };
+    const Windows& windows() const { return windows_; }
 
     void ApplyLanguage();
 
@@ -122,6 +125,7 @@ private:
 
     common::Dialogs& dialogs_;
     common::Platform& platform_;
+    Windows windows_;
     zifrel::Calculator calc_;
     zifrel::History history_;
 
