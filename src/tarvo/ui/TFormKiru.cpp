@@ -7,37 +7,24 @@
 #include "TFormHilfe.h"
 #include "TFormProz.h"
 #include "accessibility.h"
-#include "calculation.h"
 #include "chrome.h"
-#include "dialogs.h"
-#include "errorreport.h"
-#include "linefile.h"
 #include "linkwidgets.h"
 #include "meternumbers.h"
-#include "numbers.h"
-#include "platform.h"
-#include "settings.h"
 #include "updatechecker.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #if QT_CONFIG(sessionmanager)
@@ -45,8 +32,6 @@
 #endif
 
 namespace {
-
-const QString kMeterLabel = QStringLiteral(u"Zählernummer:");
 
 // The calculator key's glyph: a small pocket calculator.
 QIcon calculatorIcon()
@@ -84,28 +69,6 @@ QLabel* makeBanner(const char* name, const QString& text, const QColor& from, co
     return banner;
 }
 
-// Runs a calculation on a panel's field texts and shows its figures; the
-// messages are left to the caller.
-template <class Fields, size_t N, class Calc>
-QList<tarvo::CalcMessage> calculateOn(EnergyPanel* panel,
-                                      const std::array<tarvo::PanelField<Fields>, N>& refs,
-                                      Calc calc)
-{
-    Fields in;
-    for (const auto& ref : refs)
-        in.*ref.text = panel->edit(ref.name)->text();
-    const auto r = calc(in, QLocale());
-    // Only changed fields are set, so untouched ones keep their cursor and undo.
-    for (const auto& ref : refs) {
-        QLineEdit* e = panel->edit(ref.name);
-        if (e->text() != r.fields.*ref.text)
-            e->setText(r.fields.*ref.text);
-    }
-    if (!r.saldoCaption.isEmpty())
-        panel->labelOf(tarvo::FieldRole::Balance)->setText(r.saldoCaption);
-    return r.messages;
-}
-
 } // namespace
 
 TFormKiru::TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidget* parent)
@@ -131,7 +94,7 @@ TFormKiru::TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidg
     auto* middle = new QVBoxLayout;
     middle->setContentsMargins(12, 6, 12, 2);
     middle->setSpacing(4);
-    LabelNum = new QLabel(kMeterLabel, body_);
+    LabelNum = new QLabel(tarvo::meterNumberLabel({}), body_);
     LabelNum->setObjectName(QStringLiteral("LabelNum"));
     middle->addWidget(LabelNum);
 
@@ -382,359 +345,3 @@ void TFormKiru::connectCommands()
     connect(Beenden1, &QAction::triggered, this, &TFormKiru::Beenden1Click);
 }
 
-// --- State and operations
-
-void TFormKiru::useWindows(const Windows& windows)
-{
-    const auto take = [](auto*& used, auto* given) {
-        if (given)
-            used = given;
-    };
-    take(windows_.FormHilfe, windows.FormHilfe);
-    take(windows_.FormAbout, windows.FormAbout);
-    take(windows_.FormFreeware, windows.FormFreeware);
-    take(windows_.FormProz, windows.FormProz);
-    take(windows_.HttpClient1, windows.HttpClient1);
-}
-
-bool TFormKiru::gasVisible() const { return panels_->currentWidget() == PanelGas; }
-
-EnergyPanel* TFormKiru::visiblePanel() const { return gasVisible() ? PanelGas : PanelStrom; }
-
-int TFormKiru::energyItem() const { return energyGroup_->checkedId(); }
-
-void TFormKiru::setEnergyItem(int item)
-{
-    if (QAbstractButton* b = energyGroup_->button(item))
-        b->setChecked(true);
-}
-
-void TFormKiru::setMeterLabel()
-{
-    LabelNum->setText(kMeterLabel + (gasVisible() ? ZaehlerNrGas : ZaehlerNrStrom));
-}
-
-void TFormKiru::LoadSettings()
-{
-    if (IniDatei.isEmpty() || !QFileInfo::exists(IniDatei))
-        return;
-    MemoIni = common::readLines(IniDatei);
-    const tarvo::Settings s = tarvo::parseSettings(MemoIni);
-    ZaehlerNrGas = s.zaehlerNrGas;
-    ZaehlerNrStrom = s.zaehlerNrStrom;
-}
-
-void TFormKiru::SaveSettings()
-{
-    tarvo::Settings s{RechnerDatei, ZaehlerNrGas, ZaehlerNrStrom};
-    // Only a number the user typed into the file panel; never a loaded file's path.
-    tarvo::takeMeterNumberFromPanel(s, gasVisible(), tools_->typedMeterNumber());
-    ZaehlerNrGas = s.zaehlerNrGas;
-    ZaehlerNrStrom = s.zaehlerNrStrom;
-    MemoIni = tarvo::settingsLines(s);
-    if (IniDatei.isEmpty())
-        throw common::FileError("Kein Datenordner: die Einstellungen können nicht gespeichert werden");
-    common::writeLines(IniDatei, MemoIni);
-}
-
-void TFormKiru::ClearFields()
-{
-    AltCent.clear();
-    visiblePanel()->clearAllButTariffs();
-}
-
-void TFormKiru::showMessages(const QList<tarvo::CalcMessage>& messages)
-{
-    for (const auto& m : messages)
-        dialogs_.message(m.kind, m.text);
-}
-
-void TFormKiru::CalcGas()
-{
-    showMessages(calculateOn(PanelGas, tarvo::kGasFields, tarvo::CalcGas));
-}
-
-void TFormKiru::CalcStrom()
-{
-    showMessages(calculateOn(PanelStrom, tarvo::kStromFields, tarvo::CalcStrom));
-}
-
-void TFormKiru::restoreConvertedPrice()
-{
-    // One restore per key press, the kWh price first.
-    if (!AltCent.isEmpty()) {
-        setFieldText(tarvo::FieldRole::Price, AltCent);
-        AltCent.clear();
-    } else if (!AltBasis.isEmpty()) {
-        setFieldText(tarvo::FieldRole::BasePrice, AltBasis);
-        AltBasis.clear();
-    }
-}
-
-// --- Commands
-
-void TFormKiru::Button1Click()
-{
-    if (gasVisible())
-        CalcGas();
-    else
-        CalcStrom();
-}
-
-void TFormKiru::Button2Click() { ClearFields(); }
-
-void TFormKiru::RadioGroup1Click()
-{
-    AltCent.clear();
-    AltBasis.clear();
-    StatusFilePanel->clear();
-    const bool strom = energyItem() == 1;
-    panels_->setCurrentWidget(strom ? static_cast<QWidget*>(PanelStrom) : PanelGas);
-    setMeterLabel();
-    Image1->setVisible(!strom);
-    Image2->setVisible(strom);
-}
-
-void TFormKiru::ButtonMenuClick() { Popup2->popup(body_->mapToGlobal(QPoint(10, 40))); }
-
-void TFormKiru::SpeedButtonInfoClick() { showMinimized(); }
-
-void TFormKiru::SpeedButton1Click() { close(); }
-
-void TFormKiru::Beenden1Click()
-{
-    ending_ = true;
-    QCoreApplication::exit(0);
-}
-
-void TFormKiru::SaveCalculation() { tools_->SaveCalculation(); }
-void TFormKiru::LoadCalculation() { tools_->LoadCalculation(); }
-void TFormKiru::ConvertPriceToNet() { tools_->ConvertPriceToNet(); }
-void TFormKiru::ConvertBaseToNet() { tools_->ConvertBaseToNet(); }
-void TFormKiru::ButtonCalcClick() { tools_->ButtonCalcClick(); }
-void TFormKiru::ButtonAbClick() { tools_->ButtonAbClick(); }
-void TFormKiru::ButtonCalcHochClick() { tools_->ButtonCalcHochClick(); }
-void TFormKiru::ButtonMemClick() { tools_->ButtonMemClick(); }
-void TFormKiru::Zhlernummern1Click() { tools_->Zhlernummern1Click(); }
-void TFormKiru::StatusBar1Click() { tools_->StatusBar1Click(); }
-
-void TFormKiru::LoadMeterNumbers()
-{
-    MemoZaehler.clear();
-    std::optional<tarvo::MeterNumbers> numbers;
-    // An unreadable file is reported; the start-up goes on without it.
-    try {
-        numbers = tarvo::readMeterNumbers(ZNumDatei);
-    } catch (const std::exception& e) {
-        common::reportError(dialogs_, QString::fromUtf8(e.what()));
-        return;
-    }
-    if (!numbers)
-        return;
-    MemoZaehler = {numbers->gas, numbers->electricity};
-    ZaehlerNrGas = numbers->gas;
-    ZaehlerNrStrom = numbers->electricity;
-    LabelNum->setText(
-        tarvo::meterNumberLabel(gasVisible() ? numbers->gas : numbers->electricity));
-}
-
-// --- What the tools see
-
-QString TFormKiru::fieldText(tarvo::FieldRole role) const
-{
-    const QLineEdit* e = visiblePanel()->edit(role);
-    return e ? e->text() : QString();
-}
-
-void TFormKiru::setFieldText(tarvo::FieldRole role, const QString& text)
-{
-    if (QLineEdit* e = visiblePanel()->edit(role))
-        e->setText(text);
-}
-
-QString& TFormKiru::replacedPrice(tarvo::FieldRole role)
-{
-    return role == tarvo::FieldRole::BasePrice ? AltBasis : AltCent;
-}
-
-QString TFormKiru::filePanelText() const { return StatusFilePanel->text(); }
-
-void TFormKiru::setFilePanelText(const QString& text) { StatusFilePanel->setText(text); }
-
-void TFormKiru::setMeterNumber(bool gas, const QString& number)
-{
-    (gas ? ZaehlerNrGas : ZaehlerNrStrom) = number;
-}
-
-void TFormKiru::selectEnergyType(bool gas)
-{
-    RadioGroup1->setFocus();
-    setEnergyItem(gas ? 0 : 1);
-}
-
-void TFormKiru::pressCalculate() { Button1->click(); }
-bool TFormKiru::KillProcessByName(const QString& fileName)
-{
-    return tools_->KillProcessByName(fileName);
-}
-
-// --- Start-up and shutdown
-
-void TFormKiru::FormShow()
-{
-    AltCent.clear();
-    AltBasis.clear();
-    ZaehlerNrGas.clear();
-    ZaehlerNrStrom.clear();
-    IniDatei.clear();
-    for (EnergyPanel* panel : {PanelGas, PanelStrom})
-        panel->buttonBeside(tarvo::FieldRole::Paid)->setText(QStringLiteral(u"Σ"));
-
-    RechnerDatei = QCoreApplication::applicationDirPath() + QLatin1Char('/')
-        + tarvo::calculatorFileName();
-    ProgName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-
-    DatenPfad = platform_.appDataFolder() + QLatin1Char('/') + QLatin1String(tarvo::kDataFolderName)
-        + QLatin1Char('/');
-    // The parents are made too: a fresh account may have no data folder yet.
-    if (!QFileInfo(DatenPfad).isDir() && !QDir().mkpath(DatenPfad)) {
-        dialogs_.message(common::MessageKind::Error,
-                         QStringLiteral("Systemfehler! Kann Verzeichnis ") + DatenPfad
-                             + QStringLiteral(" nicht anlegen. Starten Sie die Anwendung als "
-                                              "Administrator!"));
-    } else {
-        IniDatei = DatenPfad + QLatin1String(tarvo::kSettingsFileName);
-        ZNumDatei = DatenPfad + QLatin1String(tarvo::kMeterNumberFileName);
-    }
-
-    // An unreadable settings file is reported, and the start-up still completes.
-    try {
-        LoadSettings();
-    } catch (const std::exception& e) {
-        common::reportError(dialogs_, QString::fromUtf8(e.what()));
-    }
-    LoadMeterNumbers();
-    ShowStartScreen();
-}
-
-void TFormKiru::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (started_ || event->spontaneous())
-        return;
-    started_ = true;
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
-    PanelGas->edit(tarvo::FieldRole::OldReading)->setFocus();
-    {
-        // The start-up's messages and the start screen run event loops while
-        // this window is being shown; the window system may then hand it its
-        // default size. It keeps its own.
-        const QSize size = this->size();
-        FormShow();
-        if (this->size() != size)
-            resize(size);
-    }
-    // The update check keeps nobody waiting: it starts once the window is on screen.
-    QTimer::singleShot(0, this, &TFormKiru::CheckForUpdate);
-}
-
-bool TFormKiru::event(QEvent* event)
-{
-    // A modal window has closed: a reply that waited for it may be shown now.
-    if ((event->type() == QEvent::WindowUnblocked || event->type() == QEvent::WindowActivate)
-        && updateReply_)
-        QTimer::singleShot(0, this, &TFormKiru::showUpdateReplyWhenFree);
-    return QWidget::event(event);
-}
-
-void TFormKiru::closeEvent(QCloseEvent* event)
-{
-    event->accept();
-    // An update request still running ends here, and nothing is told.
-    if (windows_.HttpClient1)
-        windows_.HttpClient1->cancel();
-    updateReply_.reset();
-    if (ending_)
-        return;
-    KillProcessByName(QFileInfo(RechnerDatei).fileName());
-    try {
-        SaveSettings();
-    } catch (const std::exception&) {
-        dialogs_.message(common::MessageKind::Plain,
-                         QStringLiteral("Access denied. Could not save INI"));
-    }
-}
-
-void TFormKiru::EndSession()
-{
-    // Not caught by the window in its own way: the general error report shows it.
-    try {
-        SaveSettings();
-    } catch (const std::exception& e) {
-        common::reportError(dialogs_, QString::fromUtf8(e.what()));
-    }
-}
-
-void TFormKiru::commitDataRequest(QSessionManager&)
-{
-    // The end of the session is never refused: cancel() is not called.
-    EndSession();
-}
-
-// --- Keys and clicks
-
-bool TFormKiru::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease
-        && type != QEvent::MouseButtonRelease)
-        return false;
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || (w != this && !isAncestorOf(w)))
-        return false;
-    // Each handled event is consumed, so it is not seen again as it travels
-    // up to the parents.
-    if (type == QEvent::MouseButtonRelease) {
-        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton
-            || !w->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
-            return false;
-        if (w == Label37)
-            SpeedButtonHelpClick();
-        else if (w == Image1)
-            Image1Click();
-        else if (w == Image2)
-            Image2Click();
-        else if (w == StatusBar1 || StatusBar1->isAncestorOf(w))
-            StatusBar1Click();
-        else
-            return false;
-        return true;
-    }
-    auto* key = static_cast<QKeyEvent*>(event);
-    // Ctrl+Z, with Ctrl as the only modifier, restores a converted price.
-    const bool restoreKey = key->key() == Qt::Key_Z && key->modifiers() == Qt::ControlModifier
-        && (!AltCent.isEmpty() || !AltBasis.isEmpty());
-    if (type == QEvent::KeyPress) {
-        // The restore runs on the release; the press must not also run the
-        // focused field's own undo. With nothing to restore, the field's undo runs.
-        if (restoreKey)
-            return true;
-        if (key->key() == Qt::Key_F1) {
-            SpeedButtonHelpClick();
-            return true;
-        }
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && qobject_cast<QLineEdit*>(w)
-            && (PanelGas->isAncestorOf(w) || PanelStrom->isAncestorOf(w))) {
-            Button1Click();
-            return true;
-        }
-        return false;
-    }
-    if (restoreKey && !key->isAutoRepeat()) {
-        restoreConvertedPrice();
-        return true;
-    }
-    return false;
-}

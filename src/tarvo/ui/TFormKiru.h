@@ -39,6 +39,10 @@ class Platform;
 // The main window of the cost calculator: the gas and electricity panels, the
 // commands around them, start-up, settings and shutdown. The other windows are
 // wired in through the handlers below; each command has one handler.
+// Its code, by concern: TFormKiru.cpp (the controls and their wiring),
+// TFormKiruCommands.cpp (calculation, switch, settings, what the tools see),
+// TFormKiruSession.cpp (start-up, shutdown, keys) and TFormKiruInfo.cpp (the
+// help, info and start windows, the web pages, the update check).
 class TFormKiru : public QWidget, private KiruToolsHost {
     Q_OBJECT
 public:

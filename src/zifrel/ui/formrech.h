@@ -33,7 +33,10 @@ class Platform;
 
 // The calculator's main window: the input line, the keypad and the header
 // band. Every key hands the input line's text to the calculator and shows
-// what comes back; the window itself computes nothing.
+// what comes back; the window itself computes nothing. Its code, by concern:
+// formrech.cpp (controls, showing, closing, language), formrech_keys.cpp
+// (keyboard, keys, header band and menu) and formrech_files.cpp (formula
+// files, history tape).
 class TFormRech : public QWidget {
     Q_OBJECT
 public:
@@ -87,6 +90,7 @@ private:
     void focusInput();
     void returnKeyboardToInput();
     void showFormula();
+    QString settingsFile() const;
     void copyInput();
     // `path` with `suffix` when it has none; nothing when the user keeps the
     // file that name meets.
