@@ -97,7 +97,7 @@ TFormBrowser* KiruTools::formBrowser()
 TFormHochRech* KiruTools::formHochRech()
 {
     if (!hochRech_) {
-        hochRech_ = new TFormHochRech(host_.toolOwner());
+        hochRech_ = new TFormHochRech(host_.dialogs(), host_.toolOwner());
         connect(hochRech_, &TFormHochRech::helpRequested, this, [this] { host_.showHelp(); });
     }
     return hochRech_;

@@ -128,7 +128,7 @@ class EstimateWindowTest : public QObject {
 private slots:
     void consumptionFirstThenEstimate()
     {
-        TFormHochRech w;
+        TFormHochRech w(*reportDialogs);
         child<QLineEdit>(w, "EditZ1")->setText("1000");
         child<QLineEdit>(w, "EditZ2")->setText("1300");
         w.show();
@@ -153,7 +153,7 @@ private slots:
     void badReadingReachesTheGeneralErrorReport()
     {
         reportDialogs->clear();
-        TFormHochRech w;
+        TFormHochRech w(*reportDialogs);
         child<QLineEdit>(w, "EditZ1")->setText("1000");
         child<QLineEdit>(w, "EditZ2")->setText("13oo");
         w.show();
