@@ -140,6 +140,14 @@ QString failureOf(const std::function<void()>& save)
     return QString();
 }
 
+// The window's messages split into the general error reports and the rest.
+void splitReports(const FakeDialogs& dialogs, QStringList* reported, QStringList* others)
+{
+    for (const auto& shown : dialogs.shown)
+        if (shown.what == QLatin1String("message"))
+            (shown.kind == common::MessageKind::Failure ? reported : others)->append(shown.text);
+}
+
 const Writer kWriters[] = {
     {"settings at close", "velmora/velmora.ini",
      [](const QString& path, QStringList* reported, QStringList* successes) {
@@ -162,10 +170,8 @@ const Writer kWriters[] = {
          window.ZaehlerDatei = path;
          window.show();
          child<QLineEdit>(window, "Edit1")->setText(QStringLiteral("12345678"));
-         reportDialogs->clear();
          QTest::mouseClick(child<QPushButton>(window, "Button1"), Qt::LeftButton);
-         *reported = reportDialogs->messages();
-         *successes = dialogs.messages();
+         splitReports(dialogs, reported, successes);
          window.ZNumChanged = false;
      }},
     {"calculation file", "gas12122026.dat",
@@ -181,10 +187,8 @@ const Writer kWriters[] = {
          child<QLineEdit>(form, "Edit1")->setText(QStringLiteral("10000"));
          dialogs.clear();
          dialogs.textAnswers.enqueue(path);
-         const QString error = failureOf([&] { form.SaveCalculation(); });
-         if (!error.isEmpty())
-             *reported << error;
-         *successes = dialogs.messages();
+         form.SaveCalculation();
+         splitReports(dialogs, reported, successes);
          form.hide();
      }},
     {"distribution", "Verteilung.txt",

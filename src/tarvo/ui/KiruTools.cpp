@@ -120,14 +120,17 @@ TFormZNum* KiruTools::formZNum()
 void KiruTools::SaveCalculation()
 {
     KiruHost host(host_, filePanel_);
-    tarvo::saveCalculation(host, host_.dialogs(), host_.dataFolder(), QDate::currentDate(),
-                           QLocale());
+    common::reportingFailure(host_.dialogs(), [&] {
+        tarvo::saveCalculation(host, host_.dialogs(), host_.dataFolder(), QDate::currentDate(),
+                               QLocale());
+    });
 }
 
 void KiruTools::LoadCalculation()
 {
     KiruHost host(host_, filePanel_);
-    tarvo::loadCalculation(host, host_.dialogs(), host_.dataFolder());
+    common::reportingFailure(host_.dialogs(),
+                             [&] { tarvo::loadCalculation(host, host_.dialogs(), host_.dataFolder()); });
 }
 
 void KiruTools::ConvertPriceToNet() { convertToNet(FieldRole::Price, 4); }

@@ -6,6 +6,7 @@
 #include "TFormHilfe.h"
 #include "TFormKiru.h"
 #include "TFormProz.h"
+#include "dialogs.h"
 #include "platform.h"
 #include "updatechecker.h"
 #include "weblinks.h"
@@ -72,9 +73,8 @@ void TFormKiru::showUpdateReplyWhenFree()
     if (!updateReply_ || !windows_.HttpClient1 || !isVisible() || QApplication::activeModalWidget())
         return;
     const QString reply = *std::exchange(updateReply_, std::nullopt);
-    // A reply that is no version is not caught here: it reaches the general
-    // error report.
-    windows_.HttpClient1->CheckReply(reply);
+    // A reply that is no version is shown as the general error report.
+    common::reportingFailure(dialogs_, [&] { windows_.HttpClient1->CheckReply(reply); });
 }
 
 void TFormKiru::Updates1Click()

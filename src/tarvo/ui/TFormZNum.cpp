@@ -67,7 +67,10 @@ void TFormZNum::showEvent(QShowEvent* event)
 
 void TFormZNum::Button1Click()
 {
-    tarvo::writeMeterNumbers(ZaehlerDatei, {Edit1->text(), Edit2->text()});
+    if (!common::reportingFailure(dialogs_, [this] {
+            tarvo::writeMeterNumbers(ZaehlerDatei, {Edit1->text(), Edit2->text()});
+        }))
+        return;
     ZNumChanged = false;
     dialogs_.message(common::MessageKind::Information, QStringLiteral("Daten gespeichert."));
 }

@@ -22,8 +22,8 @@ public:
     // An edit changed since the window was opened or last saved.
     bool ZNumChanged = false;
 
-    // "Speichern". A file that can't be written throws common::FileError,
-    // left to the general error report; ZNumChanged then stays.
+    // "Speichern". A file that can't be written is shown as the general
+    // error report; ZNumChanged then stays.
     void Button1Click();
     void Button2Click();
     // Every close request passes the question about unsaved changes.
