@@ -7,6 +7,7 @@
 #include "TFormHilfe.h"
 #include "TFormProz.h"
 #include "accessibility.h"
+#include "calculatoricon.h"
 #include "chrome.h"
 #include "linkwidgets.h"
 #include "meternumbers.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -32,26 +32,6 @@
 #endif
 
 namespace {
-
-// The calculator key's glyph: a small pocket calculator.
-QIcon calculatorIcon()
-{
-    QPixmap pm(18, 18);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0xe8, 0xee, 0xf8), 1.2));
-    p.setBrush(QColor(0x3a, 0x55, 0x8a));
-    p.drawRoundedRect(QRectF(3.5, 1.5, 11, 15), 1.5, 1.5);
-    p.setBrush(QColor(0xc8, 0xe6, 0xc9));
-    p.drawRect(QRectF(5.5, 3.5, 7, 3));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xe8, 0xee, 0xf8));
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
-            p.drawRect(QRectF(5.5 + col * 2.6, 8.5 + row * 2.4, 1.6, 1.5));
-    return QIcon(pm);
-}
 
 QLabel* makeBanner(const char* name, const QString& text, const QColor& from, const QColor& to,
                    QWidget* parent)
@@ -280,7 +260,7 @@ QWidget* TFormKiru::buildBottom(QWidget* body)
     Button2 = button("Button2", QStringLiteral("Neu"),
                      QStringLiteral(u"Neue Berechnung/Felder löschen"));
     ButtonCalc = button("ButtonCalc", {}, QStringLiteral("Rechner starten"));
-    ButtonCalc->setIcon(calculatorIcon());
+    ButtonCalc->setIcon(common::calculatorIcon());
     ButtonCalc->setAccessibleName(QStringLiteral("Rechner starten"));
     h->addStretch(1);
     return row;

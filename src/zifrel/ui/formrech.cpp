@@ -10,6 +10,7 @@
 #include "keytable.h"
 
 #include "accessibility.h"
+#include "calculatoricon.h"
 #include "chrome.h"
 #include "datafolder.h"
 #include "dialogs.h"
@@ -129,7 +130,7 @@ TFormRech::TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidg
 {
     setObjectName(QStringLiteral("FormRech"));
     setWindowTitle(QString());
-    setWindowIcon(zifrel::icons::window());
+    setWindowIcon(common::calculatorIcon());
     setFont(pixelFont(11));
     resize(264, 331); // the layout widens it where the font needs more
 

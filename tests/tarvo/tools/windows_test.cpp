@@ -343,13 +343,14 @@ private slots:
         QTest::mouseClick(child<QPushButton>(w, "Button1"), Qt::LeftButton);
         QCOMPARE(fileBytes(w.ZaehlerDatei), QByteArray("\r\n\r\n"));
 
-        reportDialogs->clear();
         w.ZaehlerDatei.clear(); // no data folder
         child<QLineEdit>(w, "Edit1")->setText("4711");
         d.clear();
         QTest::mouseClick(child<QPushButton>(w, "Button1"), Qt::LeftButton);
-        QCOMPARE(reportDialogs->messages().size(), 1);
-        QVERIFY(d.messages().isEmpty()); // no "Daten gespeichert."
+        // The general error report alone; no "Daten gespeichert."
+        QCOMPARE(d.shown.size(), 1);
+        QCOMPARE(d.shown[0].kind, common::MessageKind::Failure);
+        QCOMPARE(d.messages(), QStringList{"Kein Datenverzeichnis für die Zählernummern."});
         QVERIFY(w.ZNumChanged);
     }
 };
