@@ -8,6 +8,9 @@
 // texts through here and the calculation files store the lines named here.
 namespace tarvo {
 
+// The two kinds of energy the calculator knows, one panel each.
+enum class EnergyType { Gas, Strom };
+
 // What a field holds. Each role occurs at most once per panel, so commands
 // that work on "the visible panel" address its fields by role.
 enum class FieldRole {

@@ -174,7 +174,9 @@ void KiruTools::ButtonCalcHochClick()
 
 void KiruTools::ButtonMemClick()
 {
-    formSummen()->showWithTotal(host_.gasVisible(), host_.fieldText(FieldRole::Total));
+    formSummen()->showWithTotal(host_.gasVisible() ? tarvo::EnergyType::Gas
+                                                   : tarvo::EnergyType::Strom,
+                                 host_.fieldText(FieldRole::Total));
 }
 
 void KiruTools::Zhlernummern1Click()

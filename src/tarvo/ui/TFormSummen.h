@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panelfields.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -18,14 +20,14 @@ class TFormSummen : public QDialog {
 public:
     explicit TFormSummen(common::Dialogs& dialogs, QWidget* parent = nullptr);
 
-    // 1 the gas list, 2 the electricity list; set before each opening.
-    int Listennummer = 1;
+    // The list shown at the next opening.
+    tarvo::EnergyType Listennummer = tarvo::EnergyType::Gas;
 
     // "M+": appends the trimmed total (also an empty one) to the list of the
     // energy type and selects that list for the next opening.
-    void addTotal(bool gas, const QString& totalText);
+    void addTotal(tarvo::EnergyType type, const QString& totalText);
     // "M+" and shown modally.
-    void showWithTotal(bool gas, const QString& totalText);
+    void showWithTotal(tarvo::EnergyType type, const QString& totalText);
 
     void CalcSum();
     void ButtonDelClick();

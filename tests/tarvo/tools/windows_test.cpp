@@ -182,8 +182,8 @@ private slots:
     {
         FakeDialogs d;
         TFormSummen w(d);
-        w.addTotal(true, " 1234,56 ");
-        w.addTotal(true, "789,01");
+        w.addTotal(tarvo::EnergyType::Gas, " 1234,56 ");
+        w.addTotal(tarvo::EnergyType::Gas, "789,01");
         w.show();
         QCOMPARE(child<QLabel>(w, "LabelName")->text(), QString("Zwischensummen GAS"));
         QVERIFY(!child<QListWidget>(w, "ListBox1")->isHidden());
@@ -192,8 +192,8 @@ private slots:
         QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString("2023,57"));
         w.accept();
 
-        w.addTotal(false, "1000000,01");
-        w.addTotal(false, "0,01");
+        w.addTotal(tarvo::EnergyType::Strom, "1000000,01");
+        w.addTotal(tarvo::EnergyType::Strom, "0,01");
         w.show();
         QCOMPARE(child<QLabel>(w, "LabelName")->text(), QString("Zwischensummen STROM"));
         QVERIFY(child<QListWidget>(w, "ListBox1")->isHidden());
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QString("1000000,00"));
         QCOMPARE(child<QLineEdit>(w, "Edit1")->cursorPosition(), 0);
         w.accept();
-        w.addTotal(true, "0,43");
+        w.addTotal(tarvo::EnergyType::Gas, "0,43");
         w.show();
         QCOMPARE(child<QListWidget>(w, "ListBox1")->count(), 3);
         QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString("2024,00"));
@@ -214,11 +214,11 @@ private slots:
     {
         FakeDialogs d;
         TFormSummen w(d);
-        w.addTotal(true, "12,50");
+        w.addTotal(tarvo::EnergyType::Gas, "12,50");
         w.show();
         QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString("12,50"));
         w.accept();
-        w.addTotal(true, "");
+        w.addTotal(tarvo::EnergyType::Gas, "");
         w.show();
         QCOMPARE(d.messages(), QStringList{"Abbruch! Ungültige Gleikommezahl: "});
         QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString("12,50"));
@@ -238,8 +238,8 @@ private slots:
     {
         FakeDialogs d;
         TFormSummen w(d);
-        w.addTotal(true, "1,00");
-        w.addTotal(true, "2,00");
+        w.addTotal(tarvo::EnergyType::Gas, "1,00");
+        w.addTotal(tarvo::EnergyType::Gas, "2,00");
         w.show();
         QTest::mouseClick(child<QPushButton>(w, "ButtonDel"), Qt::LeftButton); // answered No
         QCOMPARE(d.shown.last().text, QString("Gesamte Liste löschen?"));
@@ -256,7 +256,7 @@ private slots:
     {
         FakeDialogs d;
         TFormSummen w(d);
-        w.addTotal(true, "12,34");
+        w.addTotal(tarvo::EnergyType::Gas, "12,34");
         QImage image(120, 20, QImage::Format_RGB32);
         QStyleOptionViewItem option;
         option.rect = image.rect();
