@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <optional>
 
 namespace common {
@@ -42,5 +43,19 @@ public:
 // The general error report: the error's text with the full-stop rule, the
 // application title as caption, an error icon and OK.
 void reportError(Dialogs& dialogs, const QString& text);
+
+// Runs `operation`; a failure it throws is shown as the general error report
+// there, so no exception leaves a command. False after a failure.
+template <class Operation>
+bool reportingFailure(Dialogs& dialogs, Operation&& operation)
+{
+    try {
+        operation();
+        return true;
+    } catch (const std::exception& e) {
+        reportError(dialogs, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
 
 } // namespace common

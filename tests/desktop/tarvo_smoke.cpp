@@ -2,6 +2,7 @@
 // real desktop session (run under Wayland by wayland_smoke.sh): start
 // screen, the worked gas example, every window opened and closed once, and
 // not a single warning of ours.
+#include "children.h"
 #include "testmain.h"
 #include "smoke.h"
 
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+using testing_support::child;
 using testing_support::FakeDialogs;
 using testing_support::FakePlatform;
 
@@ -54,7 +56,7 @@ private slots:
         startScreen->setLanguage(0);
         startScreen->showFirst([this] {
             form = std::make_unique<TFormKiru>(dialogs, platform);
-            form->FormFreeware = startScreen.get();
+            form->useWindows({.FormFreeware = startScreen.get()});
             form->createWindowsWhenNeeded();
             form->show();
         });
@@ -68,15 +70,15 @@ private slots:
     {
         QVERIFY(form);
         QVERIFY(form->gasVisible());
-        put(form->Edit1, QStringLiteral("10000"));
-        put(form->Edit2, QStringLiteral("11500"));
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
-        QCOMPARE(form->Edit3->text(), QStringLiteral("1500"));
-        QCOMPARE(form->EditKwh->text(), QStringLiteral("16367"));
-        QCOMPARE(form->EditKosten1->text(), QStringLiteral("1107,77"));
-        QCOMPARE(form->EditTotal->text(), QStringLiteral("1437,25"));
-        QCOMPARE(form->EditSaldo->text(), QStringLiteral("-537,25"));
-        QCOMPARE(form->LabelSaldo->text(), QStringLiteral("Nachzahlung"));
+        put(child<QLineEdit>(*form, "Edit1"), QStringLiteral("10000"));
+        put(child<QLineEdit>(*form, "Edit2"), QStringLiteral("11500"));
+        QTest::mouseClick(child<QPushButton>(*form, "Button1"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(*form, "Edit3")->text(), QStringLiteral("1500"));
+        QCOMPARE(child<QLineEdit>(*form, "EditKwh")->text(), QStringLiteral("16367"));
+        QCOMPARE(child<QLineEdit>(*form, "EditKosten1")->text(), QStringLiteral("1107,77"));
+        QCOMPARE(child<QLineEdit>(*form, "EditTotal")->text(), QStringLiteral("1437,25"));
+        QCOMPARE(child<QLineEdit>(*form, "EditSaldo")->text(), QStringLiteral("-537,25"));
+        QCOMPARE(child<QLabel>(*form, "LabelSaldo")->text(), QStringLiteral("Nachzahlung"));
         QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.messages().join('\n')));
     }
 

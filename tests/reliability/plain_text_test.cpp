@@ -3,6 +3,7 @@
 // and "<a href=...>" becomes a link. Each place must show the text literally,
 // read no file and return at once.
 #include "TFormKiru.h"
+#include "children.h"
 #include "errorreport.h"
 #include "fakes.h"
 #include "qtdialogs.h"
@@ -25,6 +26,7 @@
 
 namespace {
 
+using testing_support::child;
 using testing_support::FakeDialogs;
 using testing_support::FakePlatform;
 
@@ -169,17 +171,17 @@ const Place kPlaces[] = {
          znum.write((text + QStringLiteral("\r\n4711\r\n")).toUtf8());
          znum.close();
          MainWindow main(folder);
-         render(main.form->LabelNum);
-         EXPECT_EQ(main.form->LabelNum->text(), QStringLiteral(u"Zählernummer:") + text);
-         EXPECT_TRUE(showsLiterally(main.form->LabelNum));
+         render(child<QLabel>(*main.form, "LabelNum"));
+         EXPECT_EQ(child<QLabel>(*main.form, "LabelNum")->text(), QStringLiteral(u"Zählernummer:") + text);
+         EXPECT_TRUE(showsLiterally(child<QLabel>(*main.form, "LabelNum")));
      }},
     {"typed meter number in the status bar", [](const QString& text, const QString& folder) {
          MainWindow main(folder);
          main.dialogs.textAnswers.enqueue(text);
          main.form->StatusBar1Click();
-         render(main.form->StatusFilePanel);
-         EXPECT_EQ(main.form->StatusFilePanel->text(), text);
-         EXPECT_TRUE(showsLiterally(main.form->StatusFilePanel));
+         render(child<QLabel>(*main.form, "StatusFilePanel"));
+         EXPECT_EQ(child<QLabel>(*main.form, "StatusFilePanel")->text(), text);
+         EXPECT_TRUE(showsLiterally(child<QLabel>(*main.form, "StatusFilePanel")));
      }},
 };
 

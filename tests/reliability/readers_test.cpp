@@ -63,9 +63,9 @@ public:
     void calculate() override
     {
         if (gas)
-            (void)tarvo::CalcGas(from<tarvo::GasFields>(tarvo::kGasFieldRefs), kGerman);
+            (void)tarvo::CalcGas(from<tarvo::GasFields>(tarvo::kGasFields), kGerman);
         else
-            (void)tarvo::CalcStrom(from<tarvo::StromFields>(tarvo::kStromFieldRefs), kGerman);
+            (void)tarvo::CalcStrom(from<tarvo::StromFields>(tarvo::kStromFields), kGerman);
     }
 
 private:

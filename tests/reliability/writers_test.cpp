@@ -7,6 +7,7 @@
 #include "TFormProz.h"
 #include "TFormZNum.h"
 #include "calculator.h"
+#include "children.h"
 #include "errorreport.h"
 #include "fakes.h"
 #include "history.h"
@@ -32,6 +33,7 @@
 
 namespace {
 
+using testing_support::child;
 using testing_support::FakeDialogs;
 using testing_support::FakePlatform;
 
@@ -138,6 +140,14 @@ QString failureOf(const std::function<void()>& save)
     return QString();
 }
 
+// The window's messages split into the general error reports and the rest.
+void splitReports(const FakeDialogs& dialogs, QStringList* reported, QStringList* others)
+{
+    for (const auto& shown : dialogs.shown)
+        if (shown.what == QLatin1String("message"))
+            (shown.kind == common::MessageKind::Failure ? reported : others)->append(shown.text);
+}
+
 const Writer kWriters[] = {
     {"settings at close", "velmora/velmora.ini",
      [](const QString& path, QStringList* reported, QStringList* successes) {
@@ -159,11 +169,9 @@ const Writer kWriters[] = {
          TFormZNum window(dialogs);
          window.ZaehlerDatei = path;
          window.show();
-         window.Edit1->setText(QStringLiteral("12345678"));
-         reportDialogs->clear();
-         QTest::mouseClick(window.Button1, Qt::LeftButton);
-         *reported = reportDialogs->messages();
-         *successes = dialogs.messages();
+         child<QLineEdit>(window, "Edit1")->setText(QStringLiteral("12345678"));
+         QTest::mouseClick(child<QPushButton>(window, "Button1"), Qt::LeftButton);
+         splitReports(dialogs, reported, successes);
          window.ZNumChanged = false;
      }},
     {"calculation file", "gas12122026.dat",
@@ -176,13 +184,11 @@ const Writer kWriters[] = {
          TFormKiru form(dialogs, platform);
          form.show();
          EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-         form.Edit1->setText(QStringLiteral("10000"));
+         child<QLineEdit>(form, "Edit1")->setText(QStringLiteral("10000"));
          dialogs.clear();
          dialogs.textAnswers.enqueue(path);
-         const QString error = failureOf([&] { form.SaveCalculation(); });
-         if (!error.isEmpty())
-             *reported << error;
-         *successes = dialogs.messages();
+         form.SaveCalculation();
+         splitReports(dialogs, reported, successes);
          form.hide();
      }},
     {"distribution", "Verteilung.txt",

@@ -3,24 +3,39 @@
 #include "dialogs.h"
 #include "linefile.h"
 #include "numbers.h"
+#include "panelfields.h"
 
 #include <QFileInfo>
 
 namespace tarvo {
 
+namespace {
+
+template <class Fields, size_t N>
+QStringList fileFields(const std::array<PanelField<Fields>, N>& fields)
+{
+    QStringList names;
+    for (const auto& f : fields) {
+        if (f.fileLine <= 0)
+            continue;
+        while (names.size() < f.fileLine)
+            names.append(QString());
+        names[f.fileLine - 1] = QString::fromLatin1(f.name);
+    }
+    return names;
+}
+
+} // namespace
+
 const QStringList& gasFileFields()
 {
-    static const QStringList fields{"Edit1",       "Edit2",     "EditZahl",
-                                    "EditBrenn",   "EditUstCent", "EditBasis",
-                                    "EditUstBasis", "EditAbschlag", "EditCent"};
+    static const QStringList fields = fileFields(kGasFields);
     return fields;
 }
 
 const QStringList& electricityFileFields()
 {
-    static const QStringList fields{"EditStrom1",    "EditStrom2",   "EditStromUst1",
-                                    "EditStromBasisN", "EditStromUst2", "EditStromAbschlag",
-                                    QString(),       "EditStromCent"};
+    static const QStringList fields = fileFields(kStromFields);
     return fields;
 }
 

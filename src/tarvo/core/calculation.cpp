@@ -8,41 +8,6 @@ namespace tarvo {
 
 using common::MessageKind;
 
-const std::array<FieldRef<GasFields>, 16> kGasFieldRefs{{
-    {"Edit1", &GasFields::Edit1},
-    {"Edit2", &GasFields::Edit2},
-    {"Edit3", &GasFields::Edit3},
-    {"EditZahl", &GasFields::EditZahl},
-    {"EditBrenn", &GasFields::EditBrenn},
-    {"EditKwh", &GasFields::EditKwh},
-    {"EditCent", &GasFields::EditCent},
-    {"EditUstCent", &GasFields::EditUstCent},
-    {"EditKosten1", &GasFields::EditKosten1},
-    {"EditBasis", &GasFields::EditBasis},
-    {"EditUstBasis", &GasFields::EditUstBasis},
-    {"EditBasisBrutto", &GasFields::EditBasisBrutto},
-    {"EditVbBrutto", &GasFields::EditVbBrutto},
-    {"EditTotal", &GasFields::EditTotal},
-    {"EditAbschlag", &GasFields::EditAbschlag},
-    {"EditSaldo", &GasFields::EditSaldo},
-}};
-
-const std::array<FieldRef<StromFields>, 13> kStromFieldRefs{{
-    {"EditStrom1", &StromFields::EditStrom1},
-    {"EditStrom2", &StromFields::EditStrom2},
-    {"EditStromKW", &StromFields::EditStromKW},
-    {"EditStromCent", &StromFields::EditStromCent},
-    {"EditStromUst1", &StromFields::EditStromUst1},
-    {"EditStromNetto", &StromFields::EditStromNetto},
-    {"EditStromBasisN", &StromFields::EditStromBasisN},
-    {"EditStromUst2", &StromFields::EditStromUst2},
-    {"EditStromBasisb", &StromFields::EditStromBasisb},
-    {"EditStromVbBrutto", &StromFields::EditStromVbBrutto},
-    {"EditStromTotal", &StromFields::EditStromTotal},
-    {"EditStromAbschlag", &StromFields::EditStromAbschlag},
-    {"EditStromSaldo", &StromFields::EditStromSaldo},
-}};
-
 namespace {
 
 bool blank(const QString& text) { return common::trimmed(text).isEmpty(); }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "dialogs.h"
+#include "panelfields.h"
 
 #include <QList>
 #include <QLocale>
 #include <QString>
-#include <array>
 
 // The cost calculation of the main window, as pure code over the texts of a
 // panel's fields. The window reads its fields into one of these structs, runs
@@ -17,33 +17,6 @@ struct CalcMessage {
     QString text;
     bool operator==(const CalcMessage&) const = default;
 };
-
-// Field texts of the gas panel, named like its edit fields.
-struct GasFields {
-    QString Edit1, Edit2, Edit3, EditZahl, EditBrenn, EditKwh, EditCent, EditUstCent,
-        EditKosten1, EditBasis, EditUstBasis, EditBasisBrutto, EditVbBrutto, EditTotal,
-        EditAbschlag, EditSaldo;
-    bool operator==(const GasFields&) const = default;
-};
-
-// Field texts of the electricity panel.
-struct StromFields {
-    QString EditStrom1, EditStrom2, EditStromKW, EditStromCent, EditStromUst1, EditStromNetto,
-        EditStromBasisN, EditStromUst2, EditStromBasisb, EditStromVbBrutto, EditStromTotal,
-        EditStromAbschlag, EditStromSaldo;
-    bool operator==(const StromFields&) const = default;
-};
-
-// Maps an edit field's objectName to its text in the struct, so a window can
-// move texts in and out without naming every field twice.
-template <class Fields>
-struct FieldRef {
-    const char* name;
-    QString Fields::*text;
-};
-
-extern const std::array<FieldRef<GasFields>, 16> kGasFieldRefs;
-extern const std::array<FieldRef<StromFields>, 13> kStromFieldRefs;
 
 template <class Fields>
 struct CalcResult {

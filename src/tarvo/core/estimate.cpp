@@ -2,39 +2,50 @@
 
 #include "numbers.h"
 
+#include <optional>
+
 namespace tarvo {
 
 namespace {
 
-float readingOf(const QString& text, const QLocale& locale)
+// Nullopt, with the message in `error`, when the text is no number.
+std::optional<float> readingOf(const QString& text, const QLocale& locale, QString& error)
 {
     if (common::trimmed(text).isEmpty())
-        return 0;
+        return 0.0f;
     const auto value = common::parseDecimal(text, locale);
-    if (!value)
-        throw ConversionError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text));
+    if (!value) {
+        error = QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text);
+        return std::nullopt;
+    }
     return common::toSingle(*value);
 }
 
 } // namespace
 
-void Estimate::openWith(EstimateFields& f, const QLocale& locale)
+QString Estimate::openWith(EstimateFields& f, const QLocale& locale)
 {
     NeuZaehler.clear();
     ProgStart = true;
-    calcEstimate(f, locale);
+    return calcEstimate(f, locale);
 }
 
-void Estimate::calcEstimate(EstimateFields& f, const QLocale& locale)
+QString Estimate::calcEstimate(EstimateFields& f, const QLocale& locale)
 {
     const int months = common::parseInteger(f.months).value_or(0);
-    const float oldReading = readingOf(f.oldReading, locale);
-    const float newReading = readingOf(f.newReading, locale);
-    const float consumption = newReading - oldReading;
+    QString error;
+    const auto oldValue = readingOf(f.oldReading, locale, error);
+    if (!oldValue)
+        return error;
+    const auto newValue = readingOf(f.newReading, locale, error);
+    if (!newValue)
+        return error;
+    const float oldReading = *oldValue;
+    const float consumption = *newValue - oldReading;
     f.consumption = common::formatFixed(consumption, 0, locale);
     if (ProgStart) {
         ProgStart = false;
-        return;
+        return {};
     }
     if (consumption > 0 && months > 0) {
         const float perMonth = consumption / static_cast<float>(months);
@@ -42,6 +53,7 @@ void Estimate::calcEstimate(EstimateFields& f, const QLocale& locale)
         const float estimate = oldReading + perYear;
         f.estimate = common::formatFixed(estimate, 0, locale);
     }
+    return {};
 }
 
 void Estimate::takeOver(const EstimateFields& f)

@@ -2,7 +2,6 @@
 
 #include <QLocale>
 #include <QString>
-#include "conversionerror.h"
 
 namespace tarvo {
 
@@ -24,11 +23,12 @@ public:
     // Set at opening: the first computation shows the consumption only.
     bool ProgStart = false;
 
-    // Opening. May throw ConversionError, like calcEstimate.
-    void openWith(EstimateFields& f, const QLocale& locale);
-    // "Kalkulieren". A reading that is no number throws ConversionError and
-    // stops the computation there; it is left for the general error report.
-    void calcEstimate(EstimateFields& f, const QLocale& locale);
+    // Opening; what it returns as calcEstimate does.
+    [[nodiscard]] QString openWith(EstimateFields& f, const QLocale& locale);
+    // "Kalkulieren". A reading that is no number stops the computation
+    // before any field; its message, for the general error report, is
+    // returned. Empty: no failure.
+    [[nodiscard]] QString calcEstimate(EstimateFields& f, const QLocale& locale);
     // "Übernehmen".
     void takeOver(const EstimateFields& f);
 };

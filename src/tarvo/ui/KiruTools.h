@@ -1,16 +1,51 @@
 #pragma once
 
 #include "meternumbers.h"
+#include "panelfields.h"
 
 #include <QObject>
 #include <QString>
 
-class QLineEdit;
-class TFormKiru;
+class QWidget;
 class TFormBrowser;
 class TFormHochRech;
 class TFormSummen;
 class TFormZNum;
+
+namespace common {
+class Dialogs;
+class Platform;
+} // namespace common
+
+// What the tools need of the main window, and no more.
+class KiruToolsHost {
+public:
+    virtual ~KiruToolsHost() = default;
+    // The window the tool windows belong to.
+    virtual QWidget* toolOwner() = 0;
+    virtual common::Dialogs& dialogs() const = 0;
+    virtual common::Platform& platform() const = 0;
+    virtual bool gasVisible() const = 0;
+    // The visible panel's field in `role`.
+    virtual QString fieldText(tarvo::FieldRole role) const = 0;
+    virtual void setFieldText(tarvo::FieldRole role, const QString& text) = 0;
+    // What a "net" click replaced in the kWh price (Price) or base price
+    // (BasePrice), for Ctrl+Z.
+    virtual QString& replacedPrice(tarvo::FieldRole role) = 0;
+    virtual QString dataFolder() const = 0;
+    virtual QString calculatorFile() const = 0;
+    virtual QString meterNumberFile() const = 0;
+    virtual QString filePanelText() const = 0;
+    virtual void setFilePanelText(const QString& text) = 0;
+    virtual void setMeterNumber(bool gas, const QString& number) = 0;
+    // As the user's switch does, with its effects when the type changes.
+    virtual void selectEnergyType(bool gas) = 0;
+    virtual void clearFields() = 0;
+    // "Berechnen" for the visible panel; pressCalculate() as by a click on it.
+    virtual void calculate() = 0;
+    virtual void pressCalculate() = 0;
+    virtual void showHelp() = 0;
+};
 
 // The tools reached from the main window: owns their windows (each created
 // when first needed, then kept, so its fields last the run) and runs the
@@ -18,7 +53,7 @@ class TFormZNum;
 class KiruTools : public QObject {
     Q_OBJECT
 public:
-    explicit KiruTools(TFormKiru& form);
+    KiruTools(KiruToolsHost& host, QObject* parent);
 
     TFormBrowser* formBrowser();
     TFormHochRech* formHochRech();
@@ -36,16 +71,15 @@ public:
     void ButtonMemClick();
     void Zhlernummern1Click();
     void StatusBar1Click();
-    void LoadMeterNumbers();
 
     // The meter number in the file panel, when the user typed it there and
     // the panel still shows it; empty otherwise.
     QString typedMeterNumber() const;
 
 private:
-    void convertToNet(QLineEdit* field, QString& restore, int decimals);
+    void convertToNet(tarvo::FieldRole role, int decimals);
 
-    TFormKiru& form_;
+    KiruToolsHost& host_;
     tarvo::FilePanelState filePanel_;
     TFormBrowser* browser_ = nullptr;
     TFormHochRech* hochRech_ = nullptr;

@@ -42,14 +42,6 @@ QPushButton* button(const char* name, const QString& text, QWidget* parent)
     return b;
 }
 
-template <class Fields> Fields panelFields(EnergyPanel* panel, const auto& refs)
-{
-    Fields f;
-    for (const auto& ref : refs)
-        f.*(ref.text) = panel->edit(ref.name)->text();
-    return f;
-}
-
 } // namespace
 
 // The readings of one meter as table rows, texts made when a row is shown:
@@ -247,7 +239,7 @@ void TFormAblesung::proposeFromMainWindow(TFormKiru& form)
     w->refreshMeters();
     w->selectMeter(gas ? 0 : 1);
     w->EditDatum->setDate(QDate::currentDate());
-    w->EditStand->setText(common::trimmed((gas ? form.Edit2 : form.EditStrom2)->text()));
+    w->EditStand->setText(common::trimmed(form.panelText(gas, tarvo::FieldRole::NewReading)));
     w->EditNotiz->clear();
     w->show();
     w->raise();
@@ -386,9 +378,9 @@ void TFormAblesung::refreshForecast()
                            common::formatFixed(f.estimated, 0, locale),
                            common::formatFixed(f.total, 0, locale), m.unit);
     if (m.kind == MeterKind::Gas)
-        costWithTariff(f, panelFields<GasFields>(form_.PanelGas, kGasFieldRefs), locale);
+        costWithTariff(f, form_.gasTexts(), locale);
     else if (m.kind == MeterKind::Electricity)
-        costWithTariff(f, panelFields<StromFields>(form_.PanelStrom, kStromFieldRefs), locale);
+        costWithTariff(f, form_.stromTexts(), locale);
     if (!f.saldoCaption.isEmpty())
         text += QStringLiteral(" Kosten mit dem Tarif des Hauptfensters: %1 €, %2 %3 €.")
                     .arg(f.totalText, f.saldoCaption, f.saldoText);
@@ -641,8 +633,8 @@ void TFormAblesung::ButtonUebernehmenClick()
     }
     if (form_.gasVisible() != h.gas)
         form_.setEnergyItem(h.gas ? 0 : 1);
-    (h.gas ? form_.Edit1 : form_.EditStrom1)->setText(h.oldReading);
-    (h.gas ? form_.Edit2 : form_.EditStrom2)->setText(h.newReading);
+    form_.setPanelText(h.gas, tarvo::FieldRole::OldReading, h.oldReading);
+    form_.setPanelText(h.gas, tarvo::FieldRole::NewReading, h.newReading);
     form_.raise();
     form_.activateWindow();
 }

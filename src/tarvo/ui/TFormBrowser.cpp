@@ -102,6 +102,13 @@ void TFormBrowser::Button1Click()
     reject();
 }
 
+std::optional<double> TFormBrowser::ask(const QString& paid)
+{
+    AltAbschlag = paid;
+    exec();
+    return Summe != 0 ? std::optional<double>(Summe) : std::nullopt;
+}
+
 void TFormBrowser::reject()
 {
     cancel();

@@ -3,6 +3,7 @@
 #include "instalment.h"
 
 #include <QDialog>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -12,19 +13,15 @@ class Dialogs;
 }
 
 // The instalment window: yearly advance payment to monthly instalment and
-// back. The main window sets AltAbschlag, shows it modally and reads Summe
-// (0 = nothing to take over); LastChange follows the field entered last.
+// back. LastChange follows the field entered last.
 class TFormBrowser : public QDialog, public tarvo::Instalment {
     Q_OBJECT
 public:
     explicit TFormBrowser(common::Dialogs& dialogs, QWidget* parent = nullptr);
 
-    QLineEdit* Edit1;
-    QLineEdit* EditMonate;
-    QLineEdit* Edit2;
-    QPushButton* ButtonGet;
-    QPushButton* ButtonQuit;
-    QPushButton* Button1;
+    // Shown modally for the advance paid so far (AltAbschlag); the yearly sum
+    // to take over, nullopt when there is none (Summe 0).
+    std::optional<double> ask(const QString& paid);
 
     void ButtonGetClick();
     void ButtonQuitClick();
@@ -40,6 +37,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLineEdit* Edit1;
+    QLineEdit* EditMonate;
+    QLineEdit* Edit2;
+    QPushButton* ButtonGet;
+    QPushButton* ButtonQuit;
+    QPushButton* Button1;
+
     tarvo::InstalmentFields fields() const;
     void display(const tarvo::InstalmentFields& f, const QString& error);
 

@@ -1,6 +1,7 @@
 #include "TFormHochRech.h"
 
 #include "accessibility.h"
+#include "errorreport.h"
 #include "toolwindow.h"
 
 #include <QGridLayout>
@@ -9,8 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormHochRech::TFormHochRech(QWidget* parent)
+TFormHochRech::TFormHochRech(common::Dialogs& dialogs, QWidget* parent)
     : QDialog(parent)
+    , dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("TFormHochRech"));
     // The caption stays empty: screen readers announce this name instead.
@@ -62,10 +64,26 @@ tarvo::EstimateFields TFormHochRech::fields() const
             EditZneu->text()};
 }
 
+std::optional<QString> TFormHochRech::ask(const QString& oldReading, const QString& newReading)
+{
+    EditZ1->setText(oldReading);
+    EditZ2->setText(newReading);
+    exec();
+    return NeuZaehler.isEmpty() ? std::nullopt : std::optional<QString>(NeuZaehler);
+}
+
 void TFormHochRech::display(const tarvo::EstimateFields& f)
 {
     EditCurVerbrauch->setText(f.consumption);
     EditZneu->setText(f.estimate);
+}
+
+void TFormHochRech::showOutcome(const tarvo::EstimateFields& f, const QString& failure)
+{
+    if (failure.isEmpty())
+        display(f);
+    else
+        common::reportError(dialogs_, failure);
 }
 
 void TFormHochRech::showEvent(QShowEvent* event)
@@ -75,15 +93,15 @@ void TFormHochRech::showEvent(QShowEvent* event)
         return;
     EditZ1->setFocus();
     tarvo::EstimateFields f = fields();
-    openWith(f, QLocale());
-    display(f);
+    const QString failure = openWith(f, QLocale());
+    showOutcome(f, failure);
 }
 
 void TFormHochRech::ButtonGetClick()
 {
     tarvo::EstimateFields f = fields();
-    calcEstimate(f, QLocale());
-    display(f);
+    const QString failure = calcEstimate(f, QLocale());
+    showOutcome(f, failure);
 }
 
 void TFormHochRech::ButtonQuitClick()

@@ -9,36 +9,24 @@
 #include "TFormProz.h"
 #include "TFormPruefung.h"
 #include "accessibility.h"
-#include "calculation.h"
+#include "calculatoricon.h"
 #include "chrome.h"
-#include "dialogs.h"
-#include "errorreport.h"
-#include "linefile.h"
 #include "linkwidgets.h"
-#include "numbers.h"
-#include "platform.h"
-#include "settings.h"
+#include "meternumbers.h"
 #include "updatechecker.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #if QT_CONFIG(sessionmanager)
@@ -46,28 +34,6 @@
 #endif
 
 namespace {
-
-const QString kMeterLabel = QStringLiteral(u"Zählernummer:");
-
-// The calculator key's glyph: a small pocket calculator.
-QIcon calculatorIcon()
-{
-    QPixmap pm(18, 18);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0xe8, 0xee, 0xf8), 1.2));
-    p.setBrush(QColor(0x3a, 0x55, 0x8a));
-    p.drawRoundedRect(QRectF(3.5, 1.5, 11, 15), 1.5, 1.5);
-    p.setBrush(QColor(0xc8, 0xe6, 0xc9));
-    p.drawRect(QRectF(5.5, 3.5, 7, 3));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xe8, 0xee, 0xf8));
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
-            p.drawRect(QRectF(5.5 + col * 2.6, 8.5 + row * 2.4, 1.6, 1.5));
-    return QIcon(pm);
-}
 
 QLabel* makeBanner(const char* name, const QString& text, const QColor& from, const QColor& to,
                    QWidget* parent)
@@ -83,28 +49,6 @@ QLabel* makeBanner(const char* name, const QString& text, const QColor& from, co
                                          " stop:0 %1, stop:1 %2); }")
                               .arg(from.name(), to.name()));
     return banner;
-}
-
-// Runs a calculation on a panel's field texts and shows its figures; the
-// messages are left to the caller.
-template <class Fields, size_t N, class Calc>
-QList<tarvo::CalcMessage> calculateOn(EnergyPanel* panel, QLabel* saldoLabel,
-                                      const std::array<tarvo::FieldRef<Fields>, N>& refs,
-                                      Calc calc)
-{
-    Fields in;
-    for (const auto& ref : refs)
-        in.*ref.text = panel->edit(ref.name)->text();
-    const auto r = calc(in, QLocale());
-    // Only changed fields are set, so untouched ones keep their cursor and undo.
-    for (const auto& ref : refs) {
-        QLineEdit* e = panel->edit(ref.name);
-        if (e->text() != r.fields.*ref.text)
-            e->setText(r.fields.*ref.text);
-    }
-    if (!r.saldoCaption.isEmpty())
-        saldoLabel->setText(r.saldoCaption);
-    return r.messages;
 }
 
 } // namespace
@@ -132,18 +76,17 @@ TFormKiru::TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidg
     auto* middle = new QVBoxLayout;
     middle->setContentsMargins(12, 6, 12, 2);
     middle->setSpacing(4);
-    LabelNum = new QLabel(kMeterLabel, body_);
+    LabelNum = new QLabel(tarvo::meterNumberLabel({}), body_);
     LabelNum->setObjectName(QStringLiteral("LabelNum"));
     middle->addWidget(LabelNum);
 
     const QLocale locale;
-    PanelGas = new EnergyPanel(QStringLiteral("PanelGas"), kGasRows, locale, body_);
-    PanelStrom = new EnergyPanel(QStringLiteral("PanelStrom"), kStromRows, locale, body_);
+    PanelGas = new EnergyPanel(QStringLiteral("PanelGas"), tarvo::kGasFields, locale, body_);
+    PanelStrom = new EnergyPanel(QStringLiteral("PanelStrom"), tarvo::kStromFields, locale, body_);
     panels_ = new QStackedWidget(body_);
     panels_->addWidget(PanelGas);
     panels_->addWidget(PanelStrom);
     middle->addWidget(panels_, 1);
-    bindPanelControls();
 
     middle->addWidget(buildBottom(body_));
     Label37 = new QLabel(QStringLiteral(u"(Alle Berechnungen ohne Gewähr)"), body_);
@@ -183,10 +126,10 @@ TFormKiru::TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidg
     v->addWidget(Image1);
     v->addWidget(Image2);
 
+    pruefung_ = new PruefungEntry(*this);
     buildMenus();
     connectCommands();
-    tools_ = new KiruTools(*this);
-    new PruefungEntry(*this); // "Abrechnung prüfen…"
+    tools_ = new KiruTools(*this, this);
 
     // Tab passes the fields a user fills in, then the commands.
     QWidget* previous = nullptr;
@@ -212,11 +155,6 @@ TFormKiru::TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidg
     chain(PanelKopf->findChild<QToolButton*>(QStringLiteral("SpeedButtonInfo")));
     chain(PanelKopf->findChild<QToolButton*>(QStringLiteral("SpeedButton1")));
 
-    // Both VAT fields of a panel are labelled "Ust*": say which one is meant.
-    for (QLineEdit* e : {EditUstCent, EditStromUst1})
-        e->setAccessibleName(QStringLiteral("Ust Verbrauch"));
-    for (QLineEdit* e : {EditUstBasis, EditStromUst2})
-        e->setAccessibleName(QStringLiteral("Ust Grundpreis"));
     common::setAccessibleNamesFromBuddies(this);
 
     // Key preview: the window sees every key before the focused control.
@@ -325,7 +263,7 @@ QWidget* TFormKiru::buildBottom(QWidget* body)
     Button2 = button("Button2", QStringLiteral("Neu"),
                      QStringLiteral(u"Neue Berechnung/Felder löschen"));
     ButtonCalc = button("ButtonCalc", {}, QStringLiteral("Rechner starten"));
-    ButtonCalc->setIcon(calculatorIcon());
+    ButtonCalc->setIcon(common::calculatorIcon());
     ButtonCalc->setAccessibleName(QStringLiteral("Rechner starten"));
     h->addStretch(1);
     return row;
@@ -342,6 +280,8 @@ void TFormKiru::buildMenus()
     };
     BerechnungSpeichern1 = entry(Popup2, "BerechnungSpeichern1", QStringLiteral("Berechnung speichern"));
     BerechnungLaden1 = entry(Popup2, "BerechnungLaden1", QStringLiteral("Berechnung laden"));
+    connect(entry(Popup2, "AbrechnungPruefen1", QStringLiteral(u"Abrechnung prüfen…")),
+            &QAction::triggered, pruefung_, &PruefungEntry::open);
     Popup2->addSeparator();
     Zhlernummern1 = entry(Popup2, "Zhlernummern1", QStringLiteral(u"Zählernummer"));
     connect(entry(Popup2, "Zaehlerstaende1", QStringLiteral(u"Zählerstände…")), &QAction::triggered,
@@ -361,53 +301,6 @@ void TFormKiru::buildMenus()
     Updates1 = entry(PopupMenu1, "Updates1", QStringLiteral("Updates"));
 }
 
-void TFormKiru::bindPanelControls()
-{
-    const auto g = [this](const char* n) { return PanelGas->edit(n); };
-    Edit1 = g("Edit1");
-    Edit2 = g("Edit2");
-    Edit3 = g("Edit3");
-    EditZahl = g("EditZahl");
-    EditBrenn = g("EditBrenn");
-    EditKwh = g("EditKwh");
-    EditCent = g("EditCent");
-    EditUstCent = g("EditUstCent");
-    EditKosten1 = g("EditKosten1");
-    EditBasis = g("EditBasis");
-    EditUstBasis = g("EditUstBasis");
-    EditBasisBrutto = g("EditBasisBrutto");
-    EditVbBrutto = g("EditVbBrutto");
-    EditTotal = g("EditTotal");
-    EditAbschlag = g("EditAbschlag");
-    EditSaldo = g("EditSaldo");
-    LabelKosten1 = PanelGas->labelOf("EditKosten1");
-    LabelSaldo = PanelGas->labelOf("EditSaldo");
-    ButtomAdd = PanelGas->button("ButtomAdd");
-    ButtonNetB = PanelGas->button("ButtonNetB");
-    ButtonMem = PanelGas->button("ButtonMem");
-    ButtonAb = PanelGas->button("ButtonAb");
-
-    const auto s = [this](const char* n) { return PanelStrom->edit(n); };
-    EditStrom1 = s("EditStrom1");
-    EditStrom2 = s("EditStrom2");
-    EditStromKW = s("EditStromKW");
-    EditStromCent = s("EditStromCent");
-    EditStromUst1 = s("EditStromUst1");
-    EditStromNetto = s("EditStromNetto");
-    EditStromBasisN = s("EditStromBasisN");
-    EditStromUst2 = s("EditStromUst2");
-    EditStromBasisb = s("EditStromBasisb");
-    EditStromVbBrutto = s("EditStromVbBrutto");
-    EditStromTotal = s("EditStromTotal");
-    EditStromAbschlag = s("EditStromAbschlag");
-    EditStromSaldo = s("EditStromSaldo");
-    LabelStSaldo = PanelStrom->labelOf("EditStromSaldo");
-    SpeedButton2 = PanelStrom->button("SpeedButton2");
-    ButtonNet2 = PanelStrom->button("ButtonNet2");
-    ButtonSum2 = PanelStrom->button("ButtonSum2");
-    Button4 = PanelStrom->button("Button4");
-}
-
 void TFormKiru::connectCommands()
 {
     connect(Button1, &QPushButton::clicked, this, &TFormKiru::Button1Click);
@@ -420,14 +313,16 @@ void TFormKiru::connectCommands()
         if (checked)
             RadioGroup1Click();
     });
-    for (QToolButton* b : {ButtomAdd, SpeedButton2})
-        connect(b, &QToolButton::clicked, this, &TFormKiru::ConvertPriceToNet);
-    for (QToolButton* b : {ButtonNetB, ButtonNet2})
-        connect(b, &QToolButton::clicked, this, &TFormKiru::ConvertBaseToNet);
-    for (QToolButton* b : {ButtonMem, ButtonSum2})
-        connect(b, &QToolButton::clicked, this, &TFormKiru::ButtonMemClick);
-    for (QToolButton* b : {ButtonAb, Button4})
-        connect(b, &QToolButton::clicked, this, &TFormKiru::ButtonAbClick);
+    using tarvo::FieldRole;
+    const std::pair<FieldRole, void (TFormKiru::*)()> besideFields[]{
+        {FieldRole::Price, &TFormKiru::ConvertPriceToNet},
+        {FieldRole::BasePrice, &TFormKiru::ConvertBaseToNet},
+        {FieldRole::Total, &TFormKiru::ButtonMemClick},
+        {FieldRole::Paid, &TFormKiru::ButtonAbClick},
+    };
+    for (EnergyPanel* panel : {PanelGas, PanelStrom})
+        for (const auto& [role, command] : besideFields)
+            connect(panel->buttonBeside(role), &QToolButton::clicked, this, command);
 
     connect(BerechnungSpeichern1, &QAction::triggered, this, &TFormKiru::SaveCalculation);
     connect(BerechnungLaden1, &QAction::triggered, this, &TFormKiru::LoadCalculation);
@@ -439,296 +334,3 @@ void TFormKiru::connectCommands()
     connect(Beenden1, &QAction::triggered, this, &TFormKiru::Beenden1Click);
 }
 
-// --- State and operations
-
-bool TFormKiru::gasVisible() const { return panels_->currentWidget() == PanelGas; }
-
-int TFormKiru::energyItem() const { return energyGroup_->checkedId(); }
-
-void TFormKiru::setEnergyItem(int item)
-{
-    if (QAbstractButton* b = energyGroup_->button(item))
-        b->setChecked(true);
-}
-
-void TFormKiru::setMeterLabel()
-{
-    LabelNum->setText(kMeterLabel + (gasVisible() ? ZaehlerNrGas : ZaehlerNrStrom));
-}
-
-void TFormKiru::LoadSettings()
-{
-    if (IniDatei.isEmpty() || !QFileInfo::exists(IniDatei))
-        return;
-    MemoIni = common::readLines(IniDatei);
-    const tarvo::Settings s = tarvo::parseSettings(MemoIni);
-    ZaehlerNrGas = s.zaehlerNrGas;
-    ZaehlerNrStrom = s.zaehlerNrStrom;
-}
-
-void TFormKiru::SaveSettings()
-{
-    tarvo::Settings s{RechnerDatei, ZaehlerNrGas, ZaehlerNrStrom};
-    // Only a number the user typed into the file panel; never a loaded file's path.
-    tarvo::takeMeterNumberFromPanel(s, gasVisible(), tools_->typedMeterNumber());
-    ZaehlerNrGas = s.zaehlerNrGas;
-    ZaehlerNrStrom = s.zaehlerNrStrom;
-    MemoIni = tarvo::settingsLines(s);
-    if (IniDatei.isEmpty())
-        throw common::FileError("Kein Datenordner: die Einstellungen können nicht gespeichert werden");
-    common::writeLines(IniDatei, MemoIni);
-}
-
-void TFormKiru::ClearFields()
-{
-    AltCent.clear();
-    const QList<QLineEdit*> cleared = gasVisible()
-        ? QList<QLineEdit*>{Edit1, Edit2, Edit3, EditKwh, EditKosten1, EditBasisBrutto,
-                            EditVbBrutto, EditTotal, EditAbschlag, EditSaldo}
-        : QList<QLineEdit*>{EditStrom1, EditStrom2, EditStromKW, EditStromNetto,
-                            EditStromBasisb, EditStromVbBrutto, EditStromTotal,
-                            EditStromAbschlag, EditStromSaldo};
-    for (QLineEdit* e : cleared)
-        e->clear();
-}
-
-void TFormKiru::showMessages(const QList<tarvo::CalcMessage>& messages)
-{
-    for (const auto& m : messages)
-        dialogs_.message(m.kind, m.text);
-}
-
-void TFormKiru::CalcGas()
-{
-    showMessages(calculateOn(PanelGas, LabelSaldo, tarvo::kGasFieldRefs, tarvo::CalcGas));
-}
-
-void TFormKiru::CalcStrom()
-{
-    showMessages(calculateOn(PanelStrom, LabelStSaldo, tarvo::kStromFieldRefs, tarvo::CalcStrom));
-}
-
-void TFormKiru::restoreConvertedPrice()
-{
-    // One restore per key press, the kWh price first.
-    if (!AltCent.isEmpty()) {
-        (gasVisible() ? EditCent : EditStromCent)->setText(AltCent);
-        AltCent.clear();
-    } else if (!AltBasis.isEmpty()) {
-        (gasVisible() ? EditBasis : EditStromBasisN)->setText(AltBasis);
-        AltBasis.clear();
-    }
-}
-
-// --- Commands
-
-void TFormKiru::Button1Click()
-{
-    if (gasVisible())
-        CalcGas();
-    else
-        CalcStrom();
-}
-
-void TFormKiru::Button2Click() { ClearFields(); }
-
-void TFormKiru::RadioGroup1Click()
-{
-    AltCent.clear();
-    AltBasis.clear();
-    StatusFilePanel->clear();
-    const bool strom = energyItem() == 1;
-    panels_->setCurrentWidget(strom ? static_cast<QWidget*>(PanelStrom) : PanelGas);
-    setMeterLabel();
-    Image1->setVisible(!strom);
-    Image2->setVisible(strom);
-}
-
-void TFormKiru::ButtonMenuClick() { Popup2->popup(body_->mapToGlobal(QPoint(10, 40))); }
-
-void TFormKiru::SpeedButtonInfoClick() { showMinimized(); }
-
-void TFormKiru::SpeedButton1Click() { close(); }
-
-void TFormKiru::Beenden1Click()
-{
-    ending_ = true;
-    QCoreApplication::exit(0);
-}
-
-void TFormKiru::SaveCalculation() { tools_->SaveCalculation(); }
-void TFormKiru::LoadCalculation() { tools_->LoadCalculation(); }
-void TFormKiru::ConvertPriceToNet() { tools_->ConvertPriceToNet(); }
-void TFormKiru::ConvertBaseToNet() { tools_->ConvertBaseToNet(); }
-void TFormKiru::ButtonCalcClick() { tools_->ButtonCalcClick(); }
-void TFormKiru::ButtonAbClick() { tools_->ButtonAbClick(); }
-void TFormKiru::ButtonCalcHochClick() { tools_->ButtonCalcHochClick(); }
-void TFormKiru::ButtonMemClick() { tools_->ButtonMemClick(); }
-void TFormKiru::Zhlernummern1Click() { tools_->Zhlernummern1Click(); }
-void TFormKiru::StatusBar1Click() { tools_->StatusBar1Click(); }
-void TFormKiru::LoadMeterNumbers() { tools_->LoadMeterNumbers(); }
-bool TFormKiru::KillProcessByName(const QString& fileName)
-{
-    return tools_->KillProcessByName(fileName);
-}
-
-// --- Start-up and shutdown
-
-void TFormKiru::FormShow()
-{
-    AltCent.clear();
-    AltBasis.clear();
-    ZaehlerNrGas.clear();
-    ZaehlerNrStrom.clear();
-    IniDatei.clear();
-    ButtonAb->setText(QStringLiteral(u"Σ"));
-    Button4->setText(QStringLiteral(u"Σ"));
-
-    RechnerDatei = QCoreApplication::applicationDirPath() + QLatin1Char('/')
-        + tarvo::calculatorFileName();
-    ProgName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-
-    DatenPfad = platform_.appDataFolder() + QLatin1Char('/') + QLatin1String(tarvo::kDataFolderName)
-        + QLatin1Char('/');
-    // The parents are made too: a fresh account may have no data folder yet.
-    if (!QFileInfo(DatenPfad).isDir() && !QDir().mkpath(DatenPfad)) {
-        dialogs_.message(common::MessageKind::Error,
-                         QStringLiteral("Systemfehler! Kann Verzeichnis ") + DatenPfad
-                             + QStringLiteral(" nicht anlegen. Starten Sie die Anwendung als "
-                                              "Administrator!"));
-    } else {
-        IniDatei = DatenPfad + QLatin1String(tarvo::kSettingsFileName);
-        ZNumDatei = DatenPfad + QLatin1String(tarvo::kMeterNumberFileName);
-    }
-
-    // An unreadable settings file is reported, and the start-up still completes.
-    try {
-        LoadSettings();
-    } catch (const std::exception& e) {
-        common::reportError(dialogs_, QString::fromUtf8(e.what()));
-    }
-    LoadMeterNumbers();
-    ShowStartScreen();
-}
-
-void TFormKiru::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (started_ || event->spontaneous())
-        return;
-    started_ = true;
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
-    Edit1->setFocus();
-    {
-        // The start-up's messages and the start screen run event loops while
-        // this window is being shown; the window system may then hand it its
-        // default size. It keeps its own.
-        const QSize size = this->size();
-        FormShow();
-        if (this->size() != size)
-            resize(size);
-    }
-    // The update check keeps nobody waiting: it starts once the window is on screen.
-    QTimer::singleShot(0, this, &TFormKiru::CheckForUpdate);
-}
-
-bool TFormKiru::event(QEvent* event)
-{
-    // A modal window has closed: a reply that waited for it may be shown now.
-    if ((event->type() == QEvent::WindowUnblocked || event->type() == QEvent::WindowActivate)
-        && updateReply_)
-        QTimer::singleShot(0, this, &TFormKiru::showUpdateReplyWhenFree);
-    return QWidget::event(event);
-}
-
-void TFormKiru::closeEvent(QCloseEvent* event)
-{
-    event->accept();
-    // An update request still running ends here, and nothing is told.
-    if (HttpClient1)
-        HttpClient1->cancel();
-    updateReply_.reset();
-    if (ending_)
-        return;
-    KillProcessByName(QFileInfo(RechnerDatei).fileName());
-    try {
-        SaveSettings();
-    } catch (const std::exception&) {
-        dialogs_.message(common::MessageKind::Plain,
-                         QStringLiteral("Access denied. Could not save INI"));
-    }
-}
-
-void TFormKiru::EndSession()
-{
-    // Not caught by the window in its own way: the general error report shows it.
-    try {
-        SaveSettings();
-    } catch (const std::exception& e) {
-        common::reportError(dialogs_, QString::fromUtf8(e.what()));
-    }
-}
-
-void TFormKiru::commitDataRequest(QSessionManager&)
-{
-    // The end of the session is never refused: cancel() is not called.
-    EndSession();
-}
-
-// --- Keys and clicks
-
-bool TFormKiru::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease
-        && type != QEvent::MouseButtonRelease)
-        return false;
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || (w != this && !isAncestorOf(w)))
-        return false;
-    // Each handled event is consumed, so it is not seen again as it travels
-    // up to the parents.
-    if (type == QEvent::MouseButtonRelease) {
-        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton
-            || !w->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
-            return false;
-        if (w == Label37)
-            SpeedButtonHelpClick();
-        else if (w == Image1)
-            Image1Click();
-        else if (w == Image2)
-            Image2Click();
-        else if (w == StatusBar1 || StatusBar1->isAncestorOf(w))
-            StatusBar1Click();
-        else
-            return false;
-        return true;
-    }
-    auto* key = static_cast<QKeyEvent*>(event);
-    // Ctrl+Z, with Ctrl as the only modifier, restores a converted price.
-    const bool restoreKey = key->key() == Qt::Key_Z && key->modifiers() == Qt::ControlModifier
-        && (!AltCent.isEmpty() || !AltBasis.isEmpty());
-    if (type == QEvent::KeyPress) {
-        // The restore runs on the release; the press must not also run the
-        // focused field's own undo. With nothing to restore, the field's undo runs.
-        if (restoreKey)
-            return true;
-        if (key->key() == Qt::Key_F1) {
-            SpeedButtonHelpClick();
-            return true;
-        }
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && qobject_cast<QLineEdit*>(w)
-            && (PanelGas->isAncestorOf(w) || PanelStrom->isAncestorOf(w))) {
-            Button1Click();
-            return true;
-        }
-        return false;
-    }
-    if (restoreKey && !key->isAutoRepeat()) {
-        restoreConvertedPrice();
-        return true;
-    }
-    return false;
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KiruTools.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -7,7 +9,6 @@
 #include <optional>
 
 class EnergyPanel;
-class KiruTools;
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -24,6 +25,7 @@ class TFormAbout;
 class TFormFreeware;
 class TFormHilfe;
 class TFormProz;
+class PruefungEntry;
 
 namespace tarvo {
 struct CalcMessage;
@@ -38,7 +40,11 @@ class Platform;
 // The main window of the cost calculator: the gas and electricity panels, the
 // commands around them, start-up, settings and shutdown. The other windows are
 // wired in through the handlers below; each command has one handler.
-class TFormKiru : public QWidget {
+// Its code, by concern: TFormKiru.cpp (the controls and their wiring),
+// TFormKiruCommands.cpp (calculation, switch, settings, what the tools see),
+// TFormKiruSession.cpp (start-up, shutdown, keys) and TFormKiruInfo.cpp (the
+// help, info and start windows, the web pages, the update check).
+class TFormKiru : public QWidget, private KiruToolsHost {
     Q_OBJECT
 public:
     TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidget* parent = nullptr);
@@ -63,7 +69,7 @@ public:
 
     // --- Operations other windows call.
     // The energy type is the visible panel; there is no other record of it.
-    bool gasVisible() const;
+    bool gasVisible() const override;
     // RadioGroup1's item: 0 gas, 1 electricity. Selecting another item runs
     // the switch exactly as the user's click does.
     int energyItem() const;
@@ -74,51 +80,32 @@ public:
     void ClearFields();
     void CalcGas();
     void CalcStrom();
-    common::Dialogs& dialogs() const { return dialogs_; }
-    common::Platform& platform() const { return platform_; }
+    common::Dialogs& dialogs() const override { return dialogs_; }
+    common::Platform& platform() const override { return platform_; }
 
-    // --- Controls, named as the other windows know them.
-    QWidget* PanelKopf;
-    QToolButton* ButtonMenu;
-    QLabel* Label1;
-    QGroupBox* RadioGroup1;
-    QLabel* LabelNum;
-    EnergyPanel* PanelGas;
-    EnergyPanel* PanelStrom;
-    // gas panel
-    QLineEdit *Edit1, *Edit2, *Edit3, *EditZahl, *EditBrenn, *EditKwh, *EditCent, *EditUstCent,
-        *EditKosten1, *EditBasis, *EditUstBasis, *EditBasisBrutto, *EditVbBrutto, *EditTotal,
-        *EditAbschlag, *EditSaldo;
-    QLabel *LabelKosten1, *LabelSaldo;
-    QToolButton *ButtomAdd, *ButtonNetB, *ButtonMem, *ButtonAb;
-    // electricity panel
-    QLineEdit *EditStrom1, *EditStrom2, *EditStromKW, *EditStromCent, *EditStromUst1,
-        *EditStromNetto, *EditStromBasisN, *EditStromUst2, *EditStromBasisb, *EditStromVbBrutto,
-        *EditStromTotal, *EditStromAbschlag, *EditStromSaldo;
-    QLabel* LabelStSaldo;
-    QToolButton *SpeedButton2, *ButtonNet2, *ButtonSum2, *Button4;
-    // bottom
-    QPushButton *Button3, *Button1, *ButtonCalcHoch, *Button2, *ButtonCalc;
-    QLabel* Label37;
-    QStatusBar* StatusBar1;
-    QLabel* StatusFilePanel; // third panel: a loaded file's path or a typed meter number
-    QLabel* Image1;          // banner shown with gas
-    QLabel* Image2;          // banner shown with electricity
-    QMenu* Popup2;
-    QMenu* PopupMenu1; // never shown; holds Updates1
-    QAction *BerechnungSpeichern1, *BerechnungLaden1, *Zhlernummern1, *Updates2, *Hilfe1,
-        *Info2, *Beenden1, *Updates1;
+    // --- What the bill check and the reading log read and fill in: a field
+    // of the gas (gas) or electricity panel, found by its role (empty when
+    // the panel has none), and all texts of a panel as the calculation takes them.
+    QString panelText(bool gas, tarvo::FieldRole role) const;
+    void setPanelText(bool gas, tarvo::FieldRole role, const QString& text);
+    tarvo::GasFields gasTexts() const;
+    tarvo::StromFields stromTexts() const;
 
     // --- The program's other windows and the update request. After
     // createWindowsWhenNeeded() (the program's entry calls it) each is made
     // the first time it's needed and kept for the run. Otherwise only those
-    // handed in here exist; left null (as in tests of this window alone),
-    // their commands and start-up steps do nothing.
-    TFormHilfe* FormHilfe = nullptr;
-    TFormAbout* FormAbout = nullptr;
-    TFormFreeware* FormFreeware = nullptr;
-    TFormProz* FormProz = nullptr;
-    tarvo::UpdateChecker* HttpClient1 = nullptr; // the update request
+    // handed in exist; left null (as in tests of this window alone), their
+    // commands and start-up steps do nothing.
+    struct Windows {
+        TFormHilfe* FormHilfe = nullptr;
+        TFormAbout* FormAbout = nullptr;
+        TFormFreeware* FormFreeware = nullptr;
+        TFormProz* FormProz = nullptr;
+        tarvo::UpdateChecker* HttpClient1 = nullptr; // the update request
+    };
+    // Each window handed in (not null) is used from now on; it stays the caller's.
+    void useWindows(const Windows& windows);
+    const Windows& windows() const { return windows_; }
     void createWindowsWhenNeeded() { createWindows_ = true; }
 
 public slots:
@@ -175,7 +162,7 @@ private:
     void buildHeader(QWidget* body);
     void buildMenus();
     QWidget* buildBottom(QWidget* body);
-    void bindPanelControls();
+    EnergyPanel* visiblePanel() const;
     void connectCommands();
     void setMeterLabel();
     void restoreConvertedPrice();
@@ -183,14 +170,54 @@ private:
     void commitDataRequest(QSessionManager& manager);
     void showUpdateReplyWhenFree();
 
+    // What the tools see of this window.
+    QWidget* toolOwner() override { return this; }
+    QString fieldText(tarvo::FieldRole role) const override;
+    void setFieldText(tarvo::FieldRole role, const QString& text) override;
+    QString& replacedPrice(tarvo::FieldRole role) override;
+    QString dataFolder() const override { return DatenPfad; }
+    QString calculatorFile() const override { return RechnerDatei; }
+    QString meterNumberFile() const override { return ZNumDatei; }
+    QString filePanelText() const override;
+    void setFilePanelText(const QString& text) override;
+    void setMeterNumber(bool gas, const QString& number) override;
+    void selectEnergyType(bool gas) override;
+    void clearFields() override { ClearFields(); }
+    void calculate() override { Button1Click(); }
+    void pressCalculate() override;
+    void showHelp() override { SpeedButtonHelpClick(); }
+
+    // --- Controls; tests and tools find them by objectName.
+    QWidget* PanelKopf;
+    QToolButton* ButtonMenu;
+    QLabel* Label1;
+    QGroupBox* RadioGroup1;
+    QLabel* LabelNum;
+    EnergyPanel* PanelGas;   // fields found by objectName or role
+    EnergyPanel* PanelStrom;
+    // bottom
+    QPushButton *Button3, *Button1, *ButtonCalcHoch, *Button2, *ButtonCalc;
+    QLabel* Label37;
+    QStatusBar* StatusBar1;
+    QLabel* StatusFilePanel; // third panel: a loaded file's path or a typed meter number
+    QLabel* Image1;          // banner shown with gas
+    QLabel* Image2;          // banner shown with electricity
+    QMenu* Popup2;
+    QMenu* PopupMenu1; // never shown; holds Updates1
+    QAction *BerechnungSpeichern1, *BerechnungLaden1, *Zhlernummern1, *Updates2, *Hilfe1,
+        *Info2, *Beenden1, *Updates1;
+
+
     common::Dialogs& dialogs_;
     common::Platform& platform_;
+    Windows windows_;
     QWidget* body_ = nullptr; // the visible, rounded window
     QButtonGroup* energyGroup_ = nullptr;
     QStackedWidget* panels_ = nullptr; // both panels in one place, sized for the larger
     KiruTools* tools_ = nullptr; // the windows and commands of the tools
+    PruefungEntry* pruefung_ = nullptr; // the bill check, its window made on first use
     bool createWindows_ = false;
-    // The windows made here; the pointers above are what the commands use.
+    // The windows made here; windows_ holds what the commands use.
     std::unique_ptr<TFormHilfe> hilfe_;
     std::unique_ptr<TFormAbout> about_;
     std::unique_ptr<TFormFreeware> freeware_;

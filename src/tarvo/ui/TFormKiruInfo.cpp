@@ -1,10 +1,12 @@
 // The main window's commands that lead to the informational windows, the web
 // pages, the update check and the cost distribution.
+#include "EnergyPanel.h"
 #include "TFormAbout.h"
 #include "TFormFreeware.h"
 #include "TFormHilfe.h"
 #include "TFormKiru.h"
 #include "TFormProz.h"
+#include "dialogs.h"
 #include "platform.h"
 #include "updatechecker.h"
 #include "weblinks.h"
@@ -44,21 +46,21 @@ void ownBy(QWidget* window, QWidget* owner)
 
 void TFormKiru::ShowStartScreen()
 {
-    if (!whenNeeded(FormFreeware, freeware_, createWindows_,
+    if (!whenNeeded(windows_.FormFreeware, freeware_, createWindows_,
                     [this] { return std::make_unique<TFormFreeware>(platform_); }))
         return;
-    FormFreeware->setTitle(QStringLiteral("Tarvo"));
-    FormFreeware->setLanguage(0);
-    FormFreeware->exec();
+    windows_.FormFreeware->setTitle(QStringLiteral("Tarvo"));
+    windows_.FormFreeware->setLanguage(0);
+    windows_.FormFreeware->exec();
 }
 
 void TFormKiru::CheckForUpdate()
 {
     // Made only now: the network stack is not loaded before the main window is up.
-    if (!whenNeeded(HttpClient1, updateCheck_, createWindows_,
+    if (!whenNeeded(windows_.HttpClient1, updateCheck_, createWindows_,
                     [this] { return std::make_unique<tarvo::UpdateChecker>(dialogs_, platform_); }))
         return;
-    HttpClient1->requestLatestVersionLater([this](const QString& reply) {
+    windows_.HttpClient1->requestLatestVersionLater([this](const QString& reply) {
         updateReply_ = reply;
         QTimer::singleShot(0, this, &TFormKiru::showUpdateReplyWhenFree);
     });
@@ -68,12 +70,11 @@ void TFormKiru::showUpdateReplyWhenFree()
 {
     // The message belongs to this window: it waits while another modal
     // window is open, and is dropped when this one has closed.
-    if (!updateReply_ || !HttpClient1 || !isVisible() || QApplication::activeModalWidget())
+    if (!updateReply_ || !windows_.HttpClient1 || !isVisible() || QApplication::activeModalWidget())
         return;
     const QString reply = *std::exchange(updateReply_, std::nullopt);
-    // A reply that is no version is not caught here: it reaches the general
-    // error report.
-    HttpClient1->CheckReply(reply);
+    // A reply that is no version is shown as the general error report.
+    common::reportingFailure(dialogs_, [&] { windows_.HttpClient1->CheckReply(reply); });
 }
 
 void TFormKiru::Updates1Click()
@@ -83,20 +84,20 @@ void TFormKiru::Updates1Click()
 
 void TFormKiru::SpeedButtonHelpClick()
 {
-    if (whenNeeded(FormHilfe, hilfe_, createWindows_, [] { return std::make_unique<TFormHilfe>(); })) {
-        ownBy(FormHilfe, window());
-        FormHilfe->exec();
+    if (whenNeeded(windows_.FormHilfe, hilfe_, createWindows_, [] { return std::make_unique<TFormHilfe>(); })) {
+        ownBy(windows_.FormHilfe, window());
+        windows_.FormHilfe->exec();
     }
 }
 
 void TFormKiru::Info2Click()
 {
     // Centred on this window.
-    if (!whenNeeded(FormAbout, about_, createWindows_,
+    if (!whenNeeded(windows_.FormAbout, about_, createWindows_,
                     [this] { return std::make_unique<TFormAbout>(platform_, this); }))
         return;
-    FormAbout->setVersionText(tarvo::GetVersionText());
-    FormAbout->exec();
+    windows_.FormAbout->setVersionText(tarvo::GetVersionText());
+    windows_.FormAbout->exec();
 }
 
 void TFormKiru::Image1Click()
@@ -112,10 +113,11 @@ void TFormKiru::Image2Click()
 void TFormKiru::Button3Click()
 {
     // Always the gas panel's results, whichever panel is visible.
-    if (whenNeeded(FormProz, proz_, createWindows_,
+    if (whenNeeded(windows_.FormProz, proz_, createWindows_,
                    [this] { return std::make_unique<TFormProz>(dialogs_); })
-        && FormProz->takeOver(EditTotal->text(), EditKwh->text())) {
-        ownBy(FormProz, window());
-        FormProz->exec();
+        && windows_.FormProz->takeOver(PanelGas->edit(tarvo::FieldRole::Total)->text(),
+                              PanelGas->edit(tarvo::FieldRole::Consumption)->text())) {
+        ownBy(windows_.FormProz, window());
+        windows_.FormProz->exec();
     }
 }

@@ -830,21 +830,6 @@ PruefungEntry::PruefungEntry(TFormKiru& form)
     , form_(form)
 {
     setObjectName(QStringLiteral("PruefungEntry"));
-    // Beside the calculation files, after "Berechnung laden".
-    const QList<QAction*> actions = form.Popup2->actions();
-    const qsizetype at = actions.indexOf(form.BerechnungLaden1);
-    QAction* before = at >= 0 && at + 1 < actions.size() ? actions[at + 1] : nullptr;
-    auto* entry = new QAction(QStringLiteral(u"Abrechnung prüfen…"), form.Popup2);
-    entry->setObjectName(QStringLiteral("AbrechnungPruefen1"));
-    form.Popup2->insertAction(before, entry);
-    connect(entry, &QAction::triggered, this, &PruefungEntry::open);
-    // "Beenden" ends at once, so its question comes first: a changed check may
-    // stop it. The main window's own handler then runs as before.
-    disconnect(form.Beenden1, &QAction::triggered, &form, &TFormKiru::Beenden1Click);
-    connect(form.Beenden1, &QAction::triggered, this, [this] {
-        if (!window_ || window_->confirmClose())
-            form_.Beenden1Click();
-    });
     form.installEventFilter(this);
 }
 
@@ -852,23 +837,27 @@ void PruefungEntry::open()
 {
     if (!window_) {
         window_ = new TFormPruefung(form_.dialogs(), form_.DatenPfad, &form_);
+        using tarvo::FieldRole;
         const bool gas = form_.gasVisible();
+        auto text = [&](FieldRole role) { return form_.panelText(gas, role); };
         TFormPruefung::StartValues s;
         s.gas = gas;
-        s.readingOld = (gas ? form_.Edit1 : form_.EditStrom1)->text();
-        s.readingNew = (gas ? form_.Edit2 : form_.EditStrom2)->text();
-        s.price = (gas ? form_.EditCent : form_.EditStromCent)->text();
-        s.base = (gas ? form_.EditBasis : form_.EditStromBasisN)->text();
-        s.vat = (gas ? form_.EditUstCent : form_.EditStromUst1)->text();
-        s.z = form_.EditZahl->text();
-        s.hs = form_.EditBrenn->text();
-        s.paid = (gas ? form_.EditAbschlag : form_.EditStromAbschlag)->text();
+        s.readingOld = text(FieldRole::OldReading);
+        s.readingNew = text(FieldRole::NewReading);
+        s.price = text(FieldRole::Price);
+        s.base = text(FieldRole::BasePrice);
+        s.vat = text(FieldRole::PriceVat);
+        s.z = form_.panelText(true, FieldRole::ZNumber);
+        s.hs = form_.panelText(true, FieldRole::CalorificValue);
+        s.paid = text(FieldRole::Paid);
         window_->setStartValues(s);
     }
     window_->show();
     window_->raise();
     window_->activateWindow();
 }
+
+bool PruefungEntry::confirmClose() { return !window_ || window_->confirmClose(); }
 
 bool PruefungEntry::eventFilter(QObject* watched, QEvent* event)
 {

@@ -140,6 +140,8 @@ public:
     explicit PruefungEntry(TFormKiru& form);
     TFormPruefung* window() const { return window_; }
     void open();
+    // Asks about a changed check before tarvo ends; false: the user stays.
+    bool confirmClose();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -102,15 +102,21 @@ TFormSummen::TFormSummen(common::Dialogs& dialogs, QWidget* parent)
     common::setAccessibleNamesFromBuddies(this);
 }
 
-void TFormSummen::addTotal(bool gas, const QString& totalText)
+void TFormSummen::addTotal(tarvo::EnergyType type, const QString& totalText)
 {
-    (gas ? ListBox1 : ListBox2)->addItem(common::trimmed(totalText));
-    Listennummer = gas ? 1 : 2;
+    (type == tarvo::EnergyType::Gas ? ListBox1 : ListBox2)->addItem(common::trimmed(totalText));
+    Listennummer = type;
 }
 
 QListWidget* TFormSummen::visibleList() const
 {
-    return Listennummer > 1 ? ListBox2 : ListBox1;
+    return Listennummer == tarvo::EnergyType::Strom ? ListBox2 : ListBox1;
+}
+
+void TFormSummen::showWithTotal(tarvo::EnergyType type, const QString& totalText)
+{
+    addTotal(type, totalText);
+    exec();
 }
 
 void TFormSummen::showEvent(QShowEvent* event)
@@ -118,9 +124,9 @@ void TFormSummen::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    ListBox1->setVisible(Listennummer < 2);
-    ListBox2->setVisible(Listennummer > 1);
-    LabelName->setText(Listennummer > 1 ? QStringLiteral("Zwischensummen STROM")
+    ListBox1->setVisible(Listennummer == tarvo::EnergyType::Gas);
+    ListBox2->setVisible(Listennummer == tarvo::EnergyType::Strom);
+    LabelName->setText(Listennummer == tarvo::EnergyType::Strom ? QStringLiteral("Zwischensummen STROM")
                                         : QStringLiteral("Zwischensummen GAS"));
     // Either list sits under the heading, which names the one shown.
     ListBox1->setAccessibleName(LabelName->text());

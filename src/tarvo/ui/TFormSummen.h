@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panelfields.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -18,20 +20,14 @@ class TFormSummen : public QDialog {
 public:
     explicit TFormSummen(common::Dialogs& dialogs, QWidget* parent = nullptr);
 
-    // 1 the gas list, 2 the electricity list; set before each opening.
-    int Listennummer = 1;
-
-    QLabel* LabelName;
-    QListWidget* ListBox1;
-    QListWidget* ListBox2;
-    QPushButton* ButtonCopy;
-    QLineEdit* Edit1;
-    QPushButton* ButtonDel;
-    QPushButton* ButtonClose;
+    // The list shown at the next opening.
+    tarvo::EnergyType Listennummer = tarvo::EnergyType::Gas;
 
     // "M+": appends the trimmed total (also an empty one) to the list of the
     // energy type and selects that list for the next opening.
-    void addTotal(bool gas, const QString& totalText);
+    void addTotal(tarvo::EnergyType type, const QString& totalText);
+    // "M+" and shown modally.
+    void showWithTotal(tarvo::EnergyType type, const QString& totalText);
 
     void CalcSum();
     void ButtonDelClick();
@@ -41,6 +37,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* LabelName;
+    QListWidget* ListBox1;
+    QListWidget* ListBox2;
+    QPushButton* ButtonCopy;
+    QLineEdit* Edit1;
+    QPushButton* ButtonDel;
+    QPushButton* ButtonClose;
+
     QListWidget* visibleList() const;
 
     common::Dialogs& dialogs_;

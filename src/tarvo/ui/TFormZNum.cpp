@@ -47,6 +47,12 @@ TFormZNum::TFormZNum(common::Dialogs& dialogs, QWidget* parent)
     common::setAccessibleNamesFromBuddies(this);
 }
 
+void TFormZNum::edit(const QString& meterNumberFile)
+{
+    ZaehlerDatei = meterNumberFile;
+    exec();
+}
+
 void TFormZNum::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -63,7 +69,10 @@ void TFormZNum::showEvent(QShowEvent* event)
 
 void TFormZNum::Button1Click()
 {
-    tarvo::writeMeterNumbers(ZaehlerDatei, {Edit1->text(), Edit2->text()});
+    if (!common::reportingFailure(dialogs_, [this] {
+            tarvo::writeMeterNumbers(ZaehlerDatei, {Edit1->text(), Edit2->text()});
+        }))
+        return;
     ZNumChanged = false;
     dialogs_.message(common::MessageKind::Information, QStringLiteral("Daten gespeichert."));
 }

@@ -9,24 +9,21 @@ namespace common {
 class Dialogs;
 }
 
-// Edits and saves both meter numbers in the meter-number file. The main
-// window sets ZaehlerDatei before every opening; it reads nothing back.
+// Edits and saves both meter numbers in the meter-number file.
 class TFormZNum : public QDialog {
     Q_OBJECT
 public:
     explicit TFormZNum(common::Dialogs& dialogs, QWidget* parent = nullptr);
 
+    // Shown modally for the numbers of `meterNumberFile` (ZaehlerDatei).
+    void edit(const QString& meterNumberFile);
+
     QString ZaehlerDatei;
     // An edit changed since the window was opened or last saved.
     bool ZNumChanged = false;
 
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QPushButton* Button1;
-    QPushButton* Button2;
-
-    // "Speichern". A file that can't be written throws common::FileError,
-    // left to the general error report; ZNumChanged then stays.
+    // "Speichern". A file that can't be written is shown as the general
+    // error report; ZNumChanged then stays.
     void Button1Click();
     void Button2Click();
     // Every close request passes the question about unsaved changes.
@@ -36,5 +33,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
     common::Dialogs& dialogs_;
 };

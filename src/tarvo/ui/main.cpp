@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     std::unique_ptr<TFormKiru> formKiru;
     startScreen.showFirst([&] {
         formKiru = std::make_unique<TFormKiru>(dialogs, platform);
-        formKiru->FormFreeware = &startScreen;
+        formKiru->useWindows({.FormFreeware = &startScreen});
         // The main window makes the program's other windows when they are first needed.
         formKiru->createWindowsWhenNeeded();
         formKiru->show();

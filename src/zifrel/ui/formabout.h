@@ -17,13 +17,12 @@ public:
     // The caller's language; decides which form of the web address is shown.
     int Sprache = 0;
 
-    QLabel* LabelUrl;
-
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* LabelUrl;
     void FormShow();
     void LabelUrlClick();
 

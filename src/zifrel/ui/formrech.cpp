@@ -10,6 +10,7 @@
 #include "keytable.h"
 
 #include "accessibility.h"
+#include "calculatoricon.h"
 #include "chrome.h"
 #include "datafolder.h"
 #include "dialogs.h"
@@ -44,8 +45,6 @@ using namespace zifrel::ui;
 
 namespace {
 
-const QString formulaFilter = QStringLiteral("ZRX (*.zrx);;All (*.*)");
-const QString historyFilter = QStringLiteral("Text (*.txt);;CSV (*.csv)");
 
 // The data folder the calculator shares with the energy cost calculator.
 QString dataFolder(common::Platform& platform)
@@ -131,7 +130,7 @@ TFormRech::TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidg
 {
     setObjectName(QStringLiteral("FormRech"));
     setWindowTitle(QString());
-    setWindowIcon(zifrel::icons::window());
+    setWindowIcon(common::calculatorIcon());
     setFont(pixelFont(11));
     resize(264, 331); // the layout widens it where the font needs more
 
@@ -153,12 +152,12 @@ TFormRech::TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidg
 
     // The other windows, each once, in the order the calculator has always
     // created them.
-    FormAbout = new TFormAbout(platform_, this);
-    FormSelect = new TFormSelect(this);
-    FormSumme = new TFormSumme(dialogs_, *FormSelect, calc_.locale(), this);
-    FormHelp = new TFormHelp(this);
-    FormSaveRech = new TFormSaveRech(this);
-    connect(FormSumme, &TFormSumme::fieldCopied, this,
+    windows_.FormAbout = new TFormAbout(platform_, this);
+    windows_.FormSelect = new TFormSelect(this);
+    windows_.FormSumme = new TFormSumme(dialogs_, *windows_.FormSelect, calc_.locale(), this);
+    windows_.FormHelp = new TFormHelp(this);
+    windows_.FormSaveRech = new TFormSaveRech(this);
+    connect(windows_.FormSumme, &TFormSumme::fieldCopied, this,
             [this](const QString& text) { apply(calc_.copyVatField(text)); });
 
     // Key preview: every key pressed in this window passes FormKeyDown first,
@@ -177,7 +176,7 @@ TFormRech::TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidg
     historyWrite_->setSingleShot(true);
     historyWrite_->setInterval(0);
     connect(historyWrite_, &QTimer::timeout, this, [this] { writeHistory(true); });
-    if (zifrel::readSettings(dataFolder(platform_) + settingsFileName).historyVisible)
+    if (zifrel::readSettings(settingsFile()).historyVisible)
         setHistoryVisible(true);
 }
 
@@ -450,206 +449,6 @@ void TFormRech::nameForScreenReaders()
     common::setAccessibleNamesFromBuddies(this);
 }
 
-// ---- keyboard ----
-
-void TFormRech::keyPressEvent(QKeyEvent* event)
-{
-    if (forwarding_ || !handleKey(event, this))
-        QWidget::keyPressEvent(event);
-}
-
-bool TFormRech::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && watched != this && !forwarding_) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        QObject* target = watched;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (PanelVerlauf && (widget == PanelVerlauf || PanelVerlauf->isAncestorOf(widget))
-            && !key->text().isEmpty() && key->text().at(0).isPrint()
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            // Typing goes on in the input line, not into the list's search.
-            returnKeyboardToInput();
-            target = Edit1;
-        }
-        if (!handleKey(key, target)) {
-            // The control gets the key now; flagged, so that when it bubbles
-            // up to the window it doesn't pass the preview a second time.
-            forwarding_ = true;
-            QCoreApplication::sendEvent(target, event);
-            forwarding_ = false;
-        }
-        event->accept(); // handled here: it must not bubble up a second time
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-bool TFormRech::handleKey(QKeyEvent* event, QObject* target)
-{
-    // Esc is the window's cancel key in every mode: the first cancel key
-    // that can take the focus, which is "M+".
-    if (event->key() == Qt::Key_Escape
-        && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-        for (const KeyDef& def : keyTable()) {
-            QAbstractButton* b = key(def.name);
-            if (def.cancel && b->isEnabled() && b->focusPolicy() != Qt::NoFocus) {
-                b->click();
-                break;
-            }
-        }
-        return true;
-    }
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if (event->key() == Qt::Key_F12
-        && !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-        Verlauf->trigger();
-        if (Verlauf->isChecked()) {
-            // The keyboard reaches the list, the newest entry chosen.
-            QListView* list = PanelVerlauf->list();
-            list->setFocus(Qt::ShortcutFocusReason);
-            const int rows = list->model()->rowCount();
-            if (rows > 0)
-                list->selectionModel()->setCurrentIndex(list->model()->index(rows - 1, 0),
-                                                        QItemSelectionModel::ClearAndSelect);
-        }
-        return true;
-    }
-    // Copy and paste work alike in every mode, before the key routing; the
-    // history list copies its chosen entries while it has the keyboard.
-    if (event->matches(QKeySequence::Copy)) {
-        if (onHistoryList(target) && PanelVerlauf->list()->selectionModel()->hasSelection())
-            QGuiApplication::clipboard()->setText(PanelVerlauf->selectedText());
-        else
-            copyInput();
-        return true;
-    }
-    if (event->matches(QKeySequence::Paste)) {
-        apply(calc_.paste(QGuiApplication::clipboard()->text()));
-        return true;
-    }
-    if (onHistoryList(target) && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && PanelVerlauf->currentRow() >= 0) {
-        takeUpEntry(PanelVerlauf->currentRow());
-        return true;
-    }
-    if (FormKeyDown(event))
-        return true;
-    if (target == Edit1)
-        return Edit1KeyDown(event);
-    return false;
-}
-
-bool TFormRech::FormKeyDown(QKeyEvent* event)
-{
-    if (calc_.inputMode() == QLatin1String("Edit"))
-        return false;
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    const int code = event->key();
-    bool routed = true;
-    bool consumed = false;
-    if (const char* button = keyForCharacter(event->text())) {
-        // The character decides, not the key: "*" and "/" need Shift on a
-        // German keyboard, "=" needs none on an American one.
-        key(button)->click();
-    } else if (mods & Qt::ShiftModifier) {
-        return false;
-    } else if (code == Qt::Key_F1) {
-        // No help file is configured; the help key shows the help window.
-    } else if (code == Qt::Key_Delete || code == Qt::Key_Backspace) {
-        pressKey(zifrel::Key::ClearInput);
-    } else if (code == Qt::Key_Return || code == Qt::Key_Enter) {
-        consumed = true; // "=" runs once, not again in the input line
-        key("BitBtn19")->click();
-    } else {
-        routed = false;
-        for (const KeyRoute& route : keyRoutes()) {
-            if (route.key == code && (!route.keypadOnly || (mods & Qt::KeypadModifier))) {
-                key(route.button)->click();
-                routed = true;
-                break;
-            }
-        }
-    }
-    Edit1->setCursorPosition(Edit1->text().size());
-    // After x to the power n in edit mode the line is still editable: a routed
-    // key would otherwise be typed a second time by the line itself.
-    return consumed || (routed && !Edit1->isReadOnly());
-}
-
-bool TFormRech::Edit1KeyDown(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        key("BitBtn19")->click();
-        return true;
-    }
-    if (calc_.inputMode() == QLatin1String("Edit") && event->key() == Qt::Key_Dead_Circumflex) {
-        Edit1->setFocus();
-        Edit1->setCursorPosition(Edit1->text().size());
-        Edit1->insert(QStringLiteral("^"));
-        return true;
-    }
-    return false;
-}
-
-// ---- keys ----
-
-void TFormRech::pressKey(zifrel::Key k) { apply(calc_.press(k, Edit1->text())); }
-
-void TFormRech::focusInput()
-{
-    // The input line selects its text when it gains the focus; a key that
-    // then puts the caret at the end clears the selection again.
-    if (focusWidget() != Edit1 || !Edit1->hasFocus()) {
-        Edit1->setFocus();
-        Edit1->selectAll();
-    }
-}
-
-void TFormRech::apply(const zifrel::Effect& effect)
-{
-    if (effect.input)
-        Edit1->setText(*effect.input);
-    if (effect.insert)
-        Edit1->insert(*effect.insert);
-    if (effect.inputReadOnly)
-        Edit1->setReadOnly(*effect.inputReadOnly);
-    if (effect.indicatorVisible)
-        Image1->setVisible(*effect.indicatorVisible);
-    if (effect.rounding) {
-        const QSignalBlocker quiet(CheckBoxRunden);
-        CheckBoxRunden->setChecked(*effect.rounding);
-    }
-    if (effect.subtotalCaption)
-        FormSaveRech->Label1->setText(*effect.subtotalCaption);
-    if (effect.subtotal) {
-        FormSaveRech->CurLanguage = calc_.language();
-        FormSaveRech->showSubtotal(*effect.subtotal);
-        activateWindow();
-    }
-    showFormula(); // before any message, which may talk about it
-    if (effect.historyAdded) {
-        followHistory();
-        historyWrite_->start();
-    }
-    if (effect.focusInput)
-        focusInput();
-    if (effect.caretToEnd)
-        Edit1->setCursorPosition(Edit1->text().size());
-    if (effect.beep)
-        platform_.beep();
-    if (effect.message)
-        dialogs_.message(effect.message->kind, effect.message->text);
-    if (effect.errorReport)
-        common::reportError(dialogs_, *effect.errorReport);
-    if (effect.vat) {
-        FormSumme->setFigures(*effect.vat);
-        FormSumme->exec();
-        calc_.vatWindowClosed();
-        showFormula();
-    }
-    returnKeyboardToInput();
-}
-
 void TFormRech::showFormula()
 {
     static_cast<FormulaLine*>(LabelFormel)
@@ -657,284 +456,4 @@ void TFormRech::showFormula()
                                                                  : QStringLiteral("Formel"));
 }
 
-void TFormRech::returnKeyboardToInput()
-{
-    // After a key, the switch or a message box the user types on in the
-    // input line, as after a click into it: where a key or a closing box
-    // left the focus, typed keys and Return went nowhere.
-    if (focusWidget() != Edit1)
-        Edit1->setFocus(Qt::OtherFocusReason);
-    if (!Edit1->isReadOnly()) {
-        Edit1->deselect();
-        Edit1->setCursorPosition(Edit1->text().size());
-    }
-}
-
-void TFormRech::copyInput()
-{
-    // A selection is copied as the line copies it; without one the whole
-    // line, as the clipboard key does but without its message.
-    if (Edit1->hasSelectedText())
-        Edit1->copy();
-    else if (!common::trimmed(Edit1->text()).isEmpty())
-        QGuiApplication::clipboard()->setText(Edit1->text());
-}
-
-void TFormRech::CheckBoxRundenClick(bool checked) { apply(calc_.setRounding(checked, Edit1->text())); }
-
-void TFormRech::ButtonCipboardClick()
-{
-    if (common::trimmed(Edit1->text()).isEmpty()) {
-        dialogs_.message(common::MessageKind::Error, clipboardEmptyText());
-        returnKeyboardToInput();
-        return;
-    }
-    Edit1->selectAll();
-    QGuiApplication::clipboard()->setText(Edit1->selectedText());
-    dialogs_.message(common::MessageKind::Information, clipboardCopiedText());
-    returnKeyboardToInput();
-}
-
-// ---- header band and menu ----
-
-void TFormRech::ButtonMenuClick()
-{
-    // Always at the same place relative to the window, wherever the key was hit.
-    PopupMenu1->popup(frameGeometry().topLeft() + QPoint(10, 50));
-}
-
-void TFormRech::SpeedButtonHelpClick() { Hilfe2->trigger(); }
-
-void TFormRech::ButtoniMiniClick() { showMinimized(); }
-
-void TFormRech::ButtonCloseClick()
-{
-    // Ends at once without the close handling, but never leaves the warning
-    // beep switched off behind.
-    platform_.setWarningBeep(true);
-    QCoreApplication::exit(0);
-}
-
-void TFormRech::Beenden2Click() { close(); }
-
-void TFormRech::DeutschClick()
-{
-    calc_.setLanguage(0);
-    ApplyLanguage();
-}
-
-void TFormRech::EnglischClick()
-{
-    calc_.setLanguage(1);
-    ApplyLanguage();
-}
-
-void TFormRech::Hilfe2Click()
-{
-    FormHelp->CurLanguage = calc_.language();
-    FormHelp->exec();
-}
-
-void TFormRech::Info2Click()
-{
-    FormAbout->Sprache = calc_.language();
-    FormAbout->exec();
-}
-
-// ---- formula files ----
-
-void TFormRech::Savecalculation1Click()
-{
-    zifrel::Effect refusal;
-    const std::optional<QString> proposal = calc_.saveProposal(Edit1->text(), &refusal);
-    if (!proposal) {
-        apply(refusal);
-        return;
-    }
-    FormSaveRech->CurLanguage = calc_.language();
-    const QString formula = common::trimmed(FormSaveRech->askFormula(*proposal));
-    if (formula.isEmpty())
-        return;
-    std::optional<QString> path = dialogs_.saveFile(DatenPfad, QString(), formulaFilter);
-    if (path)
-        path = withSuffix(*path, QStringLiteral("zrx"));
-    if (!path)
-        return;
-    if (const auto failure = calc_.saveFormulaFile(*path, formula)) {
-        common::reportError(dialogs_, *failure);
-        returnKeyboardToInput();
-    }
-}
-
-void TFormRech::Loadcalculation1Click()
-{
-    apply(calc_.loadBegin());
-    const std::optional<QString> path = dialogs_.openFile(DatenPfad, formulaFilter);
-    if (!path)
-        return;
-    apply(calc_.loadFormulaFile(*path));
-}
-
-std::optional<QString> TFormRech::withSuffix(QString path, const QString& suffix)
-{
-    if (!QFileInfo(path).suffix().isEmpty())
-        return path;
-    path += QLatin1Char('.') + suffix;
-    // The dialog asked about the name as typed; ask again for the real one.
-    if (QFileInfo::exists(path)
-        && !dialogs_.question(replaceQuestion(QFileInfo(path).fileName()),
-                              QGuiApplication::applicationDisplayName()))
-        return std::nullopt;
-    return path;
-}
-
-// ---- history tape ----
-
-bool TFormRech::onHistoryList(QObject* target) const
-{
-    return PanelVerlauf && target == PanelVerlauf->list();
-}
-
-void TFormRech::buildHistoryPane()
-{
-    PanelVerlauf = new HistoryPane(history_, this);
-    PanelVerlauf->hide();
-    bodyRow_->addWidget(PanelVerlauf);
-    PanelVerlauf->setHeading(zifrel::historyTexts(calc_.language()).heading);
-    PanelVerlauf->installEventFilter(this);
-    for (QWidget* w : PanelVerlauf->findChildren<QWidget*>())
-        w->installEventFilter(this);
-    setTabOrder(keys_.last(), PanelVerlauf->list());
-    connect(PanelVerlauf, &HistoryPane::entryClicked, this, &TFormRech::takeUpEntry);
-    if (const std::optional<QString> failure = history_.load())
-        reportStoreFailure(&zifrel::HistoryTexts::readFailed, history_.path(), *failure);
-}
-
-void TFormRech::followHistory()
-{
-    if (PanelVerlauf && !PanelVerlauf->isHidden())
-        PanelVerlauf->follow();
-}
-
-void TFormRech::setHistoryVisible(bool visible)
-{
-    const QSignalBlocker quiet(Verlauf);
-    Verlauf->setChecked(visible);
-    const bool shown = PanelVerlauf && !PanelVerlauf->isHidden();
-    if (visible == shown)
-        return;
-    if (visible) {
-        layout()->activate();
-        keypadSize_ = size();
-        if (!PanelVerlauf)
-            buildHistoryPane();
-        PanelVerlauf->show();
-        followHistory();
-        const QSize wide(keypadSize_.width() + PanelVerlauf->width(), keypadSize_.height());
-        resize(wide);
-        // Growing to the right must not push the window off the screen.
-        if (isVisible() && screen()) {
-            const int overflow =
-                frameGeometry().left() + wide.width() - 1 - screen()->availableGeometry().right();
-            if (overflow > 0)
-                move(x() - overflow, y());
-        }
-    } else {
-        const bool hadKeyboard = PanelVerlauf->isAncestorOf(focusWidget());
-        PanelVerlauf->hide();
-        layout()->activate(); // the window may be narrow again
-        resize(keypadSize_);
-        if (hadKeyboard)
-            returnKeyboardToInput();
-    }
-}
-
-void TFormRech::VerlaufClick(bool checked)
-{
-    setHistoryVisible(checked);
-    const QString settings = dataFolder(platform_) + settingsFileName;
-    if (const auto failure = zifrel::writeSettings(settings, {checked}))
-        reportStoreFailure(&zifrel::HistoryTexts::settingsFailed, settings, *failure);
-    returnKeyboardToInput();
-}
-
-void TFormRech::writeHistory(bool report)
-{
-    historyWrite_->stop();
-    if (const std::optional<QString> failure = history_.save()) {
-        if (report)
-            reportStoreFailure(&zifrel::HistoryTexts::writeFailed, history_.path(), *failure);
-        return;
-    }
-    storeFailureShown_ = false;
-    followHistory(); // the write may have brought another calculator's entries
-}
-
-QString TFormRech::storeFailureText(QString zifrel::HistoryTexts::*text, const QString& path,
-                                   const QString& reason) const
-{
-    const QString pattern = zifrel::historyTexts(calc_.language()).*text;
-    return pattern.arg(QDir::toNativeSeparators(path), reason);
-}
-
-void TFormRech::reportStoreFailure(QString zifrel::HistoryTexts::*text, const QString& path,
-                                   const QString& reason)
-{
-    // Once, not at every key, until storing works again.
-    if (storeFailureShown_)
-        return;
-    storeFailureShown_ = true;
-    dialogs_.message(common::MessageKind::Error, storeFailureText(text, path, reason));
-    returnKeyboardToInput();
-}
-
-void TFormRech::takeUpEntry(int row)
-{
-    if (row < 0 || row >= history_.entries().size())
-        return;
-    apply(calc_.takeUp(history_.entries().at(row)));
-}
-
-void TFormRech::VerlaufLoeschenClick()
-{
-    if (dialogs_.question(zifrel::historyTexts(calc_.language()).clearQuestion,
-                          QGuiApplication::applicationDisplayName())) {
-        history_.clear();
-        followHistory();
-        writeHistory(true);
-    }
-    returnKeyboardToInput();
-}
-
-void TFormRech::VerlaufExportierenClick()
-{
-    // The tape as the file holds it, with another calculator's entries.
-    if (const std::optional<QString> failure = history_.load()) {
-        // Asked for: said every time.
-        dialogs_.message(common::MessageKind::Error,
-                         storeFailureText(&zifrel::HistoryTexts::readFailed, history_.path(),
-                                          *failure));
-        returnKeyboardToInput();
-        return;
-    }
-    followHistory();
-    if (history_.entries().isEmpty()) {
-        dialogs_.message(common::MessageKind::Information,
-                         zifrel::historyTexts(calc_.language()).empty);
-        returnKeyboardToInput();
-        return;
-    }
-    std::optional<QString> path =
-        dialogs_.saveFile(DatenPfad, QStringLiteral("Verlauf.txt"), historyFilter);
-    if (path)
-        path = withSuffix(*path, QStringLiteral("txt"));
-    if (path) {
-        const bool csv =
-            QFileInfo(*path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
-        const QList<zifrel::HistoryEntry>& entries = history_.entries();
-        if (const auto failure = zifrel::storeLines(
-                *path, csv ? zifrel::historyCsvLines(entries) : zifrel::historyTextLines(entries)))
-            common::reportError(dialogs_, *failure);
-    }
-    returnKeyboardToInput();
-}
+QString TFormRech::settingsFile() const { return dataFolder(platform_) + settingsFileName; }

@@ -33,7 +33,10 @@ class Platform;
 
 // The calculator's main window: the input line, the keypad and the header
 // band. Every key hands the input line's text to the calculator and shows
-// what comes back; the window itself computes nothing.
+// what comes back; the window itself computes nothing. Its code, by concern:
+// formrech.cpp (controls, showing, closing, language), formrech_keys.cpp
+// (keyboard, keys, header band and menu) and formrech_files.cpp (formula
+// files, history tape).
 class TFormRech : public QWidget {
     Q_OBJECT
 public:
@@ -48,12 +51,15 @@ public:
     // The data folder proposed for formula files, with a trailing separator.
     QString DatenPfad;
 
-    // The windows of the calculator, created once with it.
-    TFormAbout* FormAbout;
-    TFormSumme* FormSumme;
-    TFormHelp* FormHelp;
-    TFormSaveRech* FormSaveRech;
-    TFormSelect* FormSelect;
+    // The windows of the calculator, created once with it and owned by it.
+    struct Windows {
+        TFormAbout* FormAbout = nullptr;
+        TFormSumme* FormSumme = nullptr;
+        TFormHelp* FormHelp = nullptr;
+        TFormSaveRech* FormSaveRech = nullptr;
+        TFormSelect* FormSelect = nullptr;
+    };
+    const Windows& windows() const { return windows_; }
 
     void ApplyLanguage();
 
@@ -87,6 +93,7 @@ private:
     void focusInput();
     void returnKeyboardToInput();
     void showFormula();
+    QString settingsFile() const;
     void copyInput();
     // `path` with `suffix` when it has none; nothing when the user keeps the
     // file that name meets.
@@ -125,6 +132,7 @@ private:
 
     common::Dialogs& dialogs_;
     common::Platform& platform_;
+    Windows windows_;
     zifrel::Calculator calc_;
     zifrel::History history_;
 

@@ -56,6 +56,8 @@ QString TFormSaveRech::askFormula(const QString& formula)
     return result == QDialog::Accepted ? EditFormel->text() : QString();
 }
 
+void TFormSaveRech::setSubtotalCaption(const QString& caption) { Label1->setText(caption); }
+
 void TFormSaveRech::showSubtotal(const QString& value)
 {
     EditFormel->setText(value);

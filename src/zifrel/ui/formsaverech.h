@@ -15,21 +15,22 @@ public:
 
     int CurLanguage = 0;
 
-    QLabel* Label1;
-    QLineEdit* EditFormel;
-
     // Save role: shows the formula modally; returns the (possibly edited)
     // text, empty when the user chose "Schliessen".
     QString askFormula(const QString& formula);
     // Subtotal role: writes the subtotal and shows the window without
     // blocking if it is not yet visible.
     void showSubtotal(const QString& value);
+    // The subtotal's caption, in the calculator's language.
+    void setSubtotalCaption(const QString& caption);
     bool inSubtotalRole() const { return isVisible() && !isModal(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* Label1;
+    QLineEdit* EditFormel;
     void Button2Click();
     void Button1Click();
 

@@ -25,13 +25,6 @@ public:
     // The calculator's language; decides the button captions.
     int CurLanguage = 0;
 
-    QLabel* LabelNetto;
-    QLabel* LabelTax;
-    QLabel* LabelBrutto;
-    QLineEdit* EditNetto;
-    QLineEdit* EditTax;
-    QLineEdit* EditBrutto;
-
     // What a VAT key hands over before the window is shown.
     void setFigures(const zifrel::VatFigures& figures);
 
@@ -45,6 +38,12 @@ protected:
     void done(int result) override;
 
 private:
+    QLabel* LabelNetto;
+    QLabel* LabelTax;
+    QLabel* LabelBrutto;
+    QLineEdit* EditNetto;
+    QLineEdit* EditTax;
+    QLineEdit* EditBrutto;
     void FormShow();
     void FormActivate();
     void FormClose();

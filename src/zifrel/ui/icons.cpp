@@ -128,20 +128,4 @@ QPixmap editMode()
     });
 }
 
-QIcon window()
-{
-    return QIcon(paint({32, 32}, [](QPainter& p) {
-        p.setPen(pen(QColor(0x10, 0x20, 0x40), 1.5));
-        p.setBrush(QColor(0x2a, 0x4a, 0x8a));
-        p.drawRoundedRect(QRectF(4, 1.5, 24, 29), 3, 3);
-        p.setBrush(QColor(0xf0, 0xf0, 0xf0));
-        p.drawRect(QRectF(7, 4.5, 18, 6));
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xd8, 0xe0, 0xf0));
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                p.drawRect(QRectF(7 + c * 6.5, 13.5 + r * 5.5, 5, 4));
-    }));
-}
-
 } // namespace zifrel::icons

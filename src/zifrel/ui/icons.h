@@ -14,6 +14,5 @@ QIcon close();
 QIcon power();     // x to the power n
 QIcon clipboard();
 QPixmap editMode(); // 18 x 16 indicator shown in edit mode
-QIcon window();
 
 } // namespace zifrel::icons

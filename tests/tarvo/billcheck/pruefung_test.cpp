@@ -4,6 +4,7 @@
 #include "TFormKiru.h"
 #include "TFormPruefung.h"
 #include "billcheckfile.h"
+#include "children.h"
 #include "fakes.h"
 
 #include <QAction>
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+using testing_support::child;
 
 using testing_support::FakeDialogs;
 using testing_support::FakePlatform;
@@ -201,9 +204,9 @@ TEST_F(Pruefung, MenuEntryOpensTheWindowWithTheMainWindowsFigures)
     auto* entry = form.findChild<PruefungEntry*>("PruefungEntry");
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->window(), nullptr); // made only when first used
-    form.Edit1->setText("10000");
-    form.Edit2->setText("11500");
-    auto* action = form.Popup2->findChild<QAction*>("AbrechnungPruefen1");
+    child<QLineEdit>(form, "Edit1")->setText("10000");
+    child<QLineEdit>(form, "Edit2")->setText("11500");
+    auto* action = child<QMenu>(form, "Popup2")->findChild<QAction*>("AbrechnungPruefen1");
     ASSERT_TRUE(action);
     EXPECT_EQ(action->text(), QStringLiteral(u"Abrechnung prüfen…"));
     action->trigger();
@@ -225,7 +228,7 @@ TEST_F(Pruefung, MenuEntryOpensTheWindowWithTheMainWindowsFigures)
     // by "Beenden" and by closing the main window.
     w->EditNotiz->setText("geändert");
     dialogs.clear();
-    form.Beenden1->trigger();
+    child<QAction>(form, "Beenden1")->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].what, "questionWithCancel");
     form.show();

@@ -3,6 +3,7 @@
 #include "TFormHilfe.h"
 #include "TFormKiru.h"
 #include "TFormProz.h"
+#include "children.h"
 #include "fakes.h"
 #include "httptestserver.h"
 #include "updatechecker.h"
@@ -26,6 +27,7 @@
 
 namespace {
 
+using testing_support::child;
 using testing_support::FakeDialogs;
 using testing_support::FakePlatform;
 using testing_support::HttpTestServer;
@@ -54,9 +56,9 @@ struct Wiring : testing::Test {
     Wiring()
     {
         platform.dataFolder = data.path();
-        form.FormHilfe = &hilfe;
-        form.FormAbout = &about;
-        form.FormProz = &proz;
+        form.useWindows({.FormHilfe = &hilfe});
+        form.useWindows({.FormAbout = &about});
+        form.useWindows({.FormProz = &proz});
     }
 
     // Runs `check` while `dialog`'s modal loop runs, then closes it; false
@@ -81,8 +83,8 @@ TEST_F(Wiring, StartUpShowsTheStartScreenThenChecksForUpdates)
     server.response = HttpTestServer::ok("1.4.0.1");
     tarvo::UpdateChecker checker(dialogs, platform);
     checker.setUrl(server.url(QStringLiteral("/resources/checkfree.php")));
-    form.FormFreeware = &freeware;
-    form.HttpClient1 = &checker;
+    form.useWindows({.FormFreeware = &freeware});
+    form.useWindows({.HttpClient1 = &checker});
     dialogs.watched = &freeware;
 
     form.show();
@@ -107,7 +109,7 @@ TEST_F(Wiring, UpdateCheckRunsBehindTheWindowAndWaitsForModalWindows)
     HttpTestServer server; // silent until told
     tarvo::UpdateChecker checker(dialogs, platform);
     checker.setUrl(server.url(QStringLiteral("/resources/checkfree.php")));
-    form.HttpClient1 = &checker;
+    form.useWindows({.HttpClient1 = &checker});
 
     QElapsedTimer clock;
     clock.start();
@@ -116,9 +118,9 @@ TEST_F(Wiring, UpdateCheckRunsBehindTheWindowAndWaitsForModalWindows)
     QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 3000);
     EXPECT_LT(clock.elapsed(), tarvo::UpdateChecker::kTimeoutMs / 2);
     // Input reaches the window through the event loop while the request waits.
-    QTest::keyClicks(form.Edit1, "123");
+    QTest::keyClicks(child<QLineEdit>(form, "Edit1"), "123");
     QCoreApplication::processEvents();
-    EXPECT_EQ(form.Edit1->text(), "123");
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), "123");
 
     QDialog modal(&form);
     dialogs.watched = &modal;
@@ -143,7 +145,7 @@ TEST_F(Wiring, ClosingEndsARunningUpdateCheckSilently)
     HttpTestServer server; // silent until told
     tarvo::UpdateChecker checker(dialogs, platform);
     checker.setUrl(server.url(QStringLiteral("/resources/checkfree.php")));
-    form.HttpClient1 = &checker;
+    form.useWindows({.HttpClient1 = &checker});
     form.show();
     QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 3000);
 
@@ -159,13 +161,13 @@ TEST_F(Wiring, HelpFromMenuF1AndTheDisclaimer)
 {
     form.show();
     auto opened = whileOpen(&hilfe);
-    form.Hilfe1->trigger();
+    child<QAction>(form, "Hilfe1")->trigger();
     EXPECT_TRUE(*opened);
     opened = whileOpen(&hilfe);
-    QTest::keyClick(form.Edit1, Qt::Key_F1);
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F1);
     EXPECT_TRUE(*opened);
     opened = whileOpen(&hilfe);
-    QTest::mouseClick(form.Label37, Qt::LeftButton);
+    QTest::mouseClick(child<QLabel>(form, "Label37"), Qt::LeftButton);
     EXPECT_TRUE(*opened);
 }
 
@@ -195,11 +197,11 @@ TEST_F(Wiring, HelpAndAboutOpenInTheirPlaceEveryTime)
         QTest::keyClick(browser, Qt::Key_F1);
         browser->reject();
     });
-    form.ButtonAb->click();
+    child<QToolButton>(form, "ButtonAb")->click();
     noteHelp();
-    QTest::keyClick(form.Edit1, Qt::Key_F1);
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F1);
     noteHelp();
-    form.Hilfe1->trigger();
+    child<QAction>(form, "Hilfe1")->trigger();
     ASSERT_EQ(helpPlaces.size(), 3);
     const QPoint desktop = form.screen()->availableGeometry().center();
     for (const QRect& place : helpPlaces)
@@ -211,7 +213,7 @@ TEST_F(Wiring, HelpAndAboutOpenInTheirPlaceEveryTime)
             aboutPlaces << about.frameGeometry();
             about.move(about.pos() + QPoint(37, 41));
         });
-        form.Info2->trigger();
+        child<QAction>(form, "Info2")->trigger();
         EXPECT_TRUE(*opened);
     }
     ASSERT_EQ(aboutPlaces.size(), 2);
@@ -231,17 +233,17 @@ TEST_F(Wiring, InfoShowsTheVersionAndLinksOpenTheirPages)
     auto opened = whileOpen(&about, [&] {
         version = about.findChild<QLabel*>("LabelVersion")->text();
     });
-    form.Info2->trigger();
+    child<QAction>(form, "Info2")->trigger();
     EXPECT_TRUE(*opened);
     EXPECT_EQ(version, "Version 1.4.0.0");
 
-    form.Updates2->trigger();
-    form.Updates1->trigger();
-    QTest::mouseClick(form.Image1, Qt::LeftButton);
+    child<QAction>(form, "Updates2")->trigger();
+    child<QAction>(form, "Updates1")->trigger();
+    QTest::mouseClick(child<QLabel>(form, "Image1"), Qt::LeftButton);
     QTest::mouseClick(form.findChild<QRadioButton*>("RadioGroup1Strom"), Qt::LeftButton);
-    ASSERT_TRUE(form.Image2->isVisible());
-    EXPECT_EQ(form.Image2->cursor().shape(), Qt::PointingHandCursor);
-    QTest::mouseClick(form.Image2, Qt::LeftButton);
+    ASSERT_TRUE(child<QLabel>(form, "Image2")->isVisible());
+    EXPECT_EQ(child<QLabel>(form, "Image2")->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(child<QLabel>(form, "Image2"), Qt::LeftButton);
     EXPECT_EQ(platform.openedUrls,
               (QStringList{tarvo::homePageSecureUrl(), tarvo::homePageSecureUrl(),
                            tarvo::partnerGasUrl(), tarvo::partnerStromUrl()}));
@@ -251,18 +253,18 @@ TEST_F(Wiring, InfoShowsTheVersionAndLinksOpenTheirPages)
 TEST_F(Wiring, HiddenButtonOpensTheDistributionWithTheGasFigures)
 {
     form.show();
-    EXPECT_FALSE(form.Button3->isVisible());
-    form.Button3->click();
+    EXPECT_FALSE(child<QPushButton>(form, "Button3")->isVisible());
+    child<QPushButton>(form, "Button3")->click();
     EXPECT_EQ(dialogs.messages(), QStringList{"Daten unvollständig oder fehlen!"});
 
-    form.EditTotal->setText("1000,00");
-    form.EditKwh->setText("10000");
+    child<QLineEdit>(form, "EditTotal")->setText("1000,00");
+    child<QLineEdit>(form, "EditKwh")->setText("10000");
     QTest::mouseClick(form.findChild<QRadioButton*>("RadioGroup1Strom"), Qt::LeftButton);
     QString levy;
     auto opened = whileOpen(&proz, [&] {
         levy = proz.findChild<QLineEdit*>("EditBelast")->text();
     });
-    form.Button3->click();
+    child<QPushButton>(form, "Button3")->click();
     EXPECT_TRUE(*opened);
     EXPECT_EQ(levy, "54,60");
     EXPECT_EQ(proz.findChild<QLineEdit*>("EditSumme")->text(), "1000,00");
@@ -284,9 +286,9 @@ TEST(WindowsWhenNeeded, MadeOnFirstUseAndKept)
         return all;
     };
     EXPECT_TRUE(dialogsNow().isEmpty());
-    EXPECT_EQ(form.FormHilfe, nullptr);
-    EXPECT_EQ(form.FormFreeware, nullptr);
-    EXPECT_EQ(form.HttpClient1, nullptr);
+    EXPECT_EQ(form.windows().FormHilfe, nullptr);
+    EXPECT_EQ(form.windows().FormFreeware, nullptr);
+    EXPECT_EQ(form.windows().HttpClient1, nullptr);
 
     QList<QWidget*> opened;
     const auto closeWhenOpen = [&opened] {
@@ -298,20 +300,20 @@ TEST(WindowsWhenNeeded, MadeOnFirstUseAndKept)
         });
     };
     closeWhenOpen();
-    form.Hilfe1->trigger();
+    child<QAction>(form, "Hilfe1")->trigger();
     closeWhenOpen();
-    QTest::keyClick(form.Edit1, Qt::Key_F1);
+    QTest::keyClick(child<QLineEdit>(form, "Edit1"), Qt::Key_F1);
     ASSERT_EQ(opened.size(), 2);
     EXPECT_TRUE(qobject_cast<TFormHilfe*>(opened[0]));
     EXPECT_EQ(opened[0], opened[1]);
-    EXPECT_EQ(opened[0], form.FormHilfe);
+    EXPECT_EQ(opened[0], form.windows().FormHilfe);
 
     // Offline, the check asks nothing, but its request object now exists.
     platform.online = false;
     form.CheckForUpdate();
-    EXPECT_NE(form.HttpClient1, nullptr);
+    EXPECT_NE(form.windows().HttpClient1, nullptr);
     EXPECT_TRUE(dialogs.shown.isEmpty());
-    EXPECT_EQ(dialogsNow(), QList<QDialog*>{form.FormHilfe});
+    EXPECT_EQ(dialogsNow(), QList<QDialog*>{form.windows().FormHilfe});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "EnergyPanel.h"
 #include "TFormAblesung.h"
 #include "TFormKiru.h"
+#include "children.h"
 #include "fakes.h"
 
 #include <QAction>
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+using testing_support::child;
 
 using testing_support::FakeDialogs;
 using testing_support::FakePlatform;
@@ -100,8 +103,8 @@ TEST_F(AblesungWindow, AddReadingsConfirmAnExchangeAndHandThemToTheMainWindow)
     // Handed over while no exchange lies in the year: the electricity panel shows both.
     w->ButtonUebernehmen->click();
     EXPECT_FALSE(form->gasVisible());
-    EXPECT_EQ(form->EditStrom1->text(), QStringLiteral("1000"));
-    EXPECT_EQ(form->EditStrom2->text(), QStringLiteral("1100,5"));
+    EXPECT_EQ(child<QLineEdit>(*form, "EditStrom1")->text(), QStringLiteral("1000"));
+    EXPECT_EQ(child<QLineEdit>(*form, "EditStrom2")->text(), QStringLiteral("1100,5"));
 
     // A lower reading: the user confirms an exchange and gives both values.
     dialogs.questionAnswers << true;
@@ -120,13 +123,13 @@ TEST_F(AblesungWindow, AddReadingsConfirmAnExchangeAndHandThemToTheMainWindow)
 
     // Now the main window can't take the year: the date is named, nothing handed over.
     dialogs.clear();
-    form->EditStrom1->setText(QStringLiteral("1"));
+    child<QLineEdit>(*form, "EditStrom1")->setText(QStringLiteral("1"));
     w->ButtonUebernehmen->click();
     EXPECT_EQ(dialogs.messages(),
         QStringList { QStringLiteral("Am %1 wurde der Zähler gewechselt. Das Hauptfenster "
                                      "rechnet mit einem Zähler; es wurde nichts übernommen.")
                           .arg(exchange.toString(QStringLiteral("dd.MM.yyyy"))) });
-    EXPECT_EQ(form->EditStrom1->text(), QStringLiteral("1"));
+    EXPECT_EQ(child<QLineEdit>(*form, "EditStrom1")->text(), QStringLiteral("1"));
 
     // A reading lower still, not an exchange and no roll-over: nothing stored.
     dialogs.clear();
@@ -138,7 +141,7 @@ TEST_F(AblesungWindow, AddReadingsConfirmAnExchangeAndHandThemToTheMainWindow)
 
 TEST_F(AblesungWindow, StandInsProtokollFillsInTheVisiblePanelsReading)
 {
-    form->Edit2->setText(QStringLiteral(" 4711,5 "));
+    child<QLineEdit>(*form, "Edit2")->setText(QStringLiteral(" 4711,5 "));
     trigger("StandProtokoll1");
     TFormAblesung* w = window();
     ASSERT_TRUE(w);
@@ -155,7 +158,7 @@ TEST_F(AblesungWindow, StandInsProtokollFillsInTheVisiblePanelsReading)
 
     // The same window again, now for the electricity panel.
     form->setEnergyItem(1);
-    form->EditStrom2->setText(QStringLiteral("815"));
+    child<QLineEdit>(*form, "EditStrom2")->setText(QStringLiteral("815"));
     trigger("StandProtokoll1");
     EXPECT_EQ(window(), w);
     EXPECT_EQ(w->currentMeter(), 1);

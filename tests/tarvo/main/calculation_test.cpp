@@ -41,7 +41,7 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info)
 }
 
 template <class Fields, size_t N>
-void setTexts(Fields& f, const std::array<FieldRef<Fields>, N>& refs, const Texts& texts)
+void setTexts(Fields& f, const std::array<PanelField<Fields>, N>& refs, const Texts& texts)
 {
     for (const auto& [name, text] : texts) {
         bool found = false;
@@ -57,7 +57,7 @@ void setTexts(Fields& f, const std::array<FieldRef<Fields>, N>& refs, const Text
 
 template <class Fields, size_t N>
 void expectRun(const Fields& in, const CalcResult<Fields>& result,
-               const std::array<FieldRef<Fields>, N>& refs, const Case& c)
+               const std::array<PanelField<Fields>, N>& refs, const Case& c)
 {
     Fields expected = in;
     setTexts(expected, refs, c.changed);
@@ -121,8 +121,8 @@ TEST_P(GasCalc, Run)
 {
     const Case& c = GetParam();
     GasFields in = gasDefaults();
-    setTexts(in, kGasFieldRefs, c.inputs);
-    expectRun(in, CalcGas(in, de), kGasFieldRefs, c);
+    setTexts(in, kGasFields, c.inputs);
+    expectRun(in, CalcGas(in, de), kGasFields, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GasCalc, ::testing::Values(
@@ -220,8 +220,8 @@ TEST_P(StromCalc, Run)
 {
     const Case& c = GetParam();
     StromFields in = stromDefaults();
-    setTexts(in, kStromFieldRefs, c.inputs);
-    expectRun(in, CalcStrom(in, de), kStromFieldRefs, c);
+    setTexts(in, kStromFields, c.inputs);
+    expectRun(in, CalcStrom(in, de), kStromFields, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StromCalc, ::testing::Values(

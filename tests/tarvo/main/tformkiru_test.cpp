@@ -1,6 +1,7 @@
 #include "EnergyPanel.h"
 #include "TFormKiru.h"
 #include "accessibility.h"
+#include "children.h"
 #include "fakes.h"
 #include "testmain.h"
 
@@ -20,6 +21,7 @@
 #include <QToolButton>
 #include <memory>
 
+using testing_support::child;
 using common::MessageKind;
 using testing_support::FakeDialogs;
 using testing_support::FakePlatform;
@@ -105,24 +107,24 @@ private slots:
     {
         start();
         QVERIFY(form->gasVisible());
-        QTest::keyClicks(form->Edit1, "10000");
-        QTest::keyClicks(form->Edit2, "11500");
-        enter(form->Edit2);
+        QTest::keyClicks(child<QLineEdit>(*form, "Edit1"), "10000");
+        QTest::keyClicks(child<QLineEdit>(*form, "Edit2"), "11500");
+        enter(child<QLineEdit>(*form, "Edit2"));
 
-        QCOMPARE(form->Edit3->text(), "1500");
-        QCOMPARE(form->EditKwh->text(), "16367");
-        QCOMPARE(form->EditKosten1->text(), "1107,77");
-        QCOMPARE(form->EditBasisBrutto->text(), "119,00");
-        QCOMPARE(form->EditVbBrutto->text(), "1318,25");
-        QCOMPARE(form->EditTotal->text(), "1437,25");
-        QCOMPARE(form->EditSaldo->text(), "-537,25");
-        QCOMPARE(form->LabelSaldo->text(), "Nachzahlung");
+        QCOMPARE(child<QLineEdit>(*form, "Edit3")->text(), "1500");
+        QCOMPARE(child<QLineEdit>(*form, "EditKwh")->text(), "16367");
+        QCOMPARE(child<QLineEdit>(*form, "EditKosten1")->text(), "1107,77");
+        QCOMPARE(child<QLineEdit>(*form, "EditBasisBrutto")->text(), "119,00");
+        QCOMPARE(child<QLineEdit>(*form, "EditVbBrutto")->text(), "1318,25");
+        QCOMPARE(child<QLineEdit>(*form, "EditTotal")->text(), "1437,25");
+        QCOMPARE(child<QLineEdit>(*form, "EditSaldo")->text(), "-537,25");
+        QCOMPARE(child<QLabel>(*form, "LabelSaldo")->text(), "Nachzahlung");
         QVERIFY(dialogs->shown.isEmpty());
 
-        retype(form->EditAbschlag, "1500");
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
-        QCOMPARE(form->EditSaldo->text(), "62,75");
-        QCOMPARE(form->LabelSaldo->text(), "Guthaben");
+        retype(child<QLineEdit>(*form, "EditAbschlag"), "1500");
+        QTest::mouseClick(child<QPushButton>(*form, "Button1"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(*form, "EditSaldo")->text(), "62,75");
+        QCOMPARE(child<QLabel>(*form, "LabelSaldo")->text(), "Guthaben");
         QVERIFY(dialogs->shown.isEmpty());
     }
 
@@ -131,24 +133,24 @@ private slots:
         start();
         QTest::mouseClick(form->findChild<QRadioButton*>("RadioGroup1Strom"), Qt::LeftButton);
         QVERIFY(!form->gasVisible());
-        QVERIFY(form->PanelStrom->isVisible());
-        QVERIFY(!form->PanelGas->isVisible());
-        QVERIFY(form->Image2->isVisible());
-        QVERIFY(!form->Image1->isVisible());
+        QVERIFY(child<EnergyPanel>(*form, "PanelStrom")->isVisible());
+        QVERIFY(!child<EnergyPanel>(*form, "PanelGas")->isVisible());
+        QVERIFY(child<QLabel>(*form, "Image2")->isVisible());
+        QVERIFY(!child<QLabel>(*form, "Image1")->isVisible());
 
-        QTest::keyClicks(form->EditStrom1, "5000");
-        QTest::keyClicks(form->EditStrom2, "8500");
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
-        QCOMPARE(form->EditStromKW->text(), "3500,00");
-        QCOMPARE(form->EditStromNetto->text(), "926,10");
-        QCOMPARE(form->EditStromBasisb->text(), "71,40");
-        QCOMPARE(form->EditStromVbBrutto->text(), "1102,06");
-        QCOMPARE(form->EditStromTotal->text(), "1173,46");
-        QCOMPARE(form->EditStromSaldo->text(), "-373,46");
-        QCOMPARE(form->LabelStSaldo->text(), "Nachzahlung");
+        QTest::keyClicks(child<QLineEdit>(*form, "EditStrom1"), "5000");
+        QTest::keyClicks(child<QLineEdit>(*form, "EditStrom2"), "8500");
+        QTest::mouseClick(child<QPushButton>(*form, "Button1"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(*form, "EditStromKW")->text(), "3500,00");
+        QCOMPARE(child<QLineEdit>(*form, "EditStromNetto")->text(), "926,10");
+        QCOMPARE(child<QLineEdit>(*form, "EditStromBasisb")->text(), "71,40");
+        QCOMPARE(child<QLineEdit>(*form, "EditStromVbBrutto")->text(), "1102,06");
+        QCOMPARE(child<QLineEdit>(*form, "EditStromTotal")->text(), "1173,46");
+        QCOMPARE(child<QLineEdit>(*form, "EditStromSaldo")->text(), "-373,46");
+        QCOMPARE(child<QLabel>(*form, "LabelStSaldo")->text(), "Nachzahlung");
         // The gas panel was not calculated.
-        QCOMPARE(form->EditSaldo->text(), "");
-        QCOMPARE(form->LabelSaldo->text(), "Ergebnis");
+        QCOMPARE(child<QLineEdit>(*form, "EditSaldo")->text(), "");
+        QCOMPARE(child<QLabel>(*form, "LabelSaldo")->text(), "Ergebnis");
     }
 
     // Mending one fault after the other brings up the messages in the order of
@@ -157,23 +159,23 @@ private slots:
     {
         start();
         const QList<QPair<QLineEdit*, QString>> steps{
-            {form->Edit1, "10000"}, // Edit2 still empty
-            {form->Edit2, "11500x"},
-            {form->Edit2, "11500"},
-            {form->EditZahl, "x"},
-            {form->EditZahl, "0,9599"},
-            {form->EditCent, ""},
-            {form->EditCent, "6.7684"},
-            {form->EditCent, "6,7684"},
-            {form->EditBasis, ""},
-            {form->EditBasis, "100"},
-            {form->EditUstBasis, "7,5"},
-            {form->EditUstBasis, "19"},
-            {form->EditUstCent, "19,0"},
-            {form->EditUstCent, "19"},
-            {form->EditAbschlag, ""},
-            {form->EditAbschlag, "neun"},
-            {form->EditAbschlag, "900"},
+            {child<QLineEdit>(*form, "Edit1"), "10000"}, // Edit2 still empty
+            {child<QLineEdit>(*form, "Edit2"), "11500x"},
+            {child<QLineEdit>(*form, "Edit2"), "11500"},
+            {child<QLineEdit>(*form, "EditZahl"), "x"},
+            {child<QLineEdit>(*form, "EditZahl"), "0,9599"},
+            {child<QLineEdit>(*form, "EditCent"), ""},
+            {child<QLineEdit>(*form, "EditCent"), "6.7684"},
+            {child<QLineEdit>(*form, "EditCent"), "6,7684"},
+            {child<QLineEdit>(*form, "EditBasis"), ""},
+            {child<QLineEdit>(*form, "EditBasis"), "100"},
+            {child<QLineEdit>(*form, "EditUstBasis"), "7,5"},
+            {child<QLineEdit>(*form, "EditUstBasis"), "19"},
+            {child<QLineEdit>(*form, "EditUstCent"), "19,0"},
+            {child<QLineEdit>(*form, "EditUstCent"), "19"},
+            {child<QLineEdit>(*form, "EditAbschlag"), ""},
+            {child<QLineEdit>(*form, "EditAbschlag"), "neun"},
+            {child<QLineEdit>(*form, "EditAbschlag"), "900"},
         };
         for (const auto& [edit, text] : steps) {
             retype(edit, text);
@@ -196,15 +198,15 @@ private slots:
         for (const auto& s : dialogs->shown)
             shown.append({s.kind, s.text});
         QCOMPARE(shown, expected);
-        QCOMPARE(form->EditSaldo->text(), "-537,25");
+        QCOMPARE(child<QLineEdit>(*form, "EditSaldo")->text(), "-537,25");
     }
 
     void enterInEveryFieldCalculates()
     {
         start();
         int fields = 0;
-        for (EnergyPanel* panel : {form->PanelGas, form->PanelStrom}) {
-            form->setEnergyItem(panel == form->PanelGas ? 0 : 1);
+        for (EnergyPanel* panel : {child<EnergyPanel>(*form, "PanelGas"), child<EnergyPanel>(*form, "PanelStrom")}) {
+            form->setEnergyItem(panel == child<EnergyPanel>(*form, "PanelGas") ? 0 : 1);
             for (QLineEdit* edit : panel->edits()) {
                 dialogs->clear();
                 enter(edit);
@@ -215,7 +217,7 @@ private slots:
         QCOMPARE(fields, 29);
         // Enter elsewhere calculates nothing.
         dialogs->clear();
-        QTest::keyClick(form->Button2, Qt::Key_Return);
+        QTest::keyClick(child<QPushButton>(*form, "Button2"), Qt::Key_Return);
         QVERIFY(dialogs->shown.isEmpty());
     }
 
@@ -224,7 +226,7 @@ private slots:
         start();
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->Edit1->setFocus();
+        child<QLineEdit>(*form, "Edit1")->setFocus();
         QStringList order;
         for (int i = 0; i < 23; ++i) {
             order << QApplication::focusWidget()->objectName();
@@ -243,17 +245,17 @@ private slots:
     void fieldsHaveDistinctSpokenNames()
     {
         start();
-        QCOMPARE(form->Edit1->accessibleName(), QString("Zählerstand alt"));
-        QCOMPARE(form->EditUstCent->accessibleName(), QString("Ust Verbrauch"));
-        QCOMPARE(form->EditUstBasis->accessibleName(), QString("Ust Grundpreis"));
-        QCOMPARE(form->EditStromUst1->accessibleName(), QString("Ust Verbrauch"));
-        QCOMPARE(form->EditStromUst2->accessibleName(), QString("Ust Grundpreis"));
-        QCOMPARE(form->ButtonMem->accessibleName(), QString("Summe zwischenspeichern"));
-        QCOMPARE(form->ButtonAb->accessibleName(), QString("Neue Abschlagszahlung berechnen"));
+        QCOMPARE(child<QLineEdit>(*form, "Edit1")->accessibleName(), QString("Zählerstand alt"));
+        QCOMPARE(child<QLineEdit>(*form, "EditUstCent")->accessibleName(), QString("Ust Verbrauch"));
+        QCOMPARE(child<QLineEdit>(*form, "EditUstBasis")->accessibleName(), QString("Ust Grundpreis"));
+        QCOMPARE(child<QLineEdit>(*form, "EditStromUst1")->accessibleName(), QString("Ust Verbrauch"));
+        QCOMPARE(child<QLineEdit>(*form, "EditStromUst2")->accessibleName(), QString("Ust Grundpreis"));
+        QCOMPARE(child<QToolButton>(*form, "ButtonMem")->accessibleName(), QString("Summe zwischenspeichern"));
+        QCOMPARE(child<QToolButton>(*form, "ButtonAb")->accessibleName(), QString("Neue Abschlagszahlung berechnen"));
         // The two net-price keys of a panel say which field they convert.
-        QCOMPARE(form->ButtomAdd->accessibleName(),
+        QCOMPARE(child<QToolButton>(*form, "ButtomAdd")->accessibleName(),
                  QString("Brutto in Nettopreis umrechnen: KWh-Preis netto"));
-        QCOMPARE(form->ButtonNetB->accessibleName(),
+        QCOMPARE(child<QToolButton>(*form, "ButtonNetB")->accessibleName(),
                  QString("Brutto in Nettopreis umrechnen: Grundpreis/Jahr € netto"));
     }
 
@@ -261,36 +263,35 @@ private slots:
     void resultFieldsDescribeThemselves()
     {
         start();
-        for (QLineEdit* result : {form->Edit3, form->EditKwh, form->EditKosten1, form->EditTotal,
-                                  form->EditSaldo, form->EditStromSaldo})
-            QCOMPARE(result->accessibleDescription(), common::resultFieldDescription(false));
-        for (QLineEdit* input : {form->Edit1, form->EditCent, form->EditAbschlag})
-            QCOMPARE(input->accessibleDescription(), QString());
+        for (const char* result : {"Edit3", "EditKwh", "EditKosten1", "EditTotal", "EditSaldo", "EditStromSaldo"})
+            QCOMPARE(child<QLineEdit>(*form, result)->accessibleDescription(), common::resultFieldDescription(false));
+        for (const char* input : {"Edit1", "EditCent", "EditAbschlag"})
+            QCOMPARE(child<QLineEdit>(*form, input)->accessibleDescription(), QString());
     }
 
     void newClearsReadingsAndResultsOnly()
     {
         start();
-        QTest::keyClicks(form->Edit1, "10000");
-        QTest::keyClicks(form->Edit2, "11500");
-        enter(form->Edit2);
-        QTest::keyClicks(form->EditStrom1, "5000");
+        QTest::keyClicks(child<QLineEdit>(*form, "Edit1"), "10000");
+        QTest::keyClicks(child<QLineEdit>(*form, "Edit2"), "11500");
+        enter(child<QLineEdit>(*form, "Edit2"));
+        QTest::keyClicks(child<QLineEdit>(*form, "EditStrom1"), "5000");
         form->AltCent = "7";
         form->AltBasis = "120";
-        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*form, "Button2"), Qt::LeftButton);
 
-        for (QLineEdit* e : {form->Edit1, form->Edit2, form->Edit3, form->EditKwh,
-                             form->EditKosten1, form->EditBasisBrutto, form->EditVbBrutto,
-                             form->EditTotal, form->EditAbschlag, form->EditSaldo})
+        for (QLineEdit* e : {child<QLineEdit>(*form, "Edit1"), child<QLineEdit>(*form, "Edit2"), child<QLineEdit>(*form, "Edit3"), child<QLineEdit>(*form, "EditKwh"),
+                             child<QLineEdit>(*form, "EditKosten1"), child<QLineEdit>(*form, "EditBasisBrutto"), child<QLineEdit>(*form, "EditVbBrutto"),
+                             child<QLineEdit>(*form, "EditTotal"), child<QLineEdit>(*form, "EditAbschlag"), child<QLineEdit>(*form, "EditSaldo")})
             QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
-        QCOMPARE(form->EditZahl->text(), "0,9599");
-        QCOMPARE(form->EditBrenn->text(), "11,3670");
-        QCOMPARE(form->EditCent->text(), "6,7684");
-        QCOMPARE(form->EditUstCent->text(), "19");
-        QCOMPARE(form->EditBasis->text(), "100");
-        QCOMPARE(form->EditUstBasis->text(), "19");
-        QCOMPARE(form->LabelSaldo->text(), "Nachzahlung");
-        QCOMPARE(form->EditStrom1->text(), "5000"); // the hidden panel is untouched
+        QCOMPARE(child<QLineEdit>(*form, "EditZahl")->text(), "0,9599");
+        QCOMPARE(child<QLineEdit>(*form, "EditBrenn")->text(), "11,3670");
+        QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "6,7684");
+        QCOMPARE(child<QLineEdit>(*form, "EditUstCent")->text(), "19");
+        QCOMPARE(child<QLineEdit>(*form, "EditBasis")->text(), "100");
+        QCOMPARE(child<QLineEdit>(*form, "EditUstBasis")->text(), "19");
+        QCOMPARE(child<QLabel>(*form, "LabelSaldo")->text(), "Nachzahlung");
+        QCOMPARE(child<QLineEdit>(*form, "EditStrom1")->text(), "5000"); // the hidden panel is untouched
         QCOMPARE(form->AltCent, "");
         QCOMPARE(form->AltBasis, "120");
     }
@@ -300,52 +301,52 @@ private slots:
         writeSettings("/somewhere/zifrel\r\n4711\r\n0815\r\n");
         start();
         // Without a meter-number file the label stays bare at start.
-        QCOMPARE(form->LabelNum->text(), "Zählernummer:");
+        QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:");
         QCOMPARE(form->ZaehlerNrGas, "4711");
-        QTest::keyClicks(form->Edit1, "123");
-        QTest::keyClicks(form->EditStrom1, "456");
-        form->StatusFilePanel->setText("/data/gas.dat");
+        QTest::keyClicks(child<QLineEdit>(*form, "Edit1"), "123");
+        QTest::keyClicks(child<QLineEdit>(*form, "EditStrom1"), "456");
+        child<QLabel>(*form, "StatusFilePanel")->setText("/data/gas.dat");
         form->AltCent = "7";
         form->AltBasis = "120";
 
         form->setEnergyItem(1);
-        QCOMPARE(form->LabelNum->text(), "Zählernummer:0815");
-        QCOMPARE(form->StatusFilePanel->text(), "");
+        QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:0815");
+        QCOMPARE(child<QLabel>(*form, "StatusFilePanel")->text(), "");
         QCOMPARE(form->AltCent, "");
         QCOMPARE(form->AltBasis, "");
         form->setEnergyItem(0);
-        QCOMPARE(form->LabelNum->text(), "Zählernummer:4711");
-        QCOMPARE(form->Edit1->text(), "123");
-        QCOMPARE(form->EditStrom1->text(), "456");
-        QVERIFY(form->Image1->isVisible());
+        QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:4711");
+        QCOMPARE(child<QLineEdit>(*form, "Edit1")->text(), "123");
+        QCOMPARE(child<QLineEdit>(*form, "EditStrom1")->text(), "456");
+        QVERIFY(child<QLabel>(*form, "Image1")->isVisible());
     }
 
     void ctrlZRestoresPriceThenBasePrice()
     {
         start();
-        form->EditCent->setText("5,6877");
-        form->EditBasis->setText("84,03");
+        child<QLineEdit>(*form, "EditCent")->setText("5,6877");
+        child<QLineEdit>(*form, "EditBasis")->setText("84,03");
         form->AltCent = "6,7684";
         form->AltBasis = "100";
 
-        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(form->EditCent->text(), "5,6877");
-        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(form->EditCent->text(), "6,7684");
-        QCOMPARE(form->EditBasis->text(), "84,03");
-        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(form->EditBasis->text(), "100");
-        form->EditCent->setText("1");
-        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(form->EditCent->text(), "1");
-        QCOMPARE(form->EditBasis->text(), "100");
+        QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "5,6877");
+        QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "6,7684");
+        QCOMPARE(child<QLineEdit>(*form, "EditBasis")->text(), "84,03");
+        QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(child<QLineEdit>(*form, "EditBasis")->text(), "100");
+        child<QLineEdit>(*form, "EditCent")->setText("1");
+        QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "1");
+        QCOMPARE(child<QLineEdit>(*form, "EditBasis")->text(), "100");
 
         // On the electricity panel its own fields are restored.
         form->setEnergyItem(1);
         form->AltCent = "30";
-        QTest::keyClick(form->EditStrom1, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(form->EditStromCent->text(), "30");
-        QCOMPARE(form->EditCent->text(), "1");
+        QTest::keyClick(child<QLineEdit>(*form, "EditStrom1"), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(child<QLineEdit>(*form, "EditStromCent")->text(), "30");
+        QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "1");
     }
 
     // The restore takes the whole key: the focused field's own undo must
@@ -353,32 +354,32 @@ private slots:
     void ctrlZRestoresOnlyThePrice()
     {
         start();
-        QTest::keyClicks(form->Edit1, "12345");
-        QTest::mouseClick(form->ButtomAdd, Qt::LeftButton);
-        QCOMPARE(form->EditCent->text(), "5,6877");
-        form->Edit1->setFocus();
-        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(form->EditCent->text(), "6,7684");
-        QCOMPARE(form->Edit1->text(), "12345");
-        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(form->Edit1->text(), "");
+        QTest::keyClicks(child<QLineEdit>(*form, "Edit1"), "12345");
+        QTest::mouseClick(child<QToolButton>(*form, "ButtomAdd"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "5,6877");
+        child<QLineEdit>(*form, "Edit1")->setFocus();
+        QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "6,7684");
+        QCOMPARE(child<QLineEdit>(*form, "Edit1")->text(), "12345");
+        QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(child<QLineEdit>(*form, "Edit1")->text(), "");
         QVERIFY(dialogs->shown.isEmpty());
     }
 
     void commandsAndMenuAreInPlace()
     {
         start();
-        QVERIFY(!form->Button3->isVisible());
-        QVERIFY(form->Button1->isVisible());
-        QCOMPARE(form->ButtonAb->text(), "Σ");
-        QCOMPARE(form->Button4->text(), "Σ");
+        QVERIFY(!child<QPushButton>(*form, "Button3")->isVisible());
+        QVERIFY(child<QPushButton>(*form, "Button1")->isVisible());
+        QCOMPARE(child<QToolButton>(*form, "ButtonAb")->text(), "Σ");
+        QCOMPARE(child<QToolButton>(*form, "Button4")->text(), "Σ");
         QStringList entries;
-        for (QAction* a : form->Popup2->actions())
+        for (QAction* a : child<QMenu>(*form, "Popup2")->actions())
             entries << (a->isSeparator() ? QString("-") : a->text());
         QCOMPARE(entries, (QStringList{"Berechnung speichern", "Berechnung laden", "Abrechnung prüfen…", "-",
                                        "Zählernummer", "Zählerstände…", "Stand ins Protokoll…",
                                        "-", "Updates", "Hilfe", "Info", "-", "Beenden"}));
-        QCOMPARE(form->PopupMenu1->actions(), QList<QAction*>{form->Updates1});
+        QCOMPARE(child<QMenu>(*form, "PopupMenu1")->actions(), QList<QAction*>{child<QAction>(*form, "Updates1")});
     }
 
     // A machine whose locale writes a full stop gets defaults it can calculate.
@@ -386,15 +387,15 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         start();
-        QCOMPARE(form->EditZahl->text(), "0.9599");
-        QCOMPARE(form->EditBrenn->text(), "11.3670");
-        QCOMPARE(form->EditCent->text(), "6.7684");
-        QCOMPARE(form->EditStromCent->text(), "26.46");
-        QTest::keyClicks(form->Edit1, "10000");
-        QTest::keyClicks(form->Edit2, "11500");
-        enter(form->Edit2);
+        QCOMPARE(child<QLineEdit>(*form, "EditZahl")->text(), "0.9599");
+        QCOMPARE(child<QLineEdit>(*form, "EditBrenn")->text(), "11.3670");
+        QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "6.7684");
+        QCOMPARE(child<QLineEdit>(*form, "EditStromCent")->text(), "26.46");
+        QTest::keyClicks(child<QLineEdit>(*form, "Edit1"), "10000");
+        QTest::keyClicks(child<QLineEdit>(*form, "Edit2"), "11500");
+        enter(child<QLineEdit>(*form, "Edit2"));
         QVERIFY(dialogs->shown.isEmpty());
-        QCOMPARE(form->EditSaldo->text(), "-537.25");
+        QCOMPARE(child<QLineEdit>(*form, "EditSaldo")->text(), "-537.25");
     }
 
     void firstStartCreatesFolderAndWritesThreeLines()
@@ -418,8 +419,8 @@ private slots:
         start();
         form->setEnergyItem(1);
         dialogs->textAnswers.enqueue(QString("  99 88 ")); // typed through the status bar
-        QTest::mouseClick(form->StatusBar1, Qt::LeftButton);
-        QCOMPARE(form->StatusFilePanel->text(), "  99 88 ");
+        QTest::mouseClick(child<QStatusBar>(*form, "StatusBar1"), Qt::LeftButton);
+        QCOMPARE(child<QLabel>(*form, "StatusFilePanel")->text(), "  99 88 ");
         form->close();
         QCOMPARE(settingsBytes(), calculatorPath().toUtf8() + "\r\n4711\r\n99 88\r\n");
     }
@@ -494,7 +495,7 @@ private slots:
     {
         start();
         form->ZaehlerNrGas = "4711";
-        form->Beenden1->trigger();
+        child<QAction>(*form, "Beenden1")->trigger();
         form->close();
         QVERIFY(!QFile::exists(iniPath()));
         QVERIFY(dialogs->shown.isEmpty());

@@ -6,6 +6,7 @@
 #include "TFormKiru.h"
 #include "TFormSummen.h"
 #include "TFormZNum.h"
+#include "children.h"
 #include "fakes.h"
 #include "fieldroom.h"
 #include "linefile.h"
@@ -31,6 +32,7 @@
 #include <csignal>
 #include <unistd.h>
 
+using testing_support::child;
 using testing_support::FakeDialogs;
 
 namespace {
@@ -95,7 +97,7 @@ private:
     void load(const QString& path)
     {
         dialogs->textAnswers.enqueue(path);
-        form->BerechnungLaden1->trigger();
+        child<QAction>(*form, "BerechnungLaden1")->trigger();
     }
 
     QStringList settingsLines() const { return common::readLines(dataFile("velmora.ini")); }
@@ -114,11 +116,11 @@ private slots:
     void saveAndLoadGasCalculation()
     {
         start();
-        form->Edit1->setText("10000");
-        form->Edit2->setText(" 11500");
+        child<QLineEdit>(*form, "Edit1")->setText("10000");
+        child<QLineEdit>(*form, "Edit2")->setText(" 11500");
         const QString path = dataFile("gas.dat");
         dialogs->textAnswers.enqueue(path);
-        form->BerechnungSpeichern1->trigger();
+        child<QAction>(*form, "BerechnungSpeichern1")->trigger();
         QCOMPARE(dialogs->shown[0].what, "saveFile");
         QCOMPARE(dialogs->shown[0].text, form->DatenPfad);
         QCOMPARE(dialogs->shown[0].caption,
@@ -128,14 +130,14 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), kGasLines);
 
-        form->Button2->click(); // "Neu"
+        child<QPushButton>(*form, "Button2")->click(); // "Neu"
         dialogs->clear();
         load(path);
         QVERIFY(dialogs->messages().isEmpty());
-        QCOMPARE(form->Edit2->text(), "11500");
-        QCOMPARE(form->EditTotal->text(), "1437,25");
-        QCOMPARE(form->EditSaldo->text(), "-537,25");
-        QCOMPARE(form->StatusFilePanel->text(), path);
+        QCOMPARE(child<QLineEdit>(*form, "Edit2")->text(), "11500");
+        QCOMPARE(child<QLineEdit>(*form, "EditTotal")->text(), "1437,25");
+        QCOMPARE(child<QLineEdit>(*form, "EditSaldo")->text(), "-537,25");
+        QCOMPARE(child<QLabel>(*form, "StatusFilePanel")->text(), path);
 
         // The loaded path is no meter number: the stored one stays at close.
         form->ZaehlerNrGas = "4711";
@@ -150,23 +152,23 @@ private slots:
         writeFile(winter, kGasLines);
         load(winter);
         QVERIFY(!form->gasVisible());
-        QCOMPARE(form->EditStromUst1->text(), "0,9599");
+        QCOMPARE(child<QLineEdit>(*form, "EditStromUst1")->text(), "0,9599");
         QCOMPARE(dialogs->messages(), QStringList{"Ungültige Verbrauchspreisangabe!"});
-        QCOMPARE(form->StatusFilePanel->text(), ""); // the switch emptied it
+        QCOMPARE(child<QLabel>(*form, "StatusFilePanel")->text(), ""); // the switch emptied it
 
         dialogs->clear();
         const QString gas8 = dataFile("GAS-alt.txt");
         writeFile(gas8, kGasLines.left(kGasLines.lastIndexOf("6,7684")));
-        form->EditCent->setText("5,0");
+        child<QLineEdit>(*form, "EditCent")->setText("5,0");
         load(gas8);
         QVERIFY(form->gasVisible());
-        QCOMPARE(form->EditCent->text(), "5,0"); // line 9 missing: field kept
+        QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "5,0"); // line 9 missing: field kept
         QCOMPARE(dialogs->messages(), QStringList{"Dateifehler!"});
-        QCOMPARE(form->EditTotal->text(), "1092,82"); // then the calculation ran
+        QCOMPARE(child<QLineEdit>(*form, "EditTotal")->text(), "1092,82"); // then the calculation ran
 
         dialogs->clear(); // a cancelled dialog still clears and calculates
-        form->BerechnungLaden1->trigger();
-        QCOMPARE(form->Edit1->text(), "");
+        child<QAction>(*form, "BerechnungLaden1")->trigger();
+        QCOMPARE(child<QLineEdit>(*form, "Edit1")->text(), "");
         QCOMPARE(dialogs->messages(), QStringList{"Bitte Zählerstände eingeben!"});
     }
 
@@ -175,23 +177,23 @@ private slots:
         start();
         auto* addButton = form->findChild<QToolButton*>("ButtomAdd");
         QTest::mouseClick(addButton, Qt::LeftButton);
-        QCOMPARE(form->EditCent->text(), "5,6877");
-        QTest::mouseClick(form->ButtonNetB, Qt::LeftButton);
-        QCOMPARE(form->EditBasis->text(), "84,03");
-        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(form->EditCent->text(), "6,7684");
-        QCOMPARE(form->EditBasis->text(), "84,03");
-        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(form->EditBasis->text(), "100");
-        QTest::keyClick(form->Edit1, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(form->EditCent->text(), "6,7684");
+        QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "5,6877");
+        QTest::mouseClick(child<QToolButton>(*form, "ButtonNetB"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(*form, "EditBasis")->text(), "84,03");
+        QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "6,7684");
+        QCOMPARE(child<QLineEdit>(*form, "EditBasis")->text(), "84,03");
+        QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(child<QLineEdit>(*form, "EditBasis")->text(), "100");
+        QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "6,7684");
 
         form->setEnergyItem(1);
-        form->EditStromCent->setText("10,1197");
-        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
-        QCOMPARE(form->EditStromCent->text(), "8,5040");
-        form->EditStromBasisN->setText("6.0");
-        QTest::mouseClick(form->ButtonNet2, Qt::LeftButton);
+        child<QLineEdit>(*form, "EditStromCent")->setText("10,1197");
+        QTest::mouseClick(child<QToolButton>(*form, "SpeedButton2"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(*form, "EditStromCent")->text(), "8,5040");
+        child<QLineEdit>(*form, "EditStromBasisN")->setText("6.0");
+        QTest::mouseClick(child<QToolButton>(*form, "ButtonNet2"), Qt::LeftButton);
         QCOMPARE(dialogs->messages(), QStringList{"Ungültige Zahlenangabe!"});
         QCOMPARE(form->AltBasis, "6.0");
         QVERIFY(dialogs->shown.size() == 1);
@@ -200,36 +202,36 @@ private slots:
     void instalmentEstimateAndInterimSums()
     {
         start();
-        form->Edit1->setText("10000");
-        form->Edit2->setText("11500");
+        child<QLineEdit>(*form, "Edit1")->setText("10000");
+        child<QLineEdit>(*form, "Edit2")->setText("11500");
         whenShown<TFormBrowser>([](TFormBrowser* w) {
-            QCOMPARE(w->Edit1->text(), "75,00");
-            w->ButtonQuit->click();
+            QCOMPARE(child<QLineEdit>(*w, "Edit1")->text(), "75,00");
+            child<QPushButton>(*w, "ButtonQuit")->click();
         });
-        QTest::mouseClick(form->ButtonAb, Qt::LeftButton);
-        QCOMPARE(form->EditAbschlag->text(), "900,00");
-        QCOMPARE(form->EditTotal->text(), "1437,25"); // recalculated
+        QTest::mouseClick(child<QToolButton>(*form, "ButtonAb"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(*form, "EditAbschlag")->text(), "900,00");
+        QCOMPARE(child<QLineEdit>(*form, "EditTotal")->text(), "1437,25"); // recalculated
 
-        form->Edit1->setText("1000");
-        form->Edit2->setText("1300");
+        child<QLineEdit>(*form, "Edit1")->setText("1000");
+        child<QLineEdit>(*form, "Edit2")->setText("1300");
         whenShown<TFormHochRech>([](TFormHochRech* w) {
-            QCOMPARE(w->EditCurVerbrauch->text(), "300");
-            w->ButtonGet->click();
-            w->ButtonQuit->click();
+            QCOMPARE(child<QLineEdit>(*w, "EditCurVerbrauch")->text(), "300");
+            child<QPushButton>(*w, "ButtonGet")->click();
+            child<QPushButton>(*w, "ButtonQuit")->click();
         });
-        QTest::mouseClick(form->ButtonCalcHoch, Qt::LeftButton);
-        QCOMPARE(form->Edit2->text(), "2800");
+        QTest::mouseClick(child<QPushButton>(*form, "ButtonCalcHoch"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(*form, "Edit2")->text(), "2800");
 
-        form->EditTotal->setText("1234,56");
-        whenShown<TFormSummen>([](TFormSummen* w) { w->ButtonClose->click(); });
-        QTest::mouseClick(form->ButtonMem, Qt::LeftButton);
-        form->EditTotal->setText("789,01");
+        child<QLineEdit>(*form, "EditTotal")->setText("1234,56");
+        whenShown<TFormSummen>([](TFormSummen* w) { child<QPushButton>(*w, "ButtonClose")->click(); });
+        QTest::mouseClick(child<QToolButton>(*form, "ButtonMem"), Qt::LeftButton);
+        child<QLineEdit>(*form, "EditTotal")->setText("789,01");
         whenShown<TFormSummen>([](TFormSummen* w) {
-            QCOMPARE(w->LabelName->text(), "Zwischensummen GAS");
-            QCOMPARE(w->Edit1->text(), "2023,57");
-            w->ButtonClose->click();
+            QCOMPARE(child<QLabel>(*w, "LabelName")->text(), "Zwischensummen GAS");
+            QCOMPARE(child<QLineEdit>(*w, "Edit1")->text(), "2023,57");
+            child<QPushButton>(*w, "ButtonClose")->click();
         });
-        QTest::mouseClick(form->ButtonMem, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(*form, "ButtonMem"), Qt::LeftButton);
         QVERIFY(dialogs->shown.isEmpty());
     }
 
@@ -277,10 +279,10 @@ private slots:
                 QVERIFY2(margins[0].top() > margins[0].left(), name);
             }
         };
-        opensAt("TFormSummen", [&] { form->ButtonMem->click(); }, owner, true);
-        opensAt("TFormHochRech", [&] { form->ButtonCalcHoch->click(); }, owner, true);
-        opensAt("TFormZNum", [&] { form->Zhlernummern1->trigger(); }, owner, true);
-        opensAt("TFormBrowser", [&] { form->ButtonAb->click(); }, desktop, false);
+        opensAt("TFormSummen", [&] { child<QToolButton>(*form, "ButtonMem")->click(); }, owner, true);
+        opensAt("TFormHochRech", [&] { child<QPushButton>(*form, "ButtonCalcHoch")->click(); }, owner, true);
+        opensAt("TFormZNum", [&] { child<QAction>(*form, "Zhlernummern1")->trigger(); }, owner, true);
+        opensAt("TFormBrowser", [&] { child<QToolButton>(*form, "ButtonAb")->click(); }, desktop, false);
     }
 
     // Every field of every tool window, and of the main window, shows an
@@ -310,32 +312,32 @@ private slots:
         writeFile(dataFile("znum.dat"), "4711\r\n0815\r\n");
         writeFile(dataFile("velmora.ini"), "x\r\n1\r\n2\r\n");
         start();
-        QCOMPARE(form->LabelNum->text(), "Zählernummer:4711");
+        QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:4711");
         form->setEnergyItem(1);
-        QCOMPARE(form->LabelNum->text(), "Zählernummer:0815");
+        QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:0815");
 
         whenShown<TFormZNum>([](TFormZNum* w) {
-            QCOMPARE(w->Edit2->text(), "0815");
-            w->Button2->click();
+            QCOMPARE(child<QLineEdit>(*w, "Edit2")->text(), "0815");
+            child<QPushButton>(*w, "Button2")->click();
         });
-        form->Zhlernummern1->trigger();
+        child<QAction>(*form, "Zhlernummern1")->trigger();
         QCOMPARE(form->findChild<TFormZNum*>()->ZaehlerDatei, form->ZNumDatei);
 
         // Typed through the status bar: saved with the calculation and at close.
         dialogs->textAnswers.enqueue(QString(" 99 88"));
-        QTest::mouseClick(form->StatusBar1, Qt::LeftButton);
-        QCOMPARE(form->StatusFilePanel->text(), " 99 88");
+        QTest::mouseClick(child<QStatusBar>(*form, "StatusBar1"), Qt::LeftButton);
+        QCOMPARE(child<QLabel>(*form, "StatusFilePanel")->text(), " 99 88");
         const QString path = dataFile("strom.dat");
         dialogs->textAnswers.enqueue(path);
-        form->BerechnungSpeichern1->trigger();
+        child<QAction>(*form, "BerechnungSpeichern1")->trigger();
         QCOMPARE(form->ZaehlerNrStrom, "99 88");
         QCOMPARE(common::readLines(path).value(6), "99 88");
 
         // After loading, line 7 still holds the panel, the meter number stays.
         load(path);
-        form->EditStromCent->setText("26,46");
+        child<QLineEdit>(*form, "EditStromCent")->setText("26,46");
         dialogs->textAnswers.enqueue(path);
-        form->BerechnungSpeichern1->trigger();
+        child<QAction>(*form, "BerechnungSpeichern1")->trigger();
         QCOMPARE(common::readLines(path).value(6), path);
         QCOMPARE(form->ZaehlerNrStrom, "99 88");
         form->close();
@@ -350,7 +352,7 @@ private slots:
         const QString other = tmp->filePath(QString("myzifrel%1").arg(getpid()));
         QVERIFY(tools_test::placeIdleProgram(form->RechnerDatei));
         QVERIFY(tools_test::placeIdleProgram(other));
-        QTest::mouseClick(form->ButtonCalc, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*form, "ButtonCalc"), Qt::LeftButton);
         platform->real.startDetached(other);
         int calculator = 0, stranger = 0;
         QVERIFY(tools_test::waitFor([&] { return (calculator = tools_test::pidOf(form->RechnerDatei)) != 0; }));

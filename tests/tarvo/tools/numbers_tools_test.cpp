@@ -127,12 +127,12 @@ TEST(Estimate, FirstComputationShowsConsumptionOnly)
     Estimate e;
     EstimateFields f{"1000", "1300", "", "2", "kept"};
     e.NeuZaehler = "old";
-    e.openWith(f, de);
+    EXPECT_EQ(e.openWith(f, de), "");
     EXPECT_EQ(f.consumption, "300");
     EXPECT_EQ(f.estimate, "kept");
     EXPECT_TRUE(e.NeuZaehler.isEmpty());
     EXPECT_FALSE(e.ProgStart);
-    e.calcEstimate(f, de);
+    EXPECT_EQ(e.calcEstimate(f, de), "");
     EXPECT_EQ(f.estimate, "2800");
     e.takeOver(f);
     EXPECT_EQ(e.NeuZaehler, "2800");
@@ -153,7 +153,7 @@ TEST_P(EstimateTest, Kalkulieren)
     Estimate e;
     EstimateFields f = c.in;
     f.estimate = "kept";
-    e.calcEstimate(f, de);
+    EXPECT_EQ(e.calcEstimate(f, de), "") << c.name;
     EXPECT_EQ(f.consumption.toStdString(), c.consumption) << c.name;
     EXPECT_EQ(f.estimate.toStdString(), c.estimate) << c.name;
 }
@@ -167,22 +167,20 @@ INSTANTIATE_TEST_SUITE_P(Table, EstimateTest, ::testing::Values(
     EstimateCase{"empty old", {" ", "300", "", "3"}, "300", "1200"},
     EstimateCase{"32-bit readings", {"16777217", "16777226", "", "12"}, "10", "16777226"}));
 
-TEST(Estimate, BadReadingThrowsBeforeAnyField)
+TEST(Estimate, BadReadingStopsBeforeAnyField)
 {
     Estimate e;
     EstimateFields f{"1000", "13oo", "old", "2", "kept"};
-    try {
-        e.openWith(f, de);
-        FAIL() << "no exception";
-    } catch (const ConversionError& err) {
-        EXPECT_EQ(err.message(), "'13oo' ist kein gültiger Gleitkommawert");
-    }
+    EXPECT_EQ(e.openWith(f, de), "'13oo' ist kein gültiger Gleitkommawert");
     EXPECT_EQ(f.consumption, "old");
     EXPECT_TRUE(e.ProgStart); // so the next "Kalkulieren" again shows the consumption only
+    f.oldReading = "x1";
+    EXPECT_EQ(e.calcEstimate(f, de), "'x1' ist kein gültiger Gleitkommawert"); // the old one first
+    f.oldReading = "1000";
     f.newReading = "1300";
-    e.calcEstimate(f, de);
+    EXPECT_EQ(e.calcEstimate(f, de), "");
     EXPECT_EQ(f.estimate, "kept");
-    e.calcEstimate(f, de);
+    EXPECT_EQ(e.calcEstimate(f, de), "");
     EXPECT_EQ(f.estimate, "2800");
 }
 

@@ -2,6 +2,7 @@
 #include "TFormHochRech.h"
 #include "TFormSummen.h"
 #include "TFormZNum.h"
+#include "children.h"
 #include "fakes.h"
 #include "testmain.h"
 
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <memory>
 
+using testing_support::child;
 using testing_support::FakeDialogs;
 
 using testing_support::reportDialogs;
@@ -49,14 +51,14 @@ private slots:
         FakeDialogs d;
         TFormBrowser w(d);
         w.AltAbschlag = "900";
-        w.Edit1->setText("stale");
-        w.EditMonate->setText("5");
+        child<QLineEdit>(w, "Edit1")->setText("stale");
+        child<QLineEdit>(w, "EditMonate")->setText("5");
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QCOMPARE(w.Edit2->text(), QString("900"));
-        QCOMPARE(w.EditMonate->text(), QString("12"));
-        QCOMPARE(w.Edit1->text(), QString("75,00"));
-        QTest::mouseClick(w.ButtonQuit, Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(w, "Edit2")->text(), QString("900"));
+        QCOMPARE(child<QLineEdit>(w, "EditMonate")->text(), QString("12"));
+        QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString("75,00"));
+        QTest::mouseClick(child<QPushButton>(w, "ButtonQuit"), Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(w.Summe, 900.0);
@@ -69,15 +71,15 @@ private slots:
         TFormBrowser w(d);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        typeInto(w.Edit1, "80");
-        QTest::keyClick(w.Edit1, Qt::Key_Return);
-        QCOMPARE(w.Edit2->text(), QString("960,00"));
+        typeInto(child<QLineEdit>(w, "Edit1"), "80");
+        QTest::keyClick(child<QLineEdit>(w, "Edit1"), Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(w, "Edit2")->text(), QString("960,00"));
         QCOMPARE(w.Summe, 960.0);
         QVERIFY(w.isVisible()); // Enter is no "Übernehmen"
         // Enter in the other fields does nothing of the window's own.
-        typeInto(w.EditMonate, "6");
-        QTest::keyClick(w.EditMonate, Qt::Key_Return);
-        QCOMPARE(w.Edit2->text(), QString("960,00"));
+        typeInto(child<QLineEdit>(w, "EditMonate"), "6");
+        QTest::keyClick(child<QLineEdit>(w, "EditMonate"), Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(w, "Edit2")->text(), QString("960,00"));
         QVERIFY(w.isVisible());
     }
 
@@ -87,19 +89,19 @@ private slots:
         TFormBrowser w(d);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        typeInto(w.Edit2, "1000");
+        typeInto(child<QLineEdit>(w, "Edit2"), "1000");
         QCOMPARE(w.LastChange, 2);
-        QTest::mouseClick(w.ButtonGet, Qt::LeftButton);
-        QCOMPARE(w.Edit1->text(), QString("83,33"));
-        QTest::mouseClick(w.ButtonGet, Qt::LeftButton);
-        QCOMPARE(w.Edit2->text(), QString("999,96"));
+        QTest::mouseClick(child<QPushButton>(w, "ButtonGet"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString("83,33"));
+        QTest::mouseClick(child<QPushButton>(w, "ButtonGet"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(w, "Edit2")->text(), QString("999,96"));
 
-        w.EditMonate->clear();
-        typeInto(w.Edit1, "50");
-        QTest::mouseClick(w.ButtonGet, Qt::LeftButton);
+        child<QLineEdit>(w, "EditMonate")->clear();
+        typeInto(child<QLineEdit>(w, "Edit1"), "50");
+        QTest::mouseClick(child<QPushButton>(w, "ButtonGet"), Qt::LeftButton);
         QCOMPARE(d.messages(), QStringList{"Ungültige Betrags-/Monatsangabe!"});
         QCOMPARE(d.shown[0].kind, common::MessageKind::Error);
-        QCOMPARE(w.Edit2->text(), QString("999,96"));
+        QCOMPARE(child<QLineEdit>(w, "Edit2")->text(), QString("999,96"));
     }
 
     void cancelHandsNothingBack()
@@ -109,14 +111,14 @@ private slots:
         w.AltAbschlag = "900";
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTest::mouseClick(w.Button1, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "Button1"), Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QCOMPARE(w.Summe, 0.0);
 
         w.AltAbschlag.clear(); // an empty paid amount: nothing computed
         w.show();
-        QCOMPARE(w.Edit2->text(), QString());
-        QTest::mouseClick(w.ButtonQuit, Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(w, "Edit2")->text(), QString());
+        QTest::mouseClick(child<QPushButton>(w, "ButtonQuit"), Qt::LeftButton);
         QCOMPARE(w.Summe, 0.0);
     }
 };
@@ -126,34 +128,34 @@ class EstimateWindowTest : public QObject {
 private slots:
     void consumptionFirstThenEstimate()
     {
-        TFormHochRech w;
-        w.EditZ1->setText("1000");
-        w.EditZ2->setText("1300");
+        TFormHochRech w(*reportDialogs);
+        child<QLineEdit>(w, "EditZ1")->setText("1000");
+        child<QLineEdit>(w, "EditZ2")->setText("1300");
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QCOMPARE(w.EditCurVerbrauch->text(), QString("300"));
-        QCOMPARE(w.EditZneu->text(), QString());
+        QCOMPARE(child<QLineEdit>(w, "EditCurVerbrauch")->text(), QString("300"));
+        QCOMPARE(child<QLineEdit>(w, "EditZneu")->text(), QString());
         QVERIFY(!w.ProgStart);
-        QTest::mouseClick(w.ButtonGet, Qt::LeftButton);
-        QCOMPARE(w.EditZneu->text(), QString("2800"));
-        QTest::mouseClick(w.ButtonQuit, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "ButtonGet"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(w, "EditZneu")->text(), QString("2800"));
+        QTest::mouseClick(child<QPushButton>(w, "ButtonQuit"), Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QCOMPARE(w.NeuZaehler, QString("2800"));
 
         // The next opening keeps the estimate field: "Übernehmen" hands it over.
         w.show();
         QVERIFY(w.NeuZaehler.isEmpty());
-        QCOMPARE(w.EditZneu->text(), QString("2800"));
-        QTest::mouseClick(w.Button1, Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(w, "EditZneu")->text(), QString("2800"));
+        QTest::mouseClick(child<QPushButton>(w, "Button1"), Qt::LeftButton);
         QVERIFY(w.NeuZaehler.isEmpty());
     }
 
     void badReadingReachesTheGeneralErrorReport()
     {
         reportDialogs->clear();
-        TFormHochRech w;
-        w.EditZ1->setText("1000");
-        w.EditZ2->setText("13oo");
+        TFormHochRech w(*reportDialogs);
+        child<QLineEdit>(w, "EditZ1")->setText("1000");
+        child<QLineEdit>(w, "EditZ2")->setText("13oo");
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w)); // the window still opens
         QCOMPARE(reportDialogs->messages(),
@@ -162,14 +164,14 @@ private slots:
         QVERIFY(w.ProgStart);
 
         reportDialogs->clear();
-        QTest::mouseClick(w.ButtonGet, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "ButtonGet"), Qt::LeftButton);
         QCOMPARE(reportDialogs->messages().size(), 1);
-        w.EditZ2->setText("1300");
-        QTest::mouseClick(w.ButtonGet, Qt::LeftButton);
-        QCOMPARE(w.EditCurVerbrauch->text(), QString("300"));
-        QCOMPARE(w.EditZneu->text(), QString());
-        QTest::mouseClick(w.ButtonGet, Qt::LeftButton);
-        QCOMPARE(w.EditZneu->text(), QString("2800"));
+        child<QLineEdit>(w, "EditZ2")->setText("1300");
+        QTest::mouseClick(child<QPushButton>(w, "ButtonGet"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(w, "EditCurVerbrauch")->text(), QString("300"));
+        QCOMPARE(child<QLineEdit>(w, "EditZneu")->text(), QString());
+        QTest::mouseClick(child<QPushButton>(w, "ButtonGet"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(w, "EditZneu")->text(), QString("2800"));
     }
 };
 
@@ -180,90 +182,90 @@ private slots:
     {
         FakeDialogs d;
         TFormSummen w(d);
-        w.addTotal(true, " 1234,56 ");
-        w.addTotal(true, "789,01");
+        w.addTotal(tarvo::EnergyType::Gas, " 1234,56 ");
+        w.addTotal(tarvo::EnergyType::Gas, "789,01");
         w.show();
-        QCOMPARE(w.LabelName->text(), QString("Zwischensummen GAS"));
-        QVERIFY(!w.ListBox1->isHidden());
-        QVERIFY(w.ListBox2->isHidden());
-        QCOMPARE(w.ListBox1->item(0)->text(), QString("1234,56"));
-        QCOMPARE(w.Edit1->text(), QString("2023,57"));
+        QCOMPARE(child<QLabel>(w, "LabelName")->text(), QString("Zwischensummen GAS"));
+        QVERIFY(!child<QListWidget>(w, "ListBox1")->isHidden());
+        QVERIFY(child<QListWidget>(w, "ListBox2")->isHidden());
+        QCOMPARE(child<QListWidget>(w, "ListBox1")->item(0)->text(), QString("1234,56"));
+        QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString("2023,57"));
         w.accept();
 
-        w.addTotal(false, "1000000,01");
-        w.addTotal(false, "0,01");
+        w.addTotal(tarvo::EnergyType::Strom, "1000000,01");
+        w.addTotal(tarvo::EnergyType::Strom, "0,01");
         w.show();
-        QCOMPARE(w.LabelName->text(), QString("Zwischensummen STROM"));
-        QVERIFY(w.ListBox1->isHidden());
-        QCOMPARE(w.ListBox2->count(), 2);
-        QCOMPARE(w.Edit1->text(), QString("1000000,00"));
+        QCOMPARE(child<QLabel>(w, "LabelName")->text(), QString("Zwischensummen STROM"));
+        QVERIFY(child<QListWidget>(w, "ListBox1")->isHidden());
+        QCOMPARE(child<QListWidget>(w, "ListBox2")->count(), 2);
+        QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString("1000000,00"));
 
-        QTest::mouseClick(w.ButtonCopy, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "ButtonCopy"), Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), QString("1000000,00"));
-        QCOMPARE(w.Edit1->cursorPosition(), 0);
+        QCOMPARE(child<QLineEdit>(w, "Edit1")->cursorPosition(), 0);
         w.accept();
-        w.addTotal(true, "0,43");
+        w.addTotal(tarvo::EnergyType::Gas, "0,43");
         w.show();
-        QCOMPARE(w.ListBox1->count(), 3);
-        QCOMPARE(w.Edit1->text(), QString("2024,00"));
+        QCOMPARE(child<QListWidget>(w, "ListBox1")->count(), 3);
+        QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString("2024,00"));
     }
 
     void emptyEntryStopsTheSumUntilDeleted()
     {
         FakeDialogs d;
         TFormSummen w(d);
-        w.addTotal(true, "12,50");
+        w.addTotal(tarvo::EnergyType::Gas, "12,50");
         w.show();
-        QCOMPARE(w.Edit1->text(), QString("12,50"));
+        QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString("12,50"));
         w.accept();
-        w.addTotal(true, "");
+        w.addTotal(tarvo::EnergyType::Gas, "");
         w.show();
         QCOMPARE(d.messages(), QStringList{"Abbruch! Ungültige Gleikommezahl: "});
-        QCOMPARE(w.Edit1->text(), QString("12,50"));
+        QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString("12,50"));
 
-        w.ListBox1->setCurrentRow(1);
-        QTest::mouseClick(w.ButtonDel, Qt::LeftButton);
-        QCOMPARE(w.ListBox1->count(), 1);
-        QCOMPARE(w.Edit1->text(), QString("12,50"));
-        QVERIFY(w.ListBox1->selectedItems().isEmpty());
+        child<QListWidget>(w, "ListBox1")->setCurrentRow(1);
+        QTest::mouseClick(child<QPushButton>(w, "ButtonDel"), Qt::LeftButton);
+        QCOMPARE(child<QListWidget>(w, "ListBox1")->count(), 1);
+        QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString("12,50"));
+        QVERIFY(child<QListWidget>(w, "ListBox1")->selectedItems().isEmpty());
 
-        w.ListBox1->setCurrentRow(0);
-        QTest::mouseClick(w.ButtonDel, Qt::LeftButton);
-        QCOMPARE(w.Edit1->text(), QString("0")); // the last entry deleted
+        child<QListWidget>(w, "ListBox1")->setCurrentRow(0);
+        QTest::mouseClick(child<QPushButton>(w, "ButtonDel"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString("0")); // the last entry deleted
     }
 
     void deleteWithoutSelectionAsks()
     {
         FakeDialogs d;
         TFormSummen w(d);
-        w.addTotal(true, "1,00");
-        w.addTotal(true, "2,00");
+        w.addTotal(tarvo::EnergyType::Gas, "1,00");
+        w.addTotal(tarvo::EnergyType::Gas, "2,00");
         w.show();
-        QTest::mouseClick(w.ButtonDel, Qt::LeftButton); // answered No
+        QTest::mouseClick(child<QPushButton>(w, "ButtonDel"), Qt::LeftButton); // answered No
         QCOMPARE(d.shown.last().text, QString("Gesamte Liste löschen?"));
         QCOMPARE(d.shown.last().caption, QString("Tarvo"));
-        QCOMPARE(w.ListBox1->count(), 2);
-        QCOMPARE(w.Edit1->text(), QString("3,00"));
+        QCOMPARE(child<QListWidget>(w, "ListBox1")->count(), 2);
+        QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString("3,00"));
         d.questionAnswers.enqueue(true);
-        QTest::mouseClick(w.ButtonDel, Qt::LeftButton);
-        QCOMPARE(w.ListBox1->count(), 0);
-        QCOMPARE(w.Edit1->text(), QString());
+        QTest::mouseClick(child<QPushButton>(w, "ButtonDel"), Qt::LeftButton);
+        QCOMPARE(child<QListWidget>(w, "ListBox1")->count(), 0);
+        QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString());
     }
 
     void entriesAreDrawnRightAligned()
     {
         FakeDialogs d;
         TFormSummen w(d);
-        w.addTotal(true, "12,34");
+        w.addTotal(tarvo::EnergyType::Gas, "12,34");
         QImage image(120, 20, QImage::Format_RGB32);
         QStyleOptionViewItem option;
         option.rect = image.rect();
-        option.font = w.ListBox1->font();
+        option.font = child<QListWidget>(w, "ListBox1")->font();
         option.palette.setColor(QPalette::Base, Qt::white);
         option.palette.setColor(QPalette::Text, Qt::black);
         {
             QPainter p(&image);
-            w.ListBox1->itemDelegate()->paint(&p, option, w.ListBox1->model()->index(0, 0));
+            child<QListWidget>(w, "ListBox1")->itemDelegate()->paint(&p, option, child<QListWidget>(w, "ListBox1")->model()->index(0, 0));
         }
         int left = image.width(), right = -1;
         for (int y = 0; y < image.height(); ++y)
@@ -294,36 +296,36 @@ private slots:
         TFormZNum w(d);
         w.ZaehlerDatei = path;
         w.show();
-        QCOMPARE(w.Edit1->text(), QString("4711"));
-        QCOMPARE(w.Edit2->text(), QString("0815"));
+        QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString("4711"));
+        QCOMPARE(child<QLineEdit>(w, "Edit2")->text(), QString("0815"));
         QVERIFY(!w.ZNumChanged);
 
-        typeInto(w.Edit1, " 12 34 ");
+        typeInto(child<QLineEdit>(w, "Edit1"), " 12 34 ");
         QVERIFY(w.ZNumChanged);
-        QTest::mouseClick(w.Button2, Qt::LeftButton); // answered No
+        QTest::mouseClick(child<QPushButton>(w, "Button2"), Qt::LeftButton); // answered No
         QCOMPARE(d.shown.last().text, QString("Daten geändert. Trotzdem schliessen?"));
         QCOMPARE(d.shown.last().caption, QString("Tarvo"));
         QVERIFY(w.isVisible());
-        QCOMPARE(w.Edit1->text(), QString(" 12 34 "));
+        QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString(" 12 34 "));
 
-        QTest::mouseClick(w.Button1, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "Button1"), Qt::LeftButton);
         QCOMPARE(fileBytes(path), QByteArray("12 34\r\n0815\r\n"));
         QCOMPARE(d.messages(), QStringList{"Daten gespeichert."});
         QVERIFY(w.isVisible());
         d.clear();
-        QTest::mouseClick(w.Button2, Qt::LeftButton); // saved: no question
+        QTest::mouseClick(child<QPushButton>(w, "Button2"), Qt::LeftButton); // saved: no question
         QVERIFY(d.shown.isEmpty());
         QVERIFY(!w.isVisible());
 
         w.show();
-        QCOMPARE(w.Edit1->text(), QString("12 34"));
-        typeInto(w.Edit2, "1");
+        QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString("12 34"));
+        typeInto(child<QLineEdit>(w, "Edit2"), "1");
         d.questionAnswers.enqueue(true);
         QTest::keyClick(&w, Qt::Key_Escape); // every close request asks
         QCOMPARE(d.shown.size(), 1);
         QVERIFY(!w.isVisible());
         w.show();
-        QCOMPARE(w.Edit2->text(), QString("0815")); // unsaved change gone
+        QCOMPARE(child<QLineEdit>(w, "Edit2")->text(), QString("0815")); // unsaved change gone
     }
 
     void withoutFileTheEditsStayAndSavingCanFail()
@@ -332,22 +334,23 @@ private slots:
         FakeDialogs d;
         TFormZNum w(d);
         w.ZaehlerDatei = dir.filePath("znum.dat");
-        w.Edit1->setText("typed");
+        child<QLineEdit>(w, "Edit1")->setText("typed");
         w.show();
-        QCOMPARE(w.Edit1->text(), QString("typed"));
+        QCOMPARE(child<QLineEdit>(w, "Edit1")->text(), QString("typed"));
         QVERIFY(!w.ZNumChanged);
-        w.Edit1->clear();
-        w.Edit2->clear();
-        QTest::mouseClick(w.Button1, Qt::LeftButton);
+        child<QLineEdit>(w, "Edit1")->clear();
+        child<QLineEdit>(w, "Edit2")->clear();
+        QTest::mouseClick(child<QPushButton>(w, "Button1"), Qt::LeftButton);
         QCOMPARE(fileBytes(w.ZaehlerDatei), QByteArray("\r\n\r\n"));
 
-        reportDialogs->clear();
         w.ZaehlerDatei.clear(); // no data folder
-        w.Edit1->setText("4711");
+        child<QLineEdit>(w, "Edit1")->setText("4711");
         d.clear();
-        QTest::mouseClick(w.Button1, Qt::LeftButton);
-        QCOMPARE(reportDialogs->messages().size(), 1);
-        QVERIFY(d.messages().isEmpty()); // no "Daten gespeichert."
+        QTest::mouseClick(child<QPushButton>(w, "Button1"), Qt::LeftButton);
+        // The general error report alone; no "Daten gespeichert."
+        QCOMPARE(d.shown.size(), 1);
+        QCOMPARE(d.shown[0].kind, common::MessageKind::Failure);
+        QCOMPARE(d.messages(), QStringList{"Kein Datenverzeichnis für die Zählernummern."});
         QVERIFY(w.ZNumChanged);
     }
 };

@@ -2,6 +2,7 @@
 // keyboard keys through the window's routing, the small windows through
 // their buttons. German locale pinned.
 
+#include "children.h"
 #include "dialogframe.h"
 #include "formabout.h"
 #include "formhelp.h"
@@ -40,6 +41,7 @@
 #include <functional>
 #include <memory>
 
+using testing_support::child;
 using testing_support::FakeDialogs;
 using testing_support::FakePlatform;
 
@@ -622,15 +624,15 @@ void FormRechTest::formulaLineIsReadable()
 void FormRechTest::pendingOperatorShowsSubtotal()
 {
     clickKeys(QStringLiteral("1 2 + ="));
-    QVERIFY(form->FormSaveRech->isVisible());
-    QVERIFY(!form->FormSaveRech->isModal());
-    QCOMPARE(form->FormSaveRech->EditFormel->text(), QStringLiteral("12,00"));
-    QCOMPARE(form->FormSaveRech->Label1->text(), QStringLiteral("Zwischensumme"));
+    QVERIFY(form->windows().FormSaveRech->isVisible());
+    QVERIFY(!form->windows().FormSaveRech->isModal());
+    QCOMPARE(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->text(), QStringLiteral("12,00"));
+    QCOMPARE(child<QLabel>(*form->windows().FormSaveRech, "Label1")->text(), QStringLiteral("Zwischensumme"));
     QCOMPARE(edit()->text(), QString());
     QCOMPARE(form->calculator().formulaText(), QString());
     // later subtotals go into the open window
     clickKeys(QStringLiteral("3 * ="));
-    QCOMPARE(form->FormSaveRech->EditFormel->text(), QStringLiteral("3,00"));
+    QCOMPARE(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->text(), QStringLiteral("3,00"));
 }
 
 void FormRechTest::enterRunsEqualsOnce_data()
@@ -690,7 +692,7 @@ void FormRechTest::functionKeysDoNothingInEditMode()
         QTest::keyClick(edit(), k);
     QCOMPARE(edit()->text(), QStringLiteral("12"));
     QVERIFY(dialogs->shown.isEmpty());
-    QVERIFY(!form->FormSumme->isVisible());
+    QVERIFY(!form->windows().FormSumme->isVisible());
 }
 
 // x to the power n in edit mode routes the keyboard again while the line
@@ -789,12 +791,12 @@ void FormRechTest::vatWindowShowsTheThreeAmounts()
     clickKeys(parts.join(QLatin1Char(' ')));
 
     QStringList seen;
-    whenShown(form->FormSumme, [&] {
-        seen << form->FormSumme->EditNetto->text() << form->FormSumme->LabelTax->text()
-             << form->FormSumme->EditTax->text() << form->FormSumme->EditBrutto->text()
-             << form->FormSumme->findChild<QPushButton*>(QStringLiteral("Button1"))->text()
+    whenShown(form->windows().FormSumme, [&] {
+        seen << child<QLineEdit>(*form->windows().FormSumme, "EditNetto")->text() << child<QLabel>(*form->windows().FormSumme, "LabelTax")->text()
+             << child<QLineEdit>(*form->windows().FormSumme, "EditTax")->text() << child<QLineEdit>(*form->windows().FormSumme, "EditBrutto")->text()
+             << form->windows().FormSumme->findChild<QPushButton*>(QStringLiteral("Button1"))->text()
              << form->findChild<QLabel*>(QStringLiteral("LabelFormel"))->text();
-        QTest::mouseClick(form->FormSumme->findChild<QPushButton*>(QStringLiteral("Button1")),
+        QTest::mouseClick(form->windows().FormSumme->findChild<QPushButton*>(QStringLiteral("Button1")),
                           Qt::LeftButton);
     });
     QTest::mouseClick(button(vatKey), Qt::LeftButton);
@@ -812,7 +814,7 @@ void FormRechTest::vatWindowShowsTheThreeAmounts()
     QCOMPARE(form->findChild<QLabel*>(QStringLiteral("LabelFormel"))->text(), QString());
     QCOMPARE(edit()->text(), shown);
     QVERIFY(form->findChild<QCheckBox*>(QStringLiteral("CheckBoxRunden"))->isChecked());
-    QVERIFY(form->FormSumme->EditNetto->text().isEmpty());
+    QVERIFY(child<QLineEdit>(*form->windows().FormSumme, "EditNetto")->text().isEmpty());
     QCOMPARE(form->calculator().formulaText(), QString());
 }
 
@@ -820,19 +822,19 @@ void FormRechTest::vatWindowShowsTheThreeAmounts()
 // `choice` (empty: keep) and its button `chooserButton`.
 void FormRechTest::copyFromVatWindow(const QString& choice, const QString& chooserButton)
 {
-    whenShown(form->FormSumme, [&] {
-        whenShown(form->FormSelect, [&] {
+    whenShown(form->windows().FormSumme, [&] {
+        whenShown(form->windows().FormSelect, [&] {
             if (!choice.isEmpty())
-                form->FormSelect->findChild<QRadioButton*>(QStringLiteral("RadioGroup1_") + choice)
+                form->windows().FormSelect->findChild<QRadioButton*>(QStringLiteral("RadioGroup1_") + choice)
                     ->setChecked(true);
-            QTest::mouseClick(form->FormSelect->findChild<QPushButton*>(chooserButton),
+            QTest::mouseClick(form->windows().FormSelect->findChild<QPushButton*>(chooserButton),
                               Qt::LeftButton);
         });
-        QTest::mouseClick(form->FormSumme->findChild<QPushButton*>(QStringLiteral("Button2")),
+        QTest::mouseClick(form->windows().FormSumme->findChild<QPushButton*>(QStringLiteral("Button2")),
                           Qt::LeftButton);
     });
     QTest::mouseClick(button(QStringLiteral("BitBtnUst")), Qt::LeftButton);
-    QVERIFY(!form->FormSumme->isVisible());
+    QVERIFY(!form->windows().FormSumme->isVisible());
 }
 
 void FormRechTest::vatCopyFillsClipboardAndMemory()
@@ -857,8 +859,8 @@ void FormRechTest::vatWindowMovesDownOnActivation()
     clickKeys(QStringLiteral("1 0 0"));
     QList<int> offsets;
     for (int run = 0; run < 2; ++run) {
-        whenShown(form->FormSumme, [&] {
-            TFormSumme* vat = form->FormSumme;
+        whenShown(form->windows().FormSumme, [&] {
+            TFormSumme* vat = form->windows().FormSumme;
             QVERIFY(QTest::qWaitForWindowActive(vat));
             QRect centred = vat->frameGeometry();
             centred.moveCenter(form->frameGeometry().center());
@@ -877,10 +879,10 @@ void FormRechTest::vatWindowMovesDownOnActivation()
 QStringList FormRechTest::saveThroughWindow(const QString& path)
 {
     QStringList seen;
-    whenShown(form->FormSaveRech, [&] {
-        seen << (form->FormSaveRech->isModal() ? "modal" : "modeless")
-             << form->FormSaveRech->Label1->text() << form->FormSaveRech->EditFormel->text();
-        QTest::mouseClick(form->FormSaveRech->findChild<QPushButton*>(QStringLiteral("Button2")),
+    whenShown(form->windows().FormSaveRech, [&] {
+        seen << (form->windows().FormSaveRech->isModal() ? "modal" : "modeless")
+             << child<QLabel>(*form->windows().FormSaveRech, "Label1")->text() << child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->text();
+        QTest::mouseClick(form->windows().FormSaveRech->findChild<QPushButton*>(QStringLiteral("Button2")),
                           Qt::LeftButton);
     });
     dialogs->textAnswers.enqueue(path);
@@ -929,8 +931,8 @@ void FormRechTest::saveAndLoadFormulaFile()
     QVERIFY(!edit()->isReadOnly());
     QCOMPARE(edit()->text(), QStringLiteral("3+"));
     clickKeys(QStringLiteral("="));
-    QVERIFY(form->FormSaveRech->isVisible());
-    QCOMPARE(form->FormSaveRech->EditFormel->text(), QStringLiteral("3,00"));
+    QVERIFY(form->windows().FormSaveRech->isVisible());
+    QCOMPARE(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->text(), QStringLiteral("3,00"));
 }
 
 // The subtotal window is open beside the calculator; saving must still show
@@ -938,7 +940,7 @@ void FormRechTest::saveAndLoadFormulaFile()
 void FormRechTest::saveWhileSubtotalWindowIsOpen()
 {
     clickKeys(QStringLiteral("1 2 + ="));
-    QVERIFY(form->FormSaveRech->isVisible());
+    QVERIFY(form->windows().FormSaveRech->isVisible());
     clickKeys(QStringLiteral("5"));
     const QString target = temp->filePath(QStringLiteral("fuenf.zrx"));
     QCOMPARE(saveThroughWindow(target), (QStringList{"modal", "Formula", "5"}));
@@ -953,13 +955,13 @@ void FormRechTest::saveWithNothingToSave()
              QStringList{QStringLiteral("Keine Berechnung vorhanden! Aktivieren Sie den "
                                         "Bearbeitungsmodus und geben Sie eine Berechnung ein")});
     QCOMPARE(dialogs->shown.first().kind, common::MessageKind::Information);
-    QVERIFY(!form->FormSaveRech->isVisible());
+    QVERIFY(!form->windows().FormSaveRech->isVisible());
 
     // "Schliessen" in the save window: no file dialog, nothing saved.
     dialogs->clear();
     clickKeys(QStringLiteral("7"));
-    whenShown(form->FormSaveRech, [&] {
-        QTest::mouseClick(form->FormSaveRech->findChild<QPushButton*>(QStringLiteral("Button1")),
+    whenShown(form->windows().FormSaveRech, [&] {
+        QTest::mouseClick(form->windows().FormSaveRech->findChild<QPushButton*>(QStringLiteral("Button1")),
                           Qt::LeftButton);
     });
     action(QStringLiteral("Speichern"))->trigger();
@@ -1035,9 +1037,9 @@ void FormRechTest::languageSwitches()
     QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("Invalid input")});
 
     QString helpText;
-    whenShown(form->FormHelp, [&] {
-        helpText = form->FormHelp->findChild<QLabel*>(QStringLiteral("Label2"))->text();
-        form->FormHelp->accept();
+    whenShown(form->windows().FormHelp, [&] {
+        helpText = form->windows().FormHelp->findChild<QLabel*>(QStringLiteral("Label2"))->text();
+        form->windows().FormHelp->accept();
     });
     QTest::mouseClick(button(QStringLiteral("SpeedButtonHelp")), Qt::LeftButton);
     QVERIFY(helpText.endsWith(
@@ -1046,9 +1048,9 @@ void FormRechTest::languageSwitches()
 
     action(QStringLiteral("Deutsch"))->trigger();
     QCOMPARE(button(QStringLiteral("BitBtn13"))->toolTip(), QStringLiteral("Prozent [F8]"));
-    whenShown(form->FormHelp, [&] {
-        helpText = form->FormHelp->findChild<QLabel*>(QStringLiteral("Label2"))->text();
-        form->FormHelp->accept();
+    whenShown(form->windows().FormHelp, [&] {
+        helpText = form->windows().FormHelp->findChild<QLabel*>(QStringLiteral("Label2"))->text();
+        form->windows().FormHelp->accept();
     });
     QTest::mouseClick(button(QStringLiteral("SpeedButtonHelp")), Qt::LeftButton);
     QVERIFY(helpText.startsWith(QStringLiteral("Die Bedienung entspricht")));
@@ -1080,10 +1082,10 @@ void FormRechTest::aboutLinkOpensConfiguredAddress()
     QFETCH(QString, address);
     action(language)->trigger();
     QString link;
-    whenShown(form->FormAbout, [&] {
-        link = form->FormAbout->LabelUrl->text();
-        QTest::mouseClick(form->FormAbout->LabelUrl, Qt::LeftButton);
-        form->FormAbout->accept();
+    whenShown(form->windows().FormAbout, [&] {
+        link = child<QLabel>(*form->windows().FormAbout, "LabelUrl")->text();
+        QTest::mouseClick(child<QLabel>(*form->windows().FormAbout, "LabelUrl"), Qt::LeftButton);
+        form->windows().FormAbout->accept();
     });
     action(QStringLiteral("Info2"))->trigger();
     QCOMPARE(link, QUrl(address).host());
@@ -1095,8 +1097,8 @@ void FormRechTest::aboutLinkOpensConfiguredAddress()
 void FormRechTest::auxiliaryWindowsHaveNoSystemButtons()
 {
     const QColor border = form->palette().color(QPalette::Highlight);
-    const QList<QDialog*> windows{form->FormSumme, form->FormSelect, form->FormSaveRech,
-                                  form->FormHelp, form->FormAbout};
+    const QList<QDialog*> windows{form->windows().FormSumme, form->windows().FormSelect, form->windows().FormSaveRech,
+                                  form->windows().FormHelp, form->windows().FormAbout};
     for (QDialog* window : windows) {
         const Qt::WindowFlags flags = window->windowFlags();
         QVERIFY2(flags & Qt::FramelessWindowHint, qPrintable(window->objectName()));
@@ -1117,7 +1119,7 @@ void FormRechTest::auxiliaryWindowsHaveNoSystemButtons()
                                                            .arg(edge.y())));
         QVERIFY(picture.pixelColor(w / 2, 4) != border);
 
-        if (window == form->FormAbout) {
+        if (window == form->windows().FormAbout) {
             // Rounded: the corners are cut away.
             const QRegion shape = window->mask();
             QVERIFY(!shape.isEmpty());
@@ -1213,11 +1215,12 @@ void FormRechTest::screenReaderNamesFollowTheTexts()
     check(true);
 
     QString taxName, netDescription, grossDescription;
-    whenShown(form->FormSumme, [&] {
-        taxName = form->FormSumme->EditTax->accessibleName();
-        netDescription = form->FormSumme->EditNetto->accessibleDescription();
-        grossDescription = form->FormSumme->EditBrutto->accessibleDescription();
-        form->FormSumme->reject();
+    whenShown(form->windows().FormSumme, [&] {
+        auto* summe = form->windows().FormSumme;
+        taxName = child<QLineEdit>(*summe, "EditTax")->accessibleName();
+        netDescription = child<QLineEdit>(*summe, "EditNetto")->accessibleDescription();
+        grossDescription = child<QLineEdit>(*summe, "EditBrutto")->accessibleDescription();
+        summe->reject();
     });
     clickKeys(QStringLiteral("1 0 0"));
     QTest::mouseClick(button(QStringLiteral("BitBtnUst")), Qt::LeftButton);
@@ -1226,7 +1229,7 @@ void FormRechTest::screenReaderNamesFollowTheTexts()
     QCOMPARE(grossDescription, common::resultFieldDescription(true));
 
     clickKeys(QStringLiteral("CE 1 2 + ="));
-    QCOMPARE(form->FormSaveRech->EditFormel->accessibleName(), QStringLiteral("Subtotal"));
+    QCOMPARE(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->accessibleName(), QStringLiteral("Subtotal"));
 }
 
 // The file dialogs and message buttons come from Qt; they speak the
@@ -1257,29 +1260,29 @@ void FormRechTest::screenshots()
     QVERIFY(form->grab().save(dir + QStringLiteral("/zifrel.png")));
 
     clickKeys(QStringLiteral("CE 1 0 0"));
-    whenShown(form->FormSumme, [&] {
-        QVERIFY(form->FormSumme->grab().save(dir + QStringLiteral("/zifrel-vat.png")));
-        form->FormSumme->reject();
+    whenShown(form->windows().FormSumme, [&] {
+        QVERIFY(form->windows().FormSumme->grab().save(dir + QStringLiteral("/zifrel-vat.png")));
+        form->windows().FormSumme->reject();
     });
     QTest::mouseClick(button(QStringLiteral("BitBtnUst")), Qt::LeftButton);
 
     clickKeys(QStringLiteral("Edit"));
     QTest::keyClicks(edit(), QStringLiteral("3*(4+5)"));
-    whenShown(form->FormSaveRech, [&] {
-        QVERIFY(form->FormSaveRech->grab().save(dir + QStringLiteral("/zifrel-save.png")));
-        form->FormSaveRech->reject();
+    whenShown(form->windows().FormSaveRech, [&] {
+        QVERIFY(form->windows().FormSaveRech->grab().save(dir + QStringLiteral("/zifrel-save.png")));
+        form->windows().FormSaveRech->reject();
     });
     action(QStringLiteral("Speichern"))->trigger();
 
     if (qEnvironmentVariableIsSet("ZIFREL_SCREENSHOTS_ALL")) {
-        whenShown(form->FormAbout, [&] {
-            QVERIFY(form->FormAbout->grab().save(dir + QStringLiteral("/about.png")));
-            form->FormAbout->reject();
+        whenShown(form->windows().FormAbout, [&] {
+            QVERIFY(form->windows().FormAbout->grab().save(dir + QStringLiteral("/about.png")));
+            form->windows().FormAbout->reject();
         });
         action(QStringLiteral("Info2"))->trigger();
-        whenShown(form->FormHelp, [&] {
-            QVERIFY(form->FormHelp->grab().save(dir + QStringLiteral("/help.png")));
-            form->FormHelp->reject();
+        whenShown(form->windows().FormHelp, [&] {
+            QVERIFY(form->windows().FormHelp->grab().save(dir + QStringLiteral("/help.png")));
+            form->windows().FormHelp->reject();
         });
         action(QStringLiteral("Hilfe2"))->trigger();
     }

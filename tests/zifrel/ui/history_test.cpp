@@ -126,7 +126,7 @@ void HistoryTest::clickKeys(const QString& sequence)
         auto* key = form->findChild<QAbstractButton*>(keyName(step));
         QVERIFY2(key, qPrintable(step));
         if (step.startsWith(QLatin1String("Ust")))
-            QTimer::singleShot(0, form->FormSumme, [this] { form->FormSumme->reject(); });
+            QTimer::singleShot(0, form->windows().FormSumme, [this] { form->windows().FormSumme->reject(); });
         QTest::mouseClick(key, Qt::LeftButton);
     }
 }
