@@ -453,6 +453,33 @@ PeriodReadings readingsInPeriod(const Meter& meter, const QDate& from, const QDa
     return out;
 }
 
+namespace
+{
+
+// A window that knows one meter cannot take an exchange or roll-over; the
+// first reading's own event lies before the period. Empty when none.
+QString eventRefusal(const QList<Reading>& in, const QString& window)
+{
+    for (qsizetype i = 1; i < in.size(); ++i) {
+        if (in.at(i).event != ReadingEvent::None)
+            return QStringLiteral("Am %1 wurde der Zähler %2. %3 rechnet mit einem Zähler; es "
+                                  "wurde nichts übernommen.")
+                .arg(dateText(in.at(i).date),
+                    in.at(i).event == ReadingEvent::Exchange ? QStringLiteral("gewechselt")
+                                                             : QStringLiteral("übergelaufen"),
+                    window);
+    }
+    return {};
+}
+
+QString tooFewRefusal(const QDate& from, const QDate& to)
+{
+    return QStringLiteral("Im Zeitraum vom %1 bis %2 liegen weniger als zwei Stände.")
+        .arg(dateText(from), dateText(to));
+}
+
+} // namespace
+
 MainWindowHandOver handOverToMainWindow(
     const Meter& meter, const QDate& from, const QDate& to, const QLocale& locale)
 {
@@ -464,24 +491,39 @@ MainWindowHandOver handOverToMainWindow(
     }
     const QList<Reading> in = readingsInPeriod(meter, from, to).readings;
     if (in.size() < 2) {
-        out.refusal = QStringLiteral("Im Zeitraum vom %1 bis %2 liegen weniger als zwei Stände.")
-                          .arg(dateText(from), dateText(to));
+        out.refusal = tooFewRefusal(from, to);
         return out;
     }
-    // The first reading's own event lies before the period.
-    for (qsizetype i = 1; i < in.size(); ++i) {
-        if (in.at(i).event != ReadingEvent::None) {
-            out.refusal = QStringLiteral("Am %1 wurde der Zähler %2. Das Hauptfenster rechnet mit "
-                                         "einem Zähler; es wurde nichts übernommen.")
-                              .arg(dateText(in.at(i).date),
-                                  in.at(i).event == ReadingEvent::Exchange
-                                      ? QStringLiteral("gewechselt")
-                                      : QStringLiteral("übergelaufen"));
-            return out;
-        }
-    }
+    out.refusal = eventRefusal(in, QStringLiteral("Das Hauptfenster"));
+    if (!out.refusal.isEmpty())
+        return out;
     out.oldReading = number(in.first().value, locale);
     out.newReading = number(in.last().value, locale);
+    return out;
+}
+
+BillCheckHandOver handOverToBillCheck(
+    const Meter& meter, const QDate& from, const QDate& to, const QLocale& locale)
+{
+    BillCheckHandOver out;
+    out.gas = meter.kind == MeterKind::Gas;
+    if (meter.kind == MeterKind::Other) {
+        out.refusal = QStringLiteral("Die Abrechnungsprüfung rechnet nur mit Gas und Strom.");
+        return out;
+    }
+    const QList<Reading> in = readingsInPeriod(meter, from, to).readings;
+    if (in.size() < 2) {
+        out.refusal = tooFewRefusal(from, to);
+        return out;
+    }
+    out.refusal = eventRefusal(in, QStringLiteral("Die Abrechnungsprüfung"));
+    if (!out.refusal.isEmpty())
+        return out;
+    // The check's period runs from the first to the last reading it gets.
+    out.from = in.first().date;
+    out.to = in.last().date;
+    for (const Reading& r : in)
+        out.readings.append({ r.date, number(r.value, locale) });
     return out;
 }
 

@@ -542,6 +542,28 @@ void TFormPruefung::setStartValues(const StartValues& s)
     modified_ = false;
 }
 
+bool TFormPruefung::takeReadings(const bool gas, const QDate& from, const QDate& to,
+    const QList<std::pair<QDate, QString>>& readings)
+{
+    if (!confirmClose())
+        return false;
+    bc::Check c = check();
+    c.energy = gas ? bc::Energy::Gas : bc::Energy::Strom;
+    // The first tariff row follows the period, as it does when "von" is typed.
+    if (!c.tariffs.isEmpty() && (!c.tariffs[0].from.isValid() || c.tariffs[0].from == c.from))
+        c.tariffs[0].from = from;
+    c.from = from;
+    c.to = to;
+    c.readings.clear();
+    for (const auto& [date, value] : readings)
+        c.readings << bc::Reading { date, value };
+    const QString path = filePath_;
+    setCheck(c);
+    filePath_ = path;
+    modified_ = true;
+    return true;
+}
+
 std::optional<bc::Result> TFormPruefung::recalculate(bool report)
 {
     auto r = bc::calculate(check(), QLocale());
@@ -848,7 +870,7 @@ PruefungEntry::PruefungEntry(TFormKiru& form)
     form.installEventFilter(this);
 }
 
-void PruefungEntry::open()
+TFormPruefung* PruefungEntry::ensureWindow()
 {
     if (!window_) {
         window_ = new TFormPruefung(form_.dialogs(), form_.DatenPfad, &form_);
@@ -865,6 +887,12 @@ void PruefungEntry::open()
         s.paid = (gas ? form_.EditAbschlag : form_.EditStromAbschlag)->text();
         window_->setStartValues(s);
     }
+    return window_;
+}
+
+void PruefungEntry::open()
+{
+    ensureWindow();
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -49,6 +49,11 @@ public:
     TFormPruefung(common::Dialogs& dialogs, const QString& dataFolder, QWidget* parent = nullptr);
 
     void setStartValues(const StartValues& values);
+    // Readings from the reading log: energy, period and readings replace the
+    // ones on screen, tariffs and the rest stay. A changed check is first
+    // offered for saving; false when the user cancelled.
+    bool takeReadings(bool gas, const QDate& from, const QDate& to,
+        const QList<std::pair<QDate, QString>>& readings);
     // The inputs as typed (numbers in the user's locale), with the bill's figures.
     tarvo::billcheck::Check check() const;
     void setCheck(const tarvo::billcheck::Check& check);
@@ -139,6 +144,8 @@ class PruefungEntry : public QObject
 public:
     explicit PruefungEntry(TFormKiru& form);
     TFormPruefung* window() const { return window_; }
+    // The window, made with the main window's values on first use.
+    TFormPruefung* ensureWindow();
     void open();
 
 protected:
