@@ -192,18 +192,41 @@ Reading readingFromLine(QByteArrayView line, qsizetype n)
     return r;
 }
 
-// Kept in date order, one per date, whatever the file says.
-void addInOrder(Meter& m, Reading&& r)
+// Readings per meter line, counted ahead so that each meter's list is
+// allocated once: growing lists of a long log cost more than the parsing.
+QList<qsizetype> readingCounts(QByteArrayView rest)
 {
-    if (m.readings.isEmpty() || m.readings.last().date < r.date) {
-        m.readings.append(std::move(r));
-        return;
+    QList<qsizetype> counts;
+    while (!rest.isEmpty()) {
+        if (rest.startsWith("Z;"))
+            counts.append(0);
+        else if (rest.startsWith("S;") && !counts.isEmpty())
+            ++counts.last();
+        const qsizetype end = rest.indexOf('\n');
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
     }
-    const qsizetype same = m.indexOf(r.date);
-    if (same >= 0)
-        m.readings[same] = r;
-    else
-        m.readings.insert(m.insertPosition(r.date), r);
+    return counts;
+}
+
+// Date order, one per date, whatever the file says: the later line of a
+// date wins. One sort for the whole list, never an insert per reading.
+void putInOrder(Meter& m)
+{
+    auto& r = m.readings;
+    const auto byDate = [](const Reading& a, const Reading& b) { return a.date < b.date; };
+    if (std::is_sorted(r.cbegin(), r.cend(),
+            [](const Reading& a, const Reading& b) { return a.date <= b.date; }))
+        return;
+    std::stable_sort(r.begin(), r.end(), byDate);
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        if (i + 1 < r.size() && r[i + 1].date == r[i].date)
+            continue;
+        if (kept != i)
+            r[kept] = std::move(r[i]);
+        ++kept;
+    }
+    r.resize(kept);
 }
 
 QString fileNumber(double v)
@@ -392,6 +415,7 @@ ReadingLog logFromBytes(const QByteArray& bytes)
     QByteArrayView rest(bytes);
     if (rest.startsWith("\xEF\xBB\xBF"))
         rest = rest.sliced(3);
+    const QList<qsizetype> counts = readingCounts(rest);
     ReadingLog log;
     for (qsizetype n = 0; !rest.isEmpty(); ++n) {
         qsizetype end = rest.indexOf('\n');
@@ -405,15 +429,18 @@ ReadingLog logFromBytes(const QByteArray& bytes)
         } else if (line.startsWith("S;")) {
             if (log.meters.isEmpty())
                 throw badLine(n, "Stand ohne Zähler");
-            addInOrder(log.meters.last(), readingFromLine(line, n));
+            log.meters.last().readings.append(readingFromLine(line, n));
         } else if (line.startsWith("Z;")) {
             log.meters.append(meterFromLine(line, n));
+            log.meters.last().readings.reserve(counts.value(log.meters.size() - 1));
         } else if (!line.isEmpty()) {
             throw badLine(n, "unbekannte Zeile");
         }
     }
     if (bytes.isEmpty())
         throw badLine(0, "keine Datei mit Zählerständen");
+    for (Meter& m : log.meters)
+        putInOrder(m);
     return log;
 }
 
