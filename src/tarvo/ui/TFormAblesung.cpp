@@ -667,7 +667,8 @@ void TFormAblesung::ButtonUebernehmenPruefungClick()
         QStringLiteral("PruefungEntry"), Qt::FindDirectChildrenOnly);
     if (!entry)
         return;
-    TFormPruefung* check = entry->ensureWindow();
+    // Made now, it takes the tariff of the meter's energy, not of the visible panel.
+    TFormPruefung* check = entry->ensureWindow(h.gas);
     if (!check->takeReadings(h.gas, h.from, h.to, h.readings))
         return;
     entry->open();

@@ -870,11 +870,11 @@ PruefungEntry::PruefungEntry(TFormKiru& form)
     form.installEventFilter(this);
 }
 
-TFormPruefung* PruefungEntry::ensureWindow()
+TFormPruefung* PruefungEntry::ensureWindow(const std::optional<bool> forGas)
 {
     if (!window_) {
         window_ = new TFormPruefung(form_.dialogs(), form_.DatenPfad, &form_);
-        const bool gas = form_.gasVisible();
+        const bool gas = forGas.value_or(form_.gasVisible());
         TFormPruefung::StartValues s;
         s.gas = gas;
         s.readingOld = (gas ? form_.Edit1 : form_.EditStrom1)->text();

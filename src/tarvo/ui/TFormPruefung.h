@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QSet>
 #include <QWidget>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -144,8 +145,9 @@ class PruefungEntry : public QObject
 public:
     explicit PruefungEntry(TFormKiru& form);
     TFormPruefung* window() const { return window_; }
-    // The window, made with the main window's values on first use.
-    TFormPruefung* ensureWindow();
+    // The window, made on first use with the values of the main window's
+    // panel for `gas` (default: the visible one).
+    TFormPruefung* ensureWindow(std::optional<bool> gas = std::nullopt);
     void open();
 
 protected:

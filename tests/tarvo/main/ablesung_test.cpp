@@ -141,8 +141,9 @@ TEST_F(AblesungWindow, AddReadingsConfirmAnExchangeAndHandThemToTheMainWindow)
 
 TEST_F(AblesungWindow, HandsTheYearsReadingsToTheBillCheck)
 {
-    // The bill check takes its tariff from the main window when first made.
-    form->setEnergyItem(1);
+    // The bill check takes its tariff from the main window when first made:
+    // from the electricity panel though the gas panel is in sight.
+    ASSERT_TRUE(form->gasVisible());
     form->EditStromCent->setText(QStringLiteral("30"));
     form->EditStromBasisN->setText(QStringLiteral("120"));
     form->EditStromUst1->setText(QStringLiteral("19"));
@@ -183,6 +184,9 @@ TEST_F(AblesungWindow, HandsTheYearsReadingsToTheBillCheck)
         (QStringList { start.toString(Qt::ISODate) + QStringLiteral("=1000"),
             start.addDays(10).toString(Qt::ISODate) + QStringLiteral("=1100,5"),
             start.addDays(20).toString(Qt::ISODate) + QStringLiteral("=1180") }));
+    ASSERT_GE(check->TableTarife->rowCount(), 1);
+    EXPECT_EQ(check->TableTarife->item(0, 1)->text(), QStringLiteral("30"));
+    EXPECT_EQ(check->TableTarife->item(0, 0)->data(Qt::EditRole).toDate(), start);
     EXPECT_EQ(check->LabelFehler->text(), QString());
     EXPECT_GT(check->TableErgebnis->rowCount(), 0);
     EXPECT_FALSE(check->LabelSaldo->text().isEmpty());
