@@ -14,6 +14,7 @@
 #include "fakes.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -93,6 +94,9 @@ private slots:
         QTest::newRow("meter numbers") << "Zhlernummern1Click";
         QTest::newRow("cost distribution") << "Button3Click";
         QTest::newRow("interim sums") << "ButtonMemClick";
+        // Menu entries that are actions of their own, not handlers of the window.
+        QTest::newRow("bill check") << "AbrechnungPruefen1";
+        QTest::newRow("reading log") << "Zaehlerstaende1";
     }
 
     void everyWindowOpensAndCloses()
@@ -100,7 +104,10 @@ private slots:
         QFETCH(QString, command);
         QVERIFY(form);
         const QStringList seen = smoke::openAndClose([&] {
-            QVERIFY(QMetaObject::invokeMethod(form.get(), command.toLatin1().constData()));
+            if (auto* action = form->findChild<QAction*>(command))
+                action->trigger();
+            else
+                QVERIFY(QMetaObject::invokeMethod(form.get(), command.toLatin1().constData()));
         });
         qInfo("%s opened: %s", qPrintable(command), qPrintable(seen.join(", ")));
         QVERIFY2(!seen.isEmpty(), qPrintable(command + " opened no window"));

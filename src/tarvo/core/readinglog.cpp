@@ -192,18 +192,41 @@ Reading readingFromLine(QByteArrayView line, qsizetype n)
     return r;
 }
 
-// Kept in date order, one per date, whatever the file says.
-void addInOrder(Meter& m, Reading&& r)
+// Readings per meter line, counted ahead so that each meter's list is
+// allocated once: growing lists of a long log cost more than the parsing.
+QList<qsizetype> readingCounts(QByteArrayView rest)
 {
-    if (m.readings.isEmpty() || m.readings.last().date < r.date) {
-        m.readings.append(std::move(r));
-        return;
+    QList<qsizetype> counts;
+    while (!rest.isEmpty()) {
+        if (rest.startsWith("Z;"))
+            counts.append(0);
+        else if (rest.startsWith("S;") && !counts.isEmpty())
+            ++counts.last();
+        const qsizetype end = rest.indexOf('\n');
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
     }
-    const qsizetype same = m.indexOf(r.date);
-    if (same >= 0)
-        m.readings[same] = r;
-    else
-        m.readings.insert(m.insertPosition(r.date), r);
+    return counts;
+}
+
+// Date order, one per date, whatever the file says: the later line of a
+// date wins. One sort for the whole list, never an insert per reading.
+void putInOrder(Meter& m)
+{
+    auto& r = m.readings;
+    const auto byDate = [](const Reading& a, const Reading& b) { return a.date < b.date; };
+    if (std::is_sorted(r.cbegin(), r.cend(),
+            [](const Reading& a, const Reading& b) { return a.date <= b.date; }))
+        return;
+    std::stable_sort(r.begin(), r.end(), byDate);
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        if (i + 1 < r.size() && r[i + 1].date == r[i].date)
+            continue;
+        if (kept != i)
+            r[kept] = std::move(r[i]);
+        ++kept;
+    }
+    r.resize(kept);
 }
 
 QString fileNumber(double v)
@@ -392,6 +415,7 @@ ReadingLog logFromBytes(const QByteArray& bytes)
     QByteArrayView rest(bytes);
     if (rest.startsWith("\xEF\xBB\xBF"))
         rest = rest.sliced(3);
+    const QList<qsizetype> counts = readingCounts(rest);
     ReadingLog log;
     for (qsizetype n = 0; !rest.isEmpty(); ++n) {
         qsizetype end = rest.indexOf('\n');
@@ -405,15 +429,18 @@ ReadingLog logFromBytes(const QByteArray& bytes)
         } else if (line.startsWith("S;")) {
             if (log.meters.isEmpty())
                 throw badLine(n, "Stand ohne Zähler");
-            addInOrder(log.meters.last(), readingFromLine(line, n));
+            log.meters.last().readings.append(readingFromLine(line, n));
         } else if (line.startsWith("Z;")) {
             log.meters.append(meterFromLine(line, n));
+            log.meters.last().readings.reserve(counts.value(log.meters.size() - 1));
         } else if (!line.isEmpty()) {
             throw badLine(n, "unbekannte Zeile");
         }
     }
     if (bytes.isEmpty())
         throw badLine(0, "keine Datei mit Zählerständen");
+    for (Meter& m : log.meters)
+        putInOrder(m);
     return log;
 }
 
@@ -453,6 +480,33 @@ PeriodReadings readingsInPeriod(const Meter& meter, const QDate& from, const QDa
     return out;
 }
 
+namespace
+{
+
+// A window that knows one meter cannot take an exchange or roll-over; the
+// first reading's own event lies before the period. Empty when none.
+QString eventRefusal(const QList<Reading>& in, const QString& window)
+{
+    for (qsizetype i = 1; i < in.size(); ++i) {
+        if (in.at(i).event != ReadingEvent::None)
+            return QStringLiteral("Am %1 wurde der Zähler %2. %3 rechnet mit einem Zähler; es "
+                                  "wurde nichts übernommen.")
+                .arg(dateText(in.at(i).date),
+                    in.at(i).event == ReadingEvent::Exchange ? QStringLiteral("gewechselt")
+                                                             : QStringLiteral("übergelaufen"),
+                    window);
+    }
+    return {};
+}
+
+QString tooFewRefusal(const QDate& from, const QDate& to)
+{
+    return QStringLiteral("Im Zeitraum vom %1 bis %2 liegen weniger als zwei Stände.")
+        .arg(dateText(from), dateText(to));
+}
+
+} // namespace
+
 MainWindowHandOver handOverToMainWindow(
     const Meter& meter, const QDate& from, const QDate& to, const QLocale& locale)
 {
@@ -464,24 +518,39 @@ MainWindowHandOver handOverToMainWindow(
     }
     const QList<Reading> in = readingsInPeriod(meter, from, to).readings;
     if (in.size() < 2) {
-        out.refusal = QStringLiteral("Im Zeitraum vom %1 bis %2 liegen weniger als zwei Stände.")
-                          .arg(dateText(from), dateText(to));
+        out.refusal = tooFewRefusal(from, to);
         return out;
     }
-    // The first reading's own event lies before the period.
-    for (qsizetype i = 1; i < in.size(); ++i) {
-        if (in.at(i).event != ReadingEvent::None) {
-            out.refusal = QStringLiteral("Am %1 wurde der Zähler %2. Das Hauptfenster rechnet mit "
-                                         "einem Zähler; es wurde nichts übernommen.")
-                              .arg(dateText(in.at(i).date),
-                                  in.at(i).event == ReadingEvent::Exchange
-                                      ? QStringLiteral("gewechselt")
-                                      : QStringLiteral("übergelaufen"));
-            return out;
-        }
-    }
+    out.refusal = eventRefusal(in, QStringLiteral("Das Hauptfenster"));
+    if (!out.refusal.isEmpty())
+        return out;
     out.oldReading = number(in.first().value, locale);
     out.newReading = number(in.last().value, locale);
+    return out;
+}
+
+BillCheckHandOver handOverToBillCheck(
+    const Meter& meter, const QDate& from, const QDate& to, const QLocale& locale)
+{
+    BillCheckHandOver out;
+    out.gas = meter.kind == MeterKind::Gas;
+    if (meter.kind == MeterKind::Other) {
+        out.refusal = QStringLiteral("Die Abrechnungsprüfung rechnet nur mit Gas und Strom.");
+        return out;
+    }
+    const QList<Reading> in = readingsInPeriod(meter, from, to).readings;
+    if (in.size() < 2) {
+        out.refusal = tooFewRefusal(from, to);
+        return out;
+    }
+    out.refusal = eventRefusal(in, QStringLiteral("Die Abrechnungsprüfung"));
+    if (!out.refusal.isEmpty())
+        return out;
+    // The check's period runs from the first to the last reading it gets.
+    out.from = in.first().date;
+    out.to = in.last().date;
+    for (const Reading& r : in)
+        out.readings.append({ r.date, number(r.value, locale) });
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 // The meter-reading log: per meter, dated readings, checked on entry, with
 // the consumption between them computed through meter exchanges and
@@ -117,13 +118,23 @@ struct MainWindowHandOver {
 MainWindowHandOver handOverToMainWindow(
     const Meter& meter, const QDate& from, const QDate& to, const QLocale& locale);
 
-// The bill check takes the dated readings of the period as they are, events
-// included, and computes through them itself.
+// The readings of `meter` within [from, to], in date order.
 struct PeriodReadings {
     MeterKind kind = MeterKind::Other;
     QString unit;
     QList<Reading> readings;
 };
 PeriodReadings readingsInPeriod(const Meter& meter, const QDate& from, const QDate& to);
+
+// The bill check takes every reading of the period, dated, over one meter as
+// well: an exchange or roll-over between them refuses like the main window.
+struct BillCheckHandOver {
+    bool gas = true;
+    QDate from, to; // the first and the last reading's date
+    QList<std::pair<QDate, QString>> readings; // values in the user's locale
+    QString refusal; // empty: hand over; otherwise the message, nothing handed
+};
+BillCheckHandOver handOverToBillCheck(
+    const Meter& meter, const QDate& from, const QDate& to, const QLocale& locale);
 
 } // namespace tarvo

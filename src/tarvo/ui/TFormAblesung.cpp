@@ -2,6 +2,7 @@
 
 #include "EnergyPanel.h"
 #include "TFormKiru.h"
+#include "TFormPruefung.h"
 #include "calculation.h"
 #include "consumptionchartmodule.h"
 #include "dialogs.h"
@@ -173,7 +174,10 @@ TFormAblesung::TFormAblesung(TFormKiru& form)
     forecast->addWidget(EditJahresbeginn);
     forecast->addWidget(CheckBoxGradtage);
     forecast->addStretch(1);
+    ButtonUebernehmenPruefung = button(
+        "ButtonUebernehmenPruefung", QStringLiteral("in Abrechnungsprüfung übernehmen"), this);
     forecast->addWidget(ButtonUebernehmen);
+    forecast->addWidget(ButtonUebernehmenPruefung);
     grid->addLayout(forecast, 2, 1);
 
     LabelPrognose = new QLabel(this);
@@ -208,6 +212,8 @@ TFormAblesung::TFormAblesung(TFormKiru& form)
     connect(ButtonExport, &QPushButton::clicked, this, &TFormAblesung::ButtonExportClick);
     connect(ButtonDiagramm, &QPushButton::clicked, this, &TFormAblesung::ButtonDiagrammClick);
     connect(ButtonUebernehmen, &QPushButton::clicked, this, &TFormAblesung::ButtonUebernehmenClick);
+    connect(ButtonUebernehmenPruefung, &QPushButton::clicked, this,
+        &TFormAblesung::ButtonUebernehmenPruefungClick);
     connect(ButtonSchliessen, &QPushButton::clicked, this, &QWidget::close);
     connect(EditJahresbeginn, &QLineEdit::editingFinished, this, &TFormAblesung::refreshForecast);
     connect(CheckBoxGradtage, &QCheckBox::toggled, this, &TFormAblesung::refreshForecast);
@@ -637,4 +643,25 @@ void TFormAblesung::ButtonUebernehmenClick()
     form_.setPanelText(h.gas, tarvo::FieldRole::NewReading, h.newReading);
     form_.raise();
     form_.activateWindow();
+}
+
+void TFormAblesung::ButtonUebernehmenPruefungClick()
+{
+    const QDate from = yearStart();
+    const BillCheckHandOver h
+        = handOverToBillCheck(meter(), from, from.addYears(1).addDays(-1), QLocale());
+    if (!h.refusal.isEmpty()) {
+        form_.dialogs().message(MessageKind::Warning, h.refusal);
+        return;
+    }
+    // The window of the menu entry "Abrechnung prüfen…", never a second one.
+    auto* entry = form_.findChild<PruefungEntry*>(
+        QStringLiteral("PruefungEntry"), Qt::FindDirectChildrenOnly);
+    if (!entry)
+        return;
+    // Made now, it takes the tariff of the meter's energy, not of the visible panel.
+    TFormPruefung* check = entry->ensureWindow(h.gas);
+    if (!check->takeReadings(h.gas, h.from, h.to, h.readings))
+        return;
+    entry->open();
 }

@@ -46,7 +46,7 @@ public:
     QLineEdit* EditStand;
     QLineEdit* EditNotiz;
     QPushButton *ButtonEintragen, *ButtonLoeschen, *ButtonZaehlerNeu, *ButtonImport, *ButtonExport,
-        *ButtonDiagramm, *ButtonUebernehmen, *ButtonSchliessen;
+        *ButtonDiagramm, *ButtonUebernehmen, *ButtonUebernehmenPruefung, *ButtonSchliessen;
     QLineEdit* EditJahresbeginn; // "dd.MM.", start of the billing year
     QCheckBox* CheckBoxGradtage;
     QLabel* LabelPrognose;
@@ -59,6 +59,8 @@ public slots:
     void ButtonExportClick();
     void ButtonDiagrammClick();
     void ButtonUebernehmenClick(); // "in Rechnung übernehmen"
+    // The billing year's readings to the bill check.
+    void ButtonUebernehmenPruefungClick();
 
 private:
     void loadOnce();

@@ -542,6 +542,28 @@ void TFormPruefung::setStartValues(const StartValues& s)
     modified_ = false;
 }
 
+bool TFormPruefung::takeReadings(const bool gas, const QDate& from, const QDate& to,
+    const QList<std::pair<QDate, QString>>& readings)
+{
+    if (!confirmClose())
+        return false;
+    bc::Check c = check();
+    c.energy = gas ? bc::Energy::Gas : bc::Energy::Strom;
+    // The first tariff row follows the period, as it does when "von" is typed.
+    if (!c.tariffs.isEmpty() && (!c.tariffs[0].from.isValid() || c.tariffs[0].from == c.from))
+        c.tariffs[0].from = from;
+    c.from = from;
+    c.to = to;
+    c.readings.clear();
+    for (const auto& [date, value] : readings)
+        c.readings << bc::Reading { date, value };
+    const QString path = filePath_;
+    setCheck(c);
+    filePath_ = path;
+    modified_ = true;
+    return true;
+}
+
 std::optional<bc::Result> TFormPruefung::recalculate(bool report)
 {
     auto r = bc::calculate(check(), QLocale());
@@ -833,12 +855,12 @@ PruefungEntry::PruefungEntry(TFormKiru& form)
     form.installEventFilter(this);
 }
 
-void PruefungEntry::open()
+TFormPruefung* PruefungEntry::ensureWindow(const std::optional<bool> forGas)
 {
     if (!window_) {
         window_ = new TFormPruefung(form_.dialogs(), form_.DatenPfad, &form_);
         using tarvo::FieldRole;
-        const bool gas = form_.gasVisible();
+        const bool gas = forGas.value_or(form_.gasVisible());
         auto text = [&](FieldRole role) { return form_.panelText(gas, role); };
         TFormPruefung::StartValues s;
         s.gas = gas;
@@ -852,6 +874,12 @@ void PruefungEntry::open()
         s.paid = text(FieldRole::Paid);
         window_->setStartValues(s);
     }
+    return window_;
+}
+
+void PruefungEntry::open()
+{
+    ensureWindow();
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QSet>
 #include <QWidget>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -49,6 +50,11 @@ public:
     TFormPruefung(common::Dialogs& dialogs, const QString& dataFolder, QWidget* parent = nullptr);
 
     void setStartValues(const StartValues& values);
+    // Readings from the reading log: energy, period and readings replace the
+    // ones on screen, tariffs and the rest stay. A changed check is first
+    // offered for saving; false when the user cancelled.
+    bool takeReadings(bool gas, const QDate& from, const QDate& to,
+        const QList<std::pair<QDate, QString>>& readings);
     // The inputs as typed (numbers in the user's locale), with the bill's figures.
     tarvo::billcheck::Check check() const;
     void setCheck(const tarvo::billcheck::Check& check);
@@ -139,6 +145,9 @@ class PruefungEntry : public QObject
 public:
     explicit PruefungEntry(TFormKiru& form);
     TFormPruefung* window() const { return window_; }
+    // The window, made on first use with the values of the main window's
+    // panel for `gas` (default: the visible one).
+    TFormPruefung* ensureWindow(std::optional<bool> gas = std::nullopt);
     void open();
     // Asks about a changed check before tarvo ends; false: the user stays.
     bool confirmClose();

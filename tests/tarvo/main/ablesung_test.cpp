@@ -1,10 +1,12 @@
 #include "EnergyPanel.h"
 #include "TFormAblesung.h"
 #include "TFormKiru.h"
+#include "TFormPruefung.h"
 #include "children.h"
 #include "fakes.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -137,6 +140,94 @@ TEST_F(AblesungWindow, AddReadingsConfirmAnExchangeAndHandThemToTheMainWindow)
     EXPECT_EQ(w->ListStaende->model()->rowCount(), 3);
     EXPECT_EQ(
         dialogs.messages(), QStringList { QStringLiteral("Der Stand wurde nicht eingetragen.") });
+}
+
+TEST_F(AblesungWindow, HandsTheYearsReadingsToTheBillCheck)
+{
+    // The bill check takes its tariff from the main window when first made:
+    // from the electricity panel though the gas panel is in sight.
+    ASSERT_TRUE(form->gasVisible());
+    child<QLineEdit>(*form, "EditStromCent")->setText(QStringLiteral("30"));
+    child<QLineEdit>(*form, "EditStromBasisN")->setText(QStringLiteral("120"));
+    child<QLineEdit>(*form, "EditStromUst1")->setText(QStringLiteral("19"));
+    child<QLineEdit>(*form, "EditStromAbschlag")->setText(QStringLiteral("100"));
+    trigger("Zaehlerstaende1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    w->ListZaehler->setCurrentRow(1);
+    const QDate start = QDate::currentDate().addDays(-40);
+    w->EditJahresbeginn->setText(start.toString(QStringLiteral("dd.MM.")));
+    // One reading before the year is left out.
+    enter(w, start.addDays(-5), QStringLiteral("990"));
+    enter(w, start, QStringLiteral("1000"));
+    enter(w, start.addDays(10), QStringLiteral("1100,5"));
+    enter(w, start.addDays(20), QStringLiteral("1180"));
+    ASSERT_TRUE(dialogs.shown.isEmpty());
+
+    const auto checks = [this] { return form->findChildren<TFormPruefung*>(); };
+    EXPECT_TRUE(checks().isEmpty());
+    w->ButtonUebernehmenPruefung->click();
+    ASSERT_EQ(checks().size(), 1);
+    TFormPruefung* check = checks().first();
+    EXPECT_TRUE(check->isVisible());
+    EXPECT_EQ(check->ComboEnergie->currentIndex(), 1);
+    EXPECT_EQ(check->DateVon->value(), start);
+    EXPECT_EQ(check->DateBis->value(), start.addDays(20));
+    const auto readings = [check] {
+        QStringList out;
+        for (int r = 0; r < check->TableZaehler->rowCount(); ++r)
+            out << check->TableZaehler->item(r, 0)
+                        ->data(Qt::EditRole)
+                        .toDate()
+                        .toString(Qt::ISODate)
+                    + QLatin1Char('=') + check->TableZaehler->item(r, 1)->text();
+        return out;
+    };
+    EXPECT_EQ(readings(),
+        (QStringList { start.toString(Qt::ISODate) + QStringLiteral("=1000"),
+            start.addDays(10).toString(Qt::ISODate) + QStringLiteral("=1100,5"),
+            start.addDays(20).toString(Qt::ISODate) + QStringLiteral("=1180") }));
+    ASSERT_GE(check->TableTarife->rowCount(), 1);
+    EXPECT_EQ(check->TableTarife->item(0, 1)->text(), QStringLiteral("30"));
+    EXPECT_EQ(check->TableTarife->item(0, 0)->data(Qt::EditRole).toDate(), start);
+    EXPECT_EQ(check->LabelFehler->text(), QString());
+    EXPECT_GT(check->TableErgebnis->rowCount(), 0);
+    EXPECT_FALSE(check->LabelSaldo->text().isEmpty());
+    EXPECT_TRUE(check->isModified());
+
+    // The menu entry shows the same window.
+    trigger("AbrechnungPruefen1");
+    EXPECT_EQ(checks().size(), 1);
+
+    // The check now holds changes: cancelling the question keeps them.
+    enter(w, start.addDays(30), QStringLiteral("1200"));
+    dialogs.clear();
+    w->ButtonUebernehmenPruefung->click();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].what, QStringLiteral("questionWithCancel"));
+    EXPECT_EQ(check->TableZaehler->rowCount(), 3);
+    // "Nein": replaced without saving.
+    dialogs.clear();
+    dialogs.choiceAnswers << common::Choice::No;
+    w->ButtonUebernehmenPruefung->click();
+    EXPECT_EQ(check->TableZaehler->rowCount(), 4);
+    EXPECT_EQ(check->DateBis->value(), start.addDays(30));
+    EXPECT_EQ(check->LabelFehler->text(), QString());
+
+    // An exchange in the year: the date is named, the check keeps its readings.
+    dialogs.clear();
+    dialogs.questionAnswers << true;
+    dialogs.textAnswers << QStringLiteral("1250") << QStringLiteral("0");
+    const QDate exchange = start.addDays(35);
+    enter(w, exchange, QStringLiteral("5"));
+    dialogs.clear();
+    w->ButtonUebernehmenPruefung->click();
+    EXPECT_EQ(dialogs.messages(),
+        QStringList { QStringLiteral("Am %1 wurde der Zähler gewechselt. Die "
+                                     "Abrechnungsprüfung rechnet mit einem Zähler; es wurde "
+                                     "nichts übernommen.")
+                          .arg(exchange.toString(QStringLiteral("dd.MM.yyyy"))) });
+    EXPECT_EQ(check->TableZaehler->rowCount(), 4);
 }
 
 TEST_F(AblesungWindow, StandInsProtokollFillsInTheVisiblePanelsReading)
