@@ -113,6 +113,10 @@ private:
     const Meter* meter_ = nullptr;
 };
 
+// The log goes before the child widgets: the table must not ask the model
+// for rows of a log that is gone while it is being taken down.
+TFormAblesung::~TFormAblesung() { readings_->show(nullptr); }
+
 TFormAblesung::TFormAblesung(TFormKiru& form)
     : QWidget(&form, Qt::Window)
     , form_(form)

@@ -27,6 +27,7 @@ class TFormAblesung : public QWidget
     Q_OBJECT
 public:
     explicit TFormAblesung(TFormKiru& form);
+    ~TFormAblesung() override;
 
     // The window of `form`, made on first use.
     static TFormAblesung* of(TFormKiru& form);
