@@ -1,20 +1,12 @@
 #include "TFormAblesung.h"
 
-#include "EnergyPanel.h"
+#include "TFormAblesungParts.h"
 #include "TFormKiru.h"
-#include "TFormPruefung.h"
-#include "calculation.h"
-#include "consumptionchartmodule.h"
 #include "dialogs.h"
-#include "linefile.h"
-#include "modules.h"
 #include "numbers.h"
-#include "readingcsv.h"
-#include "readingforecast.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,18 +14,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
 
+using ablesung::kDate;
 using common::MessageKind;
 using namespace tarvo;
 
 namespace
 {
-
-const QString kDate = QStringLiteral("dd.MM.yyyy");
 
 QPushButton* button(const char* name, const QString& text, QWidget* parent)
 {
@@ -257,62 +247,6 @@ void TFormAblesung::proposeFromMainWindow(TFormKiru& form)
     w->EditStand->setFocus();
     w->EditStand->selectAll();
 }
-
-QString TFormAblesung::logPath() const
-{
-    return form_.DatenPfad.isEmpty()
-        ? QString()
-        : QDir(form_.DatenPfad).filePath(QString::fromLatin1(kReadingLogFile));
-}
-
-void TFormAblesung::loadOnce()
-{
-    if (loaded_)
-        return;
-    loaded_ = true;
-    log_ = defaultLog();
-    if (logPath().isEmpty())
-        return;
-    try {
-        log_ = readLog(logPath());
-    } catch (const std::exception& e) {
-        // A damaged file is kept as it is for the user to look at.
-        writable_ = false;
-        form_.dialogs().message(MessageKind::Error,
-            QStringLiteral("Die Zählerstände in %1 können nicht gelesen werden (%2). "
-                           "Änderungen werden nicht gespeichert.")
-                .arg(QDir::toNativeSeparators(logPath()), QString::fromUtf8(e.what())));
-    }
-    // The two meters the main window calculates with are always there.
-    const auto has = [this](MeterKind k) {
-        return std::any_of(
-            log_.meters.cbegin(), log_.meters.cend(), [k](const Meter& m) { return m.kind == k; });
-    };
-    const ReadingLog fresh = defaultLog();
-    if (!has(MeterKind::Electricity))
-        log_.meters.insert(0, fresh.meters[1]);
-    if (!has(MeterKind::Gas))
-        log_.meters.insert(0, fresh.meters[0]);
-}
-
-void TFormAblesung::save()
-{
-    if (!writable_)
-        return;
-    if (logPath().isEmpty()) {
-        form_.dialogs().message(MessageKind::Error,
-            QStringLiteral("Kein Datenordner: die Zählerstände werden nicht gespeichert."));
-        return;
-    }
-    try {
-        writeLog(logPath(), log_);
-    } catch (const std::exception& e) {
-        form_.dialogs().message(MessageKind::Error,
-            QStringLiteral("Die Zählerstände konnten nicht gespeichert werden: %1")
-                .arg(QString::fromUtf8(e.what())));
-    }
-}
-
 int TFormAblesung::currentMeter() const
 {
     return std::max(0, ListZaehler->currentRow());
@@ -348,60 +282,6 @@ void TFormAblesung::refreshReadings()
     if (!m.readings.isEmpty())
         ListStaende->scrollToBottom();
 }
-
-QDate TFormAblesung::yearStart() const
-{
-    static const QRegularExpression dayMonth(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.?$"));
-    const auto match = dayMonth.match(common::trimmed(EditJahresbeginn->text()));
-    int day = 1, month = 1;
-    if (match.hasMatch()
-        && QDate(2000, match.captured(2).toInt(), match.captured(1).toInt()).isValid()) {
-        day = match.captured(1).toInt();
-        month = match.captured(2).toInt();
-    }
-    return billingYearStart(QDate::currentDate(), day, month);
-}
-
-Spread TFormAblesung::spread() const
-{
-    return log_.meters.at(currentMeter()).kind == MeterKind::Gas && CheckBoxGradtage->isChecked()
-        ? Spread::DegreeDays
-        : Spread::Days;
-}
-
-void TFormAblesung::refreshForecast()
-{
-    if (chartWindow_ && chartWindow_->isVisible())
-        refreshChart();
-    const QLocale locale;
-    const Meter& m = meter();
-    Forecast f = forecastYear(m, yearStart(), spread());
-    const QString period
-        = QStringLiteral("Abrechnungsjahr %1 bis %2")
-              .arg(f.yearStart.toString(kDate), f.yearEnd.addDays(-1).toString(kDate));
-    if (!f.error.isEmpty()) {
-        LabelPrognose->setText(period + QStringLiteral(": ") + f.error);
-        return;
-    }
-    QString text = QStringLiteral("%1: gemessen %2 %5, geschätzt %3 %5, zusammen %4 %5.")
-                       .arg(period, common::formatFixed(f.measured, 0, locale),
-                           common::formatFixed(f.estimated, 0, locale),
-                           common::formatFixed(f.total, 0, locale), m.unit);
-    if (m.kind == MeterKind::Gas)
-        costWithTariff(f, form_.gasTexts(), locale);
-    else if (m.kind == MeterKind::Electricity)
-        costWithTariff(f, form_.stromTexts(), locale);
-    if (!f.saldoCaption.isEmpty())
-        text += QStringLiteral(" Kosten mit dem Tarif des Hauptfensters: %1 €, %2 %3 €.")
-                    .arg(f.totalText, f.saldoCaption, f.saldoText);
-    else if (!f.tariffMessages.isEmpty())
-        text += QStringLiteral(" Keine Kosten: ") + f.tariffMessages.constFirst().text;
-    else if (m.price)
-        text += QStringLiteral(" Kosten: %1 €.")
-                    .arg(common::formatFixed(f.total * *m.price, 2, locale));
-    LabelPrognose->setText(text);
-}
-
 void TFormAblesung::ButtonEintragenClick()
 {
     const auto value = common::parseDecimal(EditStand->text(), QLocale());
@@ -484,188 +364,4 @@ void TFormAblesung::ButtonZaehlerNeuClick()
     save();
     refreshMeters();
     selectMeter(int(log_.meters.size()) - 1);
-}
-
-void TFormAblesung::ButtonImportClick()
-{
-    common::Dialogs& d = form_.dialogs();
-    const auto path
-        = d.openFile(form_.DatenPfad, QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
-    if (!path)
-        return;
-    std::optional<DecimalStyle> style;
-    CsvImport in;
-    for (;;) {
-        try {
-            in = readReadingsCsv(*path, style, QLocale());
-        } catch (const std::exception& e) {
-            d.message(MessageKind::Error, QString::fromUtf8(e.what()));
-            return;
-        }
-        const bool comma = in.decimal == DecimalStyle::Comma;
-        QString preview = QStringLiteral("Gelesen mit Dezimal%1 (%2):\n")
-                              .arg(comma ? QStringLiteral("komma") : QStringLiteral("punkt"),
-                                  comma ? QStringLiteral("\"10.000\" = zehntausend")
-                                        : QStringLiteral("\"10.000\" = zehn"));
-        for (const CsvRowView& row : in.preview)
-            preview += row.error.isEmpty()
-                ? QStringLiteral("\nZeile %1: %2  %3  %4")
-                      .arg(row.line)
-                      .arg(row.date, row.value, row.note)
-                : QStringLiteral("\nZeile %1: %2").arg(row.line).arg(row.error);
-        preview += QStringLiteral("\n\n%1 Stände lesbar, %2 Zeilen nicht. So übernehmen?")
-                       .arg(in.readings.size())
-                       .arg(in.errors.size());
-        if (d.question(preview, QStringLiteral("Tarvo")))
-            break;
-        const QString other = comma ? QStringLiteral("Dezimalpunkt")
-                                    : QStringLiteral("Dezimalkomma (\".\" für Tausender)");
-        if (!d.question(
-                QStringLiteral("Stattdessen mit %1 lesen?").arg(other), QStringLiteral("Tarvo")))
-            return;
-        style = comma ? DecimalStyle::Point : DecimalStyle::Comma;
-    }
-    const QStringList leftOut = in.errors + mergeImported(meter(), in, QLocale());
-    save();
-    refreshReadings();
-    refreshForecast();
-    if (!leftOut.isEmpty())
-        d.message(MessageKind::Warning,
-            QStringLiteral("Nicht übernommen:\n") + leftOut.join(QLatin1Char('\n')));
-}
-
-void TFormAblesung::ButtonExportClick()
-{
-    const QString name
-        = meterTitle(meter(), form_.ZaehlerNrGas, form_.ZaehlerNrStrom)
-              .replace(QRegularExpression(QStringLiteral("[^\\w-]+")), QStringLiteral("_"));
-    const auto path = form_.dialogs().saveFile(
-        form_.DatenPfad, name + QStringLiteral(".csv"), QStringLiteral("CSV-Dateien (*.csv)"));
-    if (!path)
-        return;
-    try {
-        writeReadingsCsv(*path, meter());
-    } catch (const std::exception& e) {
-        form_.dialogs().message(MessageKind::Error, QString::fromUtf8(e.what()));
-    }
-}
-
-void TFormAblesung::ButtonDiagrammClick()
-{
-    if (!chartWindow_) {
-        // Qt Charts comes with its module, on the first chart only.
-        chartModule_
-            = common::loadModule<modules::ConsumptionChartModule>(QStringLiteral("tarvo_piechart"));
-        if (!chartModule_) {
-            form_.dialogs().message(MessageKind::Error,
-                QStringLiteral("Das Diagramm ist nicht verfügbar (Modul tarvo_piechart fehlt)."));
-            return;
-        }
-        chartWindow_ = new QWidget(this, Qt::Window);
-        chartWindow_->setObjectName(QStringLiteral("FormAblesungDiagramm"));
-        chartWindow_->setWindowTitle(QStringLiteral("Verbrauch je Monat"));
-        auto* layout = new QVBoxLayout(chartWindow_);
-        layout->setContentsMargins(0, 0, 0, 0);
-        chart_
-            = chartModule_->createConsumptionChart(QStringLiteral("ChartVerbrauch"), chartWindow_);
-        layout->addWidget(chart_);
-        chartWindow_->resize(760, 460);
-    }
-    refreshChart();
-    chartWindow_->show();
-    chartWindow_->raise();
-    chartWindow_->activateWindow();
-}
-
-void TFormAblesung::refreshChart()
-{
-    if (!chart_)
-        return;
-    const QLocale locale;
-    const Meter& m = meter();
-    const QDate start = yearStart();
-    const ChartData d = chartData(m, start, spread());
-    modules::ConsumptionChart c;
-    c.unit = m.unit;
-    c.months = d.months;
-    const auto yearName = [](const QDate& from) {
-        return QStringLiteral("%1 bis %2")
-            .arg(from.toString(QStringLiteral("MM/yyyy")),
-                from.addYears(1).addDays(-1).toString(QStringLiteral("MM/yyyy")));
-    };
-    c.currentName = yearName(start);
-    c.previousName = yearName(start.addYears(-1));
-    const auto tip = [&](const MonthFigure& f) {
-        return QStringLiteral("%1: %2 %3, %4 am Tag (%5 von %6 Tagen zwischen Ständen)")
-            .arg(locale.toString(f.start, QStringLiteral("MMMM yyyy")),
-                common::formatFixed(f.value, 1, locale), m.unit,
-                common::formatFixed(
-                    f.coveredDays > 0 ? f.value / double(f.coveredDays) : 0.0, 2, locale))
-            .arg(f.coveredDays)
-            .arg(f.days);
-    };
-    for (const MonthFigure& f : d.current) {
-        c.current << f.value;
-        c.currentTips << tip(f);
-    }
-    for (const MonthFigure& f : d.previous) {
-        c.previous << f.value;
-        c.previousTips << tip(f);
-    }
-    // The current year's readings, placed within their month.
-    c.readingsName = QStringLiteral("Stände");
-    for (const auto& [date, value] : d.readings) {
-        if (date < start)
-            continue;
-        int k = 0;
-        while (k < 11 && start.addMonths(k + 1) <= date)
-            ++k;
-        const QDate monthStart = start.addMonths(k);
-        const double within
-            = double(monthStart.daysTo(date)) / double(monthStart.daysTo(start.addMonths(k + 1)));
-        c.readings << QPointF(k - 0.5 + within, value);
-        c.readingTips << QStringLiteral("%1: Stand %2 %3")
-                             .arg(date.toString(kDate), common::formatGeneral(value, locale),
-                                 m.unit);
-    }
-    chartModule_->setConsumption(chart_, c);
-}
-
-void TFormAblesung::ButtonUebernehmenClick()
-{
-    const Meter& m = meter();
-    const QDate from = yearStart();
-    const MainWindowHandOver h
-        = handOverToMainWindow(m, from, from.addYears(1).addDays(-1), QLocale());
-    if (!h.refusal.isEmpty()) {
-        form_.dialogs().message(MessageKind::Warning, h.refusal);
-        return;
-    }
-    if (form_.gasVisible() != h.gas)
-        form_.setEnergyItem(h.gas ? 0 : 1);
-    form_.setPanelText(h.gas, tarvo::FieldRole::OldReading, h.oldReading);
-    form_.setPanelText(h.gas, tarvo::FieldRole::NewReading, h.newReading);
-    form_.raise();
-    form_.activateWindow();
-}
-
-void TFormAblesung::ButtonUebernehmenPruefungClick()
-{
-    const QDate from = yearStart();
-    const BillCheckHandOver h
-        = handOverToBillCheck(meter(), from, from.addYears(1).addDays(-1), QLocale());
-    if (!h.refusal.isEmpty()) {
-        form_.dialogs().message(MessageKind::Warning, h.refusal);
-        return;
-    }
-    // The window of the menu entry "Abrechnung prüfen…", never a second one.
-    auto* entry = form_.findChild<PruefungEntry*>(
-        QStringLiteral("PruefungEntry"), Qt::FindDirectChildrenOnly);
-    if (!entry)
-        return;
-    // Made now, it takes the tariff of the meter's energy, not of the visible panel.
-    TFormPruefung* check = entry->ensureWindow(h.gas);
-    if (!check->takeReadings(h.gas, h.from, h.to, h.readings))
-        return;
-    entry->open();
 }

@@ -1,0 +1,171 @@
+#include "TFormPruefung.h"
+
+#include "TFormPruefungCells.h"
+#include "billcheckfile.h"
+#include "billreport.h"
+#include "dialogs.h"
+#include "linefile.h"
+#include "modules.h"
+#include "printmodule.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+
+namespace bc = tarvo::billcheck;
+
+namespace
+{
+
+const QString kFilter = QStringLiteral(u"Abrechnungsprüfungen (*.tvp)");
+
+} // namespace
+
+using pruefung::kCaption;
+
+std::optional<QString> TFormPruefung::askSavePath(const QString& suffix, const QString& filter)
+{
+    const bc::Check c = check();
+    QString name = QStringLiteral("pruefung-")
+        + (c.energy == bc::Energy::Gas ? QStringLiteral("gas") : QStringLiteral("strom"));
+    if (c.from.isValid())
+        name += QLatin1Char('-') + c.from.toString(Qt::ISODate);
+    if (!filePath_.isEmpty())
+        name = QFileInfo(filePath_).completeBaseName();
+    auto path = dialogs_.saveFile(dataFolder_, name + QLatin1Char('.') + suffix, filter);
+    if (path && QFileInfo(*path).suffix().isEmpty())
+        *path += QLatin1Char('.') + suffix;
+    return path;
+}
+
+bool TFormPruefung::saveTo(const QString& path)
+{
+    try {
+        bc::writeCheckFile(path, bc::convertNumbers(check(), QLocale(), QLocale::c()));
+    } catch (const common::FileError& e) {
+        dialogs_.message(common::MessageKind::Error,
+            QStringLiteral("Die Prüfung konnte nicht gespeichert werden: ")
+                + QString::fromUtf8(e.what()));
+        return false;
+    }
+    filePath_ = path;
+    modified_ = false;
+    return true;
+}
+
+bool TFormPruefung::loadFrom(const QString& path)
+{
+    const auto read = bc::readCheckFile(path);
+    if (const auto* e = std::get_if<bc::Error>(&read)) {
+        dialogs_.message(common::MessageKind::Error, e->message);
+        return false;
+    }
+    declinedVatChanges_.clear();
+    setCheck(bc::convertNumbers(std::get<bc::Check>(read), QLocale::c(), QLocale()));
+    filePath_ = path;
+    modified_ = false;
+    return true;
+}
+
+void TFormPruefung::ButtonSpeichernClick()
+{
+    const auto path = filePath_.isEmpty()
+        ? askSavePath(QString::fromLatin1(bc::kFileSuffix), kFilter)
+        : std::optional<QString>(filePath_);
+    if (path)
+        saveTo(*path);
+}
+
+void TFormPruefung::ButtonLadenClick()
+{
+    if (!confirmClose())
+        return;
+    if (const auto path = dialogs_.openFile(dataFolder_, kFilter))
+        loadFrom(*path);
+}
+
+bool TFormPruefung::confirmClose()
+{
+    if (!modified_)
+        return true;
+    switch (dialogs_.questionWithCancel(
+        QStringLiteral(u"Die Prüfung wurde geändert. Änderungen speichern?"), kCaption)) {
+    case common::Choice::Yes: {
+        const auto path = filePath_.isEmpty()
+            ? askSavePath(QString::fromLatin1(bc::kFileSuffix), kFilter)
+            : std::optional<QString>(filePath_);
+        return path && saveTo(*path);
+    }
+    case common::Choice::No:
+        return true;
+    case common::Choice::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TFormPruefung::closeEvent(QCloseEvent* event)
+{
+    if (confirmClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+std::optional<std::pair<bc::Check, bc::Result>> TFormPruefung::reportInput()
+{
+    const auto result = recalculate(true);
+    if (!result)
+        return std::nullopt;
+    return std::make_pair(bc::convertNumbers(check(), QLocale(), QLocale::c()), *result);
+}
+
+void TFormPruefung::ButtonPdfClick()
+{
+    const auto input = reportInput();
+    if (!input)
+        return;
+    const auto path = askSavePath(QStringLiteral("pdf"), QStringLiteral("PDF-Dateien (*.pdf)"));
+    if (!path)
+        return;
+    try {
+        common::writeFileBytes(*path, bc::reportPdf(input->first, input->second));
+    } catch (const common::FileError& e) {
+        dialogs_.message(common::MessageKind::Error,
+            QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden: ")
+                + QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormPruefung::ButtonCsvClick()
+{
+    const auto input = reportInput();
+    if (!input)
+        return;
+    const auto path = askSavePath(QStringLiteral("csv"), QStringLiteral("CSV-Dateien (*.csv)"));
+    if (!path)
+        return;
+    try {
+        common::writeFileBytes(*path, bc::resultCsv(input->first, input->second));
+    } catch (const common::FileError& e) {
+        dialogs_.message(common::MessageKind::Error,
+            QStringLiteral("Die CSV-Datei konnte nicht gespeichert werden: ")
+                + QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormPruefung::ButtonDruckenClick()
+{
+    const auto input = reportInput();
+    if (!input)
+        return;
+    // Qt Print Support is loaded now, not at tarvo's start.
+    auto* printing = common::loadModule<modules::PrintModule>(QStringLiteral("tarvo_print"));
+    if (!printing) {
+        dialogs_.message(common::MessageKind::Error,
+            QStringLiteral("Drucken ist nicht möglich: das Druckmodul fehlt."));
+        return;
+    }
+    printing->print(this, windowTitle(), [&input](QPagedPaintDevice& device) {
+        bc::paintReport(device, input->first, input->second);
+    });
+}
