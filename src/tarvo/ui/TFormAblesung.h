@@ -41,17 +41,6 @@ public:
     int currentMeter() const;
     void selectMeter(int index);
 
-    QListWidget* ListZaehler;
-    QTableView* ListStaende;
-    QDateEdit* EditDatum;
-    QLineEdit* EditStand;
-    QLineEdit* EditNotiz;
-    QPushButton *ButtonEintragen, *ButtonLoeschen, *ButtonZaehlerNeu, *ButtonImport, *ButtonExport,
-        *ButtonDiagramm, *ButtonUebernehmen, *ButtonUebernehmenPruefung, *ButtonSchliessen;
-    QLineEdit* EditJahresbeginn; // "dd.MM.", start of the billing year
-    QCheckBox* CheckBoxGradtage;
-    QLabel* LabelPrognose;
-
 public slots:
     void ButtonEintragenClick();
     void ButtonLoeschenClick();
@@ -74,6 +63,20 @@ private:
     QDate yearStart() const;
     tarvo::Spread spread() const;
     QString logPath() const;
+
+    // Controls, named as tests find them.
+    QListWidget* ListZaehler = nullptr;
+    QTableView* ListStaende = nullptr;
+    QDateEdit* EditDatum = nullptr;
+    QLineEdit* EditStand = nullptr;
+    QLineEdit* EditNotiz = nullptr;
+    QPushButton *ButtonEintragen = nullptr, *ButtonLoeschen = nullptr, *ButtonZaehlerNeu = nullptr,
+                *ButtonImport = nullptr, *ButtonExport = nullptr, *ButtonDiagramm = nullptr,
+                *ButtonUebernehmen = nullptr, *ButtonUebernehmenPruefung = nullptr,
+                *ButtonSchliessen = nullptr;
+    QLineEdit* EditJahresbeginn = nullptr; // "dd.MM.", start of the billing year
+    QCheckBox* CheckBoxGradtage = nullptr;
+    QLabel* LabelPrognose = nullptr;
 
     TFormKiru& form_;
     tarvo::ReadingLog log_;

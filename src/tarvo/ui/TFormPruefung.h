@@ -114,7 +114,6 @@ private:
     QString notes_;
     QList<tarvo::billcheck::Line> lines_;
 
-public:
     // Controls, named as tests find them.
     QComboBox* ComboEnergie = nullptr;
     PeriodDateEdit* DateVon = nullptr;

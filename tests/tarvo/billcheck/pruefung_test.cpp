@@ -35,7 +35,7 @@ namespace {
 // segment's first line or "Summe").
 int resultRow(const TFormPruefung& w, const QString& when, const QString& caption)
 {
-    const QTableWidget* t = w.TableErgebnis;
+    const QTableWidget* t = child<QTableWidget>(w, "TableErgebnis");
     int r = 0;
     while (r < t->rowCount() && t->item(r, 0)->text() != when)
         ++r;
@@ -59,8 +59,8 @@ void fill(TFormPruefung& w)
     s.hs = "11,2";
     s.paid = "1800";
     w.setStartValues(s);
-    w.DateVon->setDate(QDate(2023, 10, 1));
-    w.DateBis->setDate(QDate(2024, 9, 30));
+    child<PeriodDateEdit>(w, "DateVon")->setDate(QDate(2023, 10, 1));
+    child<PeriodDateEdit>(w, "DateBis")->setDate(QDate(2024, 9, 30));
 }
 
 class Pruefung : public ::testing::Test {
@@ -79,22 +79,25 @@ TEST_F(Pruefung, FillCompareSaveLoad)
     TFormPruefung w(dialogs, dir.path());
     fill(w);
     w.show();
-    EXPECT_FALSE(w.TableZaehler->isColumnHidden(0));
-    EXPECT_EQ(w.TableZaehler->item(0, 0)->data(Qt::EditRole).toDate(), QDate(2023, 10, 1));
-    EXPECT_EQ(w.TableZaehler->item(1, 0)->data(Qt::EditRole).toDate(), QDate(2024, 9, 30));
-    EXPECT_EQ(w.TableTarife->item(0, 0)->data(Qt::EditRole).toDate(), QDate(2023, 10, 1));
+    auto* readings = child<QTableWidget>(w, "TableZaehler");
+    auto* tariffs = child<QTableWidget>(w, "TableTarife");
+    auto* results = child<QTableWidget>(w, "TableErgebnis");
+    EXPECT_FALSE(readings->isColumnHidden(0));
+    EXPECT_EQ(readings->item(0, 0)->data(Qt::EditRole).toDate(), QDate(2023, 10, 1));
+    EXPECT_EQ(readings->item(1, 0)->data(Qt::EditRole).toDate(), QDate(2024, 9, 30));
+    EXPECT_EQ(tariffs->item(0, 0)->data(Qt::EditRole).toDate(), QDate(2023, 10, 1));
 
     // "Prüfen" offers the row for 19 % from 1.4.2024; the user agrees.
     dialogs.questionAnswers.enqueue(true);
-    QTest::mouseClick(w.ButtonPruefen, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "ButtonPruefen"), Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text,
               QStringLiteral(u"Der Zeitraum enthält die Änderung der Umsatzsteuer am 01.04.2024 (7 % → 19 %). "
                              u"Eine Tarifzeile dafür einfügen?"));
-    ASSERT_EQ(w.TableTarife->rowCount(), 2);
-    EXPECT_EQ(w.TableTarife->item(1, 3)->text(), "19");
-    EXPECT_EQ(w.LabelFehler->text(), "");
-    EXPECT_EQ(w.LabelSaldo->text(), QStringLiteral(u"Nachzahlung: -139,17 €"));
+    ASSERT_EQ(tariffs->rowCount(), 2);
+    EXPECT_EQ(tariffs->item(1, 3)->text(), "19");
+    EXPECT_EQ(child<QLabel>(w, "LabelFehler")->text(), "");
+    EXPECT_EQ(child<QLabel>(w, "LabelSaldo")->text(), QStringLiteral(u"Nachzahlung: -139,17 €"));
 
     // The bill's figures: one cent on the work price counts as rounding, two
     // cents on the gross total are marked.
@@ -102,21 +105,21 @@ TEST_F(Pruefung, FillCompareSaveLoad)
     const int gross = resultRow(w, "Summe", "Brutto");
     ASSERT_GE(work, 0);
     ASSERT_GE(gross, 0);
-    EXPECT_EQ(w.TableErgebnis->item(gross, 2)->text(), "1939,17");
-    w.TableErgebnis->item(work, 3)->setText("1596,01");
-    w.TableErgebnis->item(gross, 3)->setText("1939,19");
-    EXPECT_EQ(w.TableErgebnis->item(work, 4)->text(), "0,01");
-    EXPECT_FALSE(w.TableErgebnis->item(work, 4)->data(Qt::UserRole).toBool());
-    EXPECT_EQ(w.TableErgebnis->item(gross, 4)->text(), "0,02");
-    EXPECT_TRUE(w.TableErgebnis->item(gross, 4)->data(Qt::UserRole).toBool());
+    EXPECT_EQ(results->item(gross, 2)->text(), "1939,17");
+    results->item(work, 3)->setText("1596,01");
+    results->item(gross, 3)->setText("1939,19");
+    EXPECT_EQ(results->item(work, 4)->text(), "0,01");
+    EXPECT_FALSE(results->item(work, 4)->data(Qt::UserRole).toBool());
+    EXPECT_EQ(results->item(gross, 4)->text(), "0,02");
+    EXPECT_TRUE(results->item(gross, 4)->data(Qt::UserRole).toBool());
     const QString summary = QStringLiteral(u"1 Zeile weicht ab, zusammen 0,02 € (Rechnung minus Prüfung).");
-    EXPECT_EQ(w.LabelZusammenfassung->text(), summary);
+    EXPECT_EQ(child<QLabel>(w, "LabelZusammenfassung")->text(), summary);
     EXPECT_TRUE(w.isModified());
 
     // Saved in the data folder under the proposed name...
     const QString path = dir.filePath("pruefung-gas-2023-10-01.tvp");
     dialogs.textAnswers.enqueue(path);
-    QTest::mouseClick(w.ButtonSpeichern, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "ButtonSpeichern"), Qt::LeftButton);
     EXPECT_EQ(dialogs.shown.last().what, "saveFile");
     EXPECT_EQ(dialogs.shown.last().text, dir.path());
     EXPECT_EQ(dialogs.shown.last().caption, "pruefung-gas-2023-10-01.tvp");
@@ -127,22 +130,25 @@ TEST_F(Pruefung, FillCompareSaveLoad)
     const QString shots = qEnvironmentVariable("BILLCHECK_SCREENSHOTS");
     if (!shots.isEmpty()) {
         w.resize(900, 820);
-        w.TableErgebnis->scrollToBottom();
+        results->scrollToBottom();
         w.grab().save(shots + "/tarvo-billcheck.png");
         dialogs.textAnswers.enqueue(shots + "/tarvo-billcheck.pdf");
-        QTest::mouseClick(w.ButtonPdf, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "ButtonPdf"), Qt::LeftButton);
     }
 
     // ... and loaded into a fresh window: the same inputs and the same marks.
     FakeDialogs other;
     TFormPruefung w2(other, dir.path());
     other.textAnswers.enqueue(path);
-    QTest::mouseClick(w2.ButtonLaden, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w2, "ButtonLaden"), Qt::LeftButton);
     EXPECT_TRUE(other.messages().isEmpty()) << other.messages().join("\n").toStdString();
     EXPECT_EQ(w2.check(), w.check());
-    EXPECT_EQ(w2.LabelSaldo->text(), w.LabelSaldo->text());
-    EXPECT_EQ(w2.LabelZusammenfassung->text(), summary);
-    EXPECT_TRUE(w2.TableErgebnis->item(resultRow(w2, "Summe", "Brutto"), 4)->data(Qt::UserRole).toBool());
+    EXPECT_EQ(child<QLabel>(w2, "LabelSaldo")->text(), child<QLabel>(w, "LabelSaldo")->text());
+    EXPECT_EQ(child<QLabel>(w2, "LabelZusammenfassung")->text(), summary);
+    EXPECT_TRUE(child<QTableWidget>(w2, "TableErgebnis")
+                    ->item(resultRow(w2, "Summe", "Brutto"), 4)
+                    ->data(Qt::UserRole)
+                    .toBool());
     EXPECT_FALSE(w2.isModified());
 
     // tarvo-check reads the same file to the same result.
@@ -163,7 +169,7 @@ TEST_F(Pruefung, DamagedFileLeavesTheScreenAsItWas)
     f.close();
     dialogs.choiceAnswers.enqueue(common::Choice::No); // changed: don't save first
     dialogs.textAnswers.enqueue(path);
-    QTest::mouseClick(w.ButtonLaden, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "ButtonLaden"), Qt::LeftButton);
     EXPECT_EQ(dialogs.messages(),
               QStringList{QStringLiteral(u"Die Datei ist keine Abrechnungsprüfung (.tvp): „readings“ ist keine Liste.")});
     EXPECT_EQ(w.check(), before);
@@ -226,7 +232,7 @@ TEST_F(Pruefung, MenuEntryOpensTheWindowWithTheMainWindowsFigures)
 
     // Ending tarvo with a changed check: "Abbrechen" keeps it running, both
     // by "Beenden" and by closing the main window.
-    w->EditNotiz->setText("geändert");
+    child<QLineEdit>(*w, "EditNotiz")->setText("geändert");
     dialogs.clear();
     child<QAction>(form, "Beenden1")->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1);
@@ -244,7 +250,7 @@ TEST_F(Pruefung, PdfAndCsvReports)
     TFormPruefung w(dialogs, dir.path());
     fill(w);
     // Many interim readings: the inputs fill two pages, the segments two more.
-    w.TableZaehler->setRowCount(2);
+    child<QTableWidget>(w, "TableZaehler")->setRowCount(2);
     bc::Check c = w.check();
     c.readings = {{c.from, "10000"}};
     for (int i = 1; i <= 70; ++i)
@@ -252,11 +258,11 @@ TEST_F(Pruefung, PdfAndCsvReports)
     c.readings << bc::Reading{c.to, "11500"};
     c.billFigures.insert("total/gross", "1,00");
     w.setCheck(c);
-    ASSERT_EQ(w.LabelFehler->text(), "");
+    ASSERT_EQ(child<QLabel>(w, "LabelFehler")->text(), "");
 
     const QString pdf = dir.filePath("bericht.pdf");
     dialogs.textAnswers.enqueue(pdf);
-    QTest::mouseClick(w.ButtonPdf, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "ButtonPdf"), Qt::LeftButton);
     ASSERT_TRUE(QFile::exists(pdf)) << dialogs.messages().join("\n").toStdString();
 
     const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
@@ -295,7 +301,7 @@ TEST_F(Pruefung, PdfAndCsvReports)
 
     const QString csv = dir.filePath("bericht.csv");
     dialogs.textAnswers.enqueue(csv);
-    QTest::mouseClick(w.ButtonCsv, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "ButtonCsv"), Qt::LeftButton);
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();

@@ -60,15 +60,15 @@ protected:
     // What a user does: date, reading, "Eintragen".
     static void enter(TFormAblesung* w, const QDate& date, const QString& value)
     {
-        w->EditDatum->setDate(date);
-        w->EditStand->clear();
-        QTest::keyClicks(w->EditStand, value);
-        QTest::mouseClick(w->ButtonEintragen, Qt::LeftButton);
+        child<QDateEdit>(*w, "EditDatum")->setDate(date);
+        child<QLineEdit>(*w, "EditStand")->clear();
+        QTest::keyClicks(child<QLineEdit>(*w, "EditStand"), value);
+        QTest::mouseClick(child<QPushButton>(*w, "ButtonEintragen"), Qt::LeftButton);
     }
 
     static QString cell(TFormAblesung* w, int row, int column)
     {
-        return w->ListStaende->model()->index(row, column).data().toString();
+        return child<QTableView>(*w, "ListStaende")->model()->index(row, column).data().toString();
     }
 
     QByteArray logFile() const
@@ -89,22 +89,22 @@ TEST_F(AblesungWindow, AddReadingsConfirmAnExchangeAndHandThemToTheMainWindow)
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->isModal());
-    ASSERT_EQ(w->ListZaehler->count(), 2);
-    EXPECT_EQ(w->ListZaehler->item(0)->text(), QStringLiteral("Gas"));
-    w->ListZaehler->setCurrentRow(1); // "Strom"
+    ASSERT_EQ(child<QListWidget>(*w, "ListZaehler")->count(), 2);
+    EXPECT_EQ(child<QListWidget>(*w, "ListZaehler")->item(0)->text(), QStringLiteral("Gas"));
+    child<QListWidget>(*w, "ListZaehler")->setCurrentRow(1); // "Strom"
 
     // The billing year starts with the first reading, 40 days ago.
     const QDate start = QDate::currentDate().addDays(-40);
-    w->EditJahresbeginn->setText(start.toString(QStringLiteral("dd.MM.")));
+    child<QLineEdit>(*w, "EditJahresbeginn")->setText(start.toString(QStringLiteral("dd.MM.")));
     enter(w, start, QStringLiteral("1000"));
     enter(w, start.addDays(10), QStringLiteral("1100,5"));
     EXPECT_TRUE(dialogs.shown.isEmpty());
-    ASSERT_EQ(w->ListStaende->model()->rowCount(), 2);
+    ASSERT_EQ(child<QTableView>(*w, "ListStaende")->model()->rowCount(), 2);
     EXPECT_EQ(cell(w, 1, 2), QStringLiteral("100,5"));
     EXPECT_TRUE(logFile().contains("S;" + start.toString(Qt::ISODate).toLatin1() + ";1000;"));
 
     // Handed over while no exchange lies in the year: the electricity panel shows both.
-    w->ButtonUebernehmen->click();
+    child<QPushButton>(*w, "ButtonUebernehmen")->click();
     EXPECT_FALSE(form->gasVisible());
     EXPECT_EQ(child<QLineEdit>(*form, "EditStrom1")->text(), QStringLiteral("1000"));
     EXPECT_EQ(child<QLineEdit>(*form, "EditStrom2")->text(), QStringLiteral("1100,5"));
@@ -116,18 +116,19 @@ TEST_F(AblesungWindow, AddReadingsConfirmAnExchangeAndHandThemToTheMainWindow)
     enter(w, exchange, QStringLiteral("50"));
     ASSERT_EQ(dialogs.shown.size(), 3);
     EXPECT_EQ(dialogs.shown[0].what, QStringLiteral("question"));
-    ASSERT_EQ(w->ListStaende->model()->rowCount(), 3);
+    ASSERT_EQ(child<QTableView>(*w, "ListStaende")->model()->rowCount(), 3);
     // 1100,5 -> 1180 on the old meter, 0 -> 50 on the new one.
     EXPECT_TRUE(cell(w, 2, 2).startsWith(QStringLiteral("129,5 (Wechsel")));
     EXPECT_TRUE(logFile().contains(";50;W;1180;0;"));
-    EXPECT_TRUE(w->LabelPrognose->text().contains(QStringLiteral("Nachzahlung"))
-        || w->LabelPrognose->text().contains(QStringLiteral("Guthaben")))
-        << w->LabelPrognose->text().toStdString();
+    const QString forecast = child<QLabel>(*w, "LabelPrognose")->text();
+    EXPECT_TRUE(forecast.contains(QStringLiteral("Nachzahlung"))
+        || forecast.contains(QStringLiteral("Guthaben")))
+        << forecast.toStdString();
 
     // Now the main window can't take the year: the date is named, nothing handed over.
     dialogs.clear();
     child<QLineEdit>(*form, "EditStrom1")->setText(QStringLiteral("1"));
-    w->ButtonUebernehmen->click();
+    child<QPushButton>(*w, "ButtonUebernehmen")->click();
     EXPECT_EQ(dialogs.messages(),
         QStringList { QStringLiteral("Am %1 wurde der Zähler gewechselt. Das Hauptfenster "
                                      "rechnet mit einem Zähler; es wurde nichts übernommen.")
@@ -137,7 +138,7 @@ TEST_F(AblesungWindow, AddReadingsConfirmAnExchangeAndHandThemToTheMainWindow)
     // A reading lower still, not an exchange and no roll-over: nothing stored.
     dialogs.clear();
     enter(w, start.addDays(30), QStringLiteral("40"));
-    EXPECT_EQ(w->ListStaende->model()->rowCount(), 3);
+    EXPECT_EQ(child<QTableView>(*w, "ListStaende")->model()->rowCount(), 3);
     EXPECT_EQ(
         dialogs.messages(), QStringList { QStringLiteral("Der Stand wurde nicht eingetragen.") });
 }
@@ -154,9 +155,9 @@ TEST_F(AblesungWindow, HandsTheYearsReadingsToTheBillCheck)
     trigger("Zaehlerstaende1");
     TFormAblesung* w = window();
     ASSERT_TRUE(w);
-    w->ListZaehler->setCurrentRow(1);
+    child<QListWidget>(*w, "ListZaehler")->setCurrentRow(1);
     const QDate start = QDate::currentDate().addDays(-40);
-    w->EditJahresbeginn->setText(start.toString(QStringLiteral("dd.MM.")));
+    child<QLineEdit>(*w, "EditJahresbeginn")->setText(start.toString(QStringLiteral("dd.MM.")));
     // One reading before the year is left out.
     enter(w, start.addDays(-5), QStringLiteral("990"));
     enter(w, start, QStringLiteral("1000"));
@@ -166,33 +167,32 @@ TEST_F(AblesungWindow, HandsTheYearsReadingsToTheBillCheck)
 
     const auto checks = [this] { return form->findChildren<TFormPruefung*>(); };
     EXPECT_TRUE(checks().isEmpty());
-    w->ButtonUebernehmenPruefung->click();
+    child<QPushButton>(*w, "ButtonUebernehmenPruefung")->click();
     ASSERT_EQ(checks().size(), 1);
     TFormPruefung* check = checks().first();
     EXPECT_TRUE(check->isVisible());
-    EXPECT_EQ(check->ComboEnergie->currentIndex(), 1);
-    EXPECT_EQ(check->DateVon->value(), start);
-    EXPECT_EQ(check->DateBis->value(), start.addDays(20));
+    EXPECT_EQ(child<QComboBox>(*check, "ComboEnergie")->currentIndex(), 1);
+    EXPECT_EQ(child<PeriodDateEdit>(*check, "DateVon")->value(), start);
+    EXPECT_EQ(child<PeriodDateEdit>(*check, "DateBis")->value(), start.addDays(20));
     const auto readings = [check] {
+        const auto* table = child<QTableWidget>(*check, "TableZaehler");
         QStringList out;
-        for (int r = 0; r < check->TableZaehler->rowCount(); ++r)
-            out << check->TableZaehler->item(r, 0)
-                        ->data(Qt::EditRole)
-                        .toDate()
-                        .toString(Qt::ISODate)
-                    + QLatin1Char('=') + check->TableZaehler->item(r, 1)->text();
+        for (int r = 0; r < table->rowCount(); ++r)
+            out << table->item(r, 0)->data(Qt::EditRole).toDate().toString(Qt::ISODate)
+                    + QLatin1Char('=') + table->item(r, 1)->text();
         return out;
     };
     EXPECT_EQ(readings(),
         (QStringList { start.toString(Qt::ISODate) + QStringLiteral("=1000"),
             start.addDays(10).toString(Qt::ISODate) + QStringLiteral("=1100,5"),
             start.addDays(20).toString(Qt::ISODate) + QStringLiteral("=1180") }));
-    ASSERT_GE(check->TableTarife->rowCount(), 1);
-    EXPECT_EQ(check->TableTarife->item(0, 1)->text(), QStringLiteral("30"));
-    EXPECT_EQ(check->TableTarife->item(0, 0)->data(Qt::EditRole).toDate(), start);
-    EXPECT_EQ(check->LabelFehler->text(), QString());
-    EXPECT_GT(check->TableErgebnis->rowCount(), 0);
-    EXPECT_FALSE(check->LabelSaldo->text().isEmpty());
+    const auto* tariffs = child<QTableWidget>(*check, "TableTarife");
+    ASSERT_GE(tariffs->rowCount(), 1);
+    EXPECT_EQ(tariffs->item(0, 1)->text(), QStringLiteral("30"));
+    EXPECT_EQ(tariffs->item(0, 0)->data(Qt::EditRole).toDate(), start);
+    EXPECT_EQ(child<QLabel>(*check, "LabelFehler")->text(), QString());
+    EXPECT_GT(child<QTableWidget>(*check, "TableErgebnis")->rowCount(), 0);
+    EXPECT_FALSE(child<QLabel>(*check, "LabelSaldo")->text().isEmpty());
     EXPECT_TRUE(check->isModified());
 
     // The menu entry shows the same window.
@@ -202,17 +202,17 @@ TEST_F(AblesungWindow, HandsTheYearsReadingsToTheBillCheck)
     // The check now holds changes: cancelling the question keeps them.
     enter(w, start.addDays(30), QStringLiteral("1200"));
     dialogs.clear();
-    w->ButtonUebernehmenPruefung->click();
+    child<QPushButton>(*w, "ButtonUebernehmenPruefung")->click();
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].what, QStringLiteral("questionWithCancel"));
-    EXPECT_EQ(check->TableZaehler->rowCount(), 3);
+    EXPECT_EQ(child<QTableWidget>(*check, "TableZaehler")->rowCount(), 3);
     // "Nein": replaced without saving.
     dialogs.clear();
     dialogs.choiceAnswers << common::Choice::No;
-    w->ButtonUebernehmenPruefung->click();
-    EXPECT_EQ(check->TableZaehler->rowCount(), 4);
-    EXPECT_EQ(check->DateBis->value(), start.addDays(30));
-    EXPECT_EQ(check->LabelFehler->text(), QString());
+    child<QPushButton>(*w, "ButtonUebernehmenPruefung")->click();
+    EXPECT_EQ(child<QTableWidget>(*check, "TableZaehler")->rowCount(), 4);
+    EXPECT_EQ(child<PeriodDateEdit>(*check, "DateBis")->value(), start.addDays(30));
+    EXPECT_EQ(child<QLabel>(*check, "LabelFehler")->text(), QString());
 
     // An exchange in the year: the date is named, the check keeps its readings.
     dialogs.clear();
@@ -221,13 +221,13 @@ TEST_F(AblesungWindow, HandsTheYearsReadingsToTheBillCheck)
     const QDate exchange = start.addDays(35);
     enter(w, exchange, QStringLiteral("5"));
     dialogs.clear();
-    w->ButtonUebernehmenPruefung->click();
+    child<QPushButton>(*w, "ButtonUebernehmenPruefung")->click();
     EXPECT_EQ(dialogs.messages(),
         QStringList { QStringLiteral("Am %1 wurde der Zähler gewechselt. Die "
                                      "Abrechnungsprüfung rechnet mit einem Zähler; es wurde "
                                      "nichts übernommen.")
                           .arg(exchange.toString(QStringLiteral("dd.MM.yyyy"))) });
-    EXPECT_EQ(check->TableZaehler->rowCount(), 4);
+    EXPECT_EQ(child<QTableWidget>(*check, "TableZaehler")->rowCount(), 4);
 }
 
 TEST_F(AblesungWindow, StandInsProtokollFillsInTheVisiblePanelsReading)
@@ -238,12 +238,12 @@ TEST_F(AblesungWindow, StandInsProtokollFillsInTheVisiblePanelsReading)
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->currentMeter(), 0);
-    EXPECT_EQ(w->EditStand->text(), QStringLiteral("4711,5"));
-    EXPECT_EQ(w->EditDatum->date(), QDate::currentDate());
+    EXPECT_EQ(child<QLineEdit>(*w, "EditStand")->text(), QStringLiteral("4711,5"));
+    EXPECT_EQ(child<QDateEdit>(*w, "EditDatum")->date(), QDate::currentDate());
     // Nothing is stored until the user confirms.
     EXPECT_TRUE(w->log().meters[0].readings.isEmpty());
     EXPECT_TRUE(dialogs.shown.isEmpty());
-    w->ButtonEintragen->click();
+    child<QPushButton>(*w, "ButtonEintragen")->click();
     ASSERT_EQ(w->log().meters[0].readings.size(), 1);
     EXPECT_EQ(w->log().meters[0].readings[0].value, 4711.5);
 
@@ -253,7 +253,7 @@ TEST_F(AblesungWindow, StandInsProtokollFillsInTheVisiblePanelsReading)
     trigger("StandProtokoll1");
     EXPECT_EQ(window(), w);
     EXPECT_EQ(w->currentMeter(), 1);
-    EXPECT_EQ(w->EditStand->text(), QStringLiteral("815"));
+    EXPECT_EQ(child<QLineEdit>(*w, "EditStand")->text(), QStringLiteral("815"));
 }
 
 TEST_F(AblesungWindow, ADamagedLogIsReportedAndNeverOverwritten)
@@ -279,7 +279,7 @@ TEST_F(AblesungWindow, ChartFromItsModuleOnFirstUse)
     TFormAblesung* w = window();
     ASSERT_TRUE(w);
     const QDate start = QDate::currentDate().addDays(-70);
-    w->EditJahresbeginn->setText(start.toString(QStringLiteral("dd.MM.")));
+    child<QLineEdit>(*w, "EditJahresbeginn")->setText(start.toString(QStringLiteral("dd.MM.")));
     enter(w, start, QStringLiteral("100"));
     enter(w, start.addDays(35), QStringLiteral("450"));
     EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("ChartVerbrauch")));
