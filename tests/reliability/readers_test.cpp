@@ -57,8 +57,8 @@ public:
     QString filePanelText() const override { return {}; }
     void showFilePath(const QString&) override {}
     QString typedMeterNumber() const override { return {}; }
-    void setMeterNumber(bool, const QString&) override {}
-    void selectEnergyType(bool g) override { gas = g; }
+    void setMeterNumber(tarvo::EnergyType, const QString&) override {}
+    void selectEnergyType(tarvo::EnergyType e) override { gas = e == tarvo::EnergyType::Gas; }
     void clearFields() override { fields.clear(); }
     void calculate() override
     {

@@ -160,7 +160,7 @@ private:
         const auto& rows = c_.tariffs;
         if (rows.isEmpty())
             fail(QStringLiteral("Bitte mindestens eine Tarifzeile angeben."));
-        const bool gas = c_.energy == Energy::Gas;
+        const bool gas = c_.energy == EnergyType::Gas;
         QList<Tariff> out;
         for (int i = 0; i < rows.size(); ++i) {
             const TariffRow& row = rows[i];
@@ -227,7 +227,7 @@ private:
 
 double weight(const Check& check, const QDate& first, const QDate& last)
 {
-    if (check.energy == Energy::Gas && check.split == Split::DegreeDays)
+    if (check.energy == EnergyType::Gas && check.split == Split::DegreeDays)
         return degreeWeight(first, last);
     return double(first.daysTo(last) + 1);
 }
@@ -285,7 +285,7 @@ std::variant<Result, Error> calculate(const Check& check, const QLocale& numbers
     int interval = 0; // readings [interval, interval + 1]
     QDate intervalEnd; // start of the day after the interval
     double intervalWeight = 0, volume = 0, running = 0;
-    const bool gas = check.energy == Energy::Gas;
+    const bool gas = check.energy == EnergyType::Gas;
     for (auto it = starts.begin(); std::next(it) != starts.end(); ++it) {
         Segment s;
         s.from = *it;
@@ -382,7 +382,7 @@ QList<VatChange> offeredVatChanges(const Check& check)
     if (!check.from.isValid() || !check.to.isValid())
         return out;
     for (const Known& k : known) {
-        if (k.gasOnly && check.energy != Energy::Gas)
+        if (k.gasOnly && check.energy != EnergyType::Gas)
             continue;
         if (k.date <= check.from || k.date > check.to)
             continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panelfields.h"
+
 #include <QDate>
 #include <QList>
 #include <QLocale>
@@ -15,7 +17,6 @@
 namespace tarvo::billcheck
 {
 
-enum class Energy { Gas, Strom };
 enum class Split { Days, DegreeDays }; // gas only: "nach Tagen", "nach Gradtagzahlen"
 
 // Number texts are held as typed: in the user's locale in the window, with
@@ -52,7 +53,7 @@ struct Brake {
 };
 
 struct Check {
-    Energy energy = Energy::Gas;
+    EnergyType energy = EnergyType::Gas;
     QDate from, to; // inclusive
     QList<Reading> readings;
     Split split = Split::Days;

@@ -211,9 +211,9 @@ Check parse(const QJsonObject& root)
     Check c;
     const QString energy = textValue(root, "energy", {});
     if (energy == QLatin1String("gas"))
-        c.energy = Energy::Gas;
+        c.energy = EnergyType::Gas;
     else if (energy == QLatin1String("strom"))
-        c.energy = Energy::Strom;
+        c.energy = EnergyType::Strom;
     else
         damaged(QStringLiteral(u"„energy“ muss „gas“ oder „strom“ sein"));
     c.from = dateValue(root, "from", {});
@@ -295,7 +295,7 @@ std::variant<Check, Error> parseCheck(const QByteArray& json)
 
 QByteArray checkJson(const Check& c)
 {
-    const bool gas = c.energy == Energy::Gas;
+    const bool gas = c.energy == EnergyType::Gas;
     JsonOut out(true);
     out.beginObject();
     out.key("format");
@@ -446,8 +446,8 @@ QByteArray resultCsv(const Check& check, const Result& result)
         rows << out.join(QLatin1Char(';'));
     };
     row({ QStringLiteral("von"), QStringLiteral("bis"), QStringLiteral("Tage"),
-        check.energy == Energy::Gas ? QStringLiteral(u"Verbrauch m³")
-                                    : QStringLiteral("Verbrauch kWh"),
+        check.energy == EnergyType::Gas ? QStringLiteral(u"Verbrauch m³")
+                                        : QStringLiteral("Verbrauch kWh"),
         QStringLiteral("kWh"), QStringLiteral(u"Arbeitspreis €"), QStringLiteral(u"Umlage €"),
         QStringLiteral(u"Grundpreis €"), QStringLiteral("USt %"), QStringLiteral(u"USt €"),
         QStringLiteral(u"Brutto €"), QStringLiteral(u"Entlastung €") });

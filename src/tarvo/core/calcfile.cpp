@@ -39,7 +39,7 @@ const QStringList& electricityFileFields()
     return fields;
 }
 
-QString defaultCalculationName(bool gas, const QDate& today, const QLocale& locale)
+QString defaultCalculationName(EnergyType energy, const QDate& today, const QLocale& locale)
 {
     QString format = locale.dateFormat(QLocale::ShortFormat);
     // Qt's short formats carry a two-digit year where the desktop the files
@@ -51,7 +51,8 @@ QString defaultCalculationName(bool gas, const QDate& today, const QLocale& loca
     // Separators of other locales' formats would turn the name into a path.
     date.remove(QLatin1Char('/'));
     date.remove(QLatin1Char('\\'));
-    return (gas ? QStringLiteral("gas") : QStringLiteral("strom")) + date + QStringLiteral(".dat");
+    return (energy == EnergyType::Gas ? QStringLiteral("gas") : QStringLiteral("strom")) + date
+        + QStringLiteral(".dat");
 }
 
 bool isGasFileName(const QString& path)
@@ -71,15 +72,16 @@ QStringList calculationLines(const CalculationHost& host)
 void saveCalculation(CalculationHost& host, common::Dialogs& dialogs, const QString& dataFolder,
                      const QDate& today, const QLocale& locale)
 {
-    const bool gas = host.gasVisible();
-    const auto path = dialogs.saveFile(dataFolder, defaultCalculationName(gas, today, locale), {});
+    const EnergyType energy = host.gasVisible() ? EnergyType::Gas : EnergyType::Strom;
+    const auto path
+        = dialogs.saveFile(dataFolder, defaultCalculationName(energy, today, locale), {});
     if (!path)
         return;
     // Only a number the user typed counts; a loaded file's path or an emptied
     // panel must not replace the stored meter number.
     const QString typed = common::trimmed(host.typedMeterNumber());
     if (!typed.isEmpty())
-        host.setMeterNumber(gas, typed);
+        host.setMeterNumber(energy, typed);
     common::writeLines(*path, calculationLines(host));
     dialogs.message(common::MessageKind::Information, *path + QStringLiteral(" gespeichert"));
 }
@@ -90,9 +92,10 @@ void loadCalculation(CalculationHost& host, common::Dialogs& dialogs, const QStr
     if (const auto path = dialogs.openFile(dataFolder, {})) {
         host.showFilePath(*path);
         const QStringList lines = common::readLines(*path);
-        const bool gas = isGasFileName(*path);
-        host.selectEnergyType(gas);
-        const QStringList& fields = gas ? gasFileFields() : electricityFileFields();
+        const EnergyType energy = isGasFileName(*path) ? EnergyType::Gas : EnergyType::Strom;
+        host.selectEnergyType(energy);
+        const QStringList& fields
+            = energy == EnergyType::Gas ? gasFileFields() : electricityFileFields();
         for (int i = 0; i < fields.size(); ++i) {
             if (fields.at(i).isEmpty())
                 continue;

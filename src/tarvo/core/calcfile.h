@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panelfields.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QString>
@@ -25,10 +27,10 @@ public:
     // The meter number the user typed into the file panel, if the panel
     // still shows it; empty otherwise.
     virtual QString typedMeterNumber() const = 0;
-    virtual void setMeterNumber(bool gas, const QString& number) = 0;
+    virtual void setMeterNumber(EnergyType energy, const QString& number) = 0;
     // Selects the energy type as the user's switch does (with its effects
     // when the type changes).
-    virtual void selectEnergyType(bool gas) = 0;
+    virtual void selectEnergyType(EnergyType energy) = 0;
     virtual void clearFields() = 0;
     // "Berechnen" for the visible panel.
     virtual void calculate() = 0;
@@ -40,7 +42,7 @@ const QStringList& gasFileFields();
 const QStringList& electricityFileFields();
 
 // "gas"/"strom" + today's date in the short date format without "." + ".dat".
-QString defaultCalculationName(bool gas, const QDate& today, const QLocale& locale);
+QString defaultCalculationName(EnergyType energy, const QDate& today, const QLocale& locale);
 
 // The type of a calculation file is told by its name alone.
 bool isGasFileName(const QString& path);

@@ -511,7 +511,7 @@ MainWindowHandOver handOverToMainWindow(
     const Meter& meter, const QDate& from, const QDate& to, const QLocale& locale)
 {
     MainWindowHandOver out;
-    out.gas = meter.kind == MeterKind::Gas;
+    out.energy = meter.kind == MeterKind::Gas ? EnergyType::Gas : EnergyType::Strom;
     if (meter.kind == MeterKind::Other) {
         out.refusal = QStringLiteral("Das Hauptfenster rechnet nur mit Gas und Strom.");
         return out;
@@ -533,7 +533,7 @@ BillCheckHandOver handOverToBillCheck(
     const Meter& meter, const QDate& from, const QDate& to, const QLocale& locale)
 {
     BillCheckHandOver out;
-    out.gas = meter.kind == MeterKind::Gas;
+    out.energy = meter.kind == MeterKind::Gas ? EnergyType::Gas : EnergyType::Strom;
     if (meter.kind == MeterKind::Other) {
         out.refusal = QStringLiteral("Die Abrechnungsprüfung rechnet nur mit Gas und Strom.");
         return out;

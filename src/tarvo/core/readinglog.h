@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "panelfields.h"
 
 #include <QDate>
 #include <QList>
@@ -109,7 +110,7 @@ void writeLog(const QString& path, const ReadingLog& log);
 // The main window takes the first and last reading of a period of one meter;
 // it knows one meter only, so an exchange or roll-over between them refuses.
 struct MainWindowHandOver {
-    bool gas = true;
+    EnergyType energy = EnergyType::Gas;
     QString oldReading; // texts in the user's locale, as a user would type them
     QString newReading;
     QString refusal; // empty: hand over; otherwise the message, nothing handed
@@ -129,7 +130,7 @@ PeriodReadings readingsInPeriod(const Meter& meter, const QDate& from, const QDa
 // The bill check takes every reading of the period, dated, over one meter as
 // well: an exchange or roll-over between them refuses like the main window.
 struct BillCheckHandOver {
-    bool gas = true;
+    EnergyType energy = EnergyType::Gas;
     QDate from, to; // the first and the last reading's date
     QList<std::pair<QDate, QString>> readings; // values in the user's locale
     QString refusal; // empty: hand over; otherwise the message, nothing handed

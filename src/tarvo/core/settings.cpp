@@ -16,12 +16,12 @@ QStringList settingsLines(const Settings& settings)
     return {settings.rechnerDatei, settings.zaehlerNrGas, settings.zaehlerNrStrom};
 }
 
-void takeMeterNumberFromPanel(Settings& settings, bool gasVisible, const QString& panelText)
+void takeMeterNumberFromPanel(Settings& settings, EnergyType visible, const QString& panelText)
 {
     const QString number = common::trimmed(panelText);
     if (number.isEmpty())
         return;
-    (gasVisible ? settings.zaehlerNrGas : settings.zaehlerNrStrom) = number;
+    (visible == EnergyType::Gas ? settings.zaehlerNrGas : settings.zaehlerNrStrom) = number;
 }
 
 QString calculatorFileName()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panelfields.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +24,7 @@ QStringList settingsLines(const Settings& settings);
 
 // The meter number to keep for the visible type at close: the file panel's
 // trimmed text wins when it holds anything.
-void takeMeterNumberFromPanel(Settings& settings, bool gasVisible, const QString& panelText);
+void takeMeterNumberFromPanel(Settings& settings, EnergyType visible, const QString& panelText);
 
 // File names inside the data folder and beside the program.
 inline constexpr const char* kDataFolderName = "velmora";

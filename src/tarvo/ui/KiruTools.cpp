@@ -55,11 +55,11 @@ public:
     {
         return filePanel_.meterNumber(host_.filePanelText());
     }
-    void setMeterNumber(bool gas, const QString& number) override
+    void setMeterNumber(tarvo::EnergyType energy, const QString& number) override
     {
-        host_.setMeterNumber(gas, number);
+        host_.setMeterNumber(energy, number);
     }
-    void selectEnergyType(bool gas) override { host_.selectEnergyType(gas); }
+    void selectEnergyType(tarvo::EnergyType energy) override { host_.selectEnergyType(energy); }
     void clearFields() override { host_.clearFields(); }
     void calculate() override { host_.calculate(); }
 

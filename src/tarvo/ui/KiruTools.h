@@ -37,9 +37,9 @@ public:
     virtual QString meterNumberFile() const = 0;
     virtual QString filePanelText() const = 0;
     virtual void setFilePanelText(const QString& text) = 0;
-    virtual void setMeterNumber(bool gas, const QString& number) = 0;
+    virtual void setMeterNumber(tarvo::EnergyType energy, const QString& number) = 0;
     // As the user's switch does, with its effects when the type changes.
-    virtual void selectEnergyType(bool gas) = 0;
+    virtual void selectEnergyType(tarvo::EnergyType energy) = 0;
     virtual void clearFields() = 0;
     // "Berechnen" for the visible panel; pressCalculate() as by a click on it.
     virtual void calculate() = 0;

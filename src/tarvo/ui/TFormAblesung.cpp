@@ -234,12 +234,12 @@ void TFormAblesung::open(TFormKiru& form)
 
 void TFormAblesung::proposeFromMainWindow(TFormKiru& form)
 {
-    const bool gas = form.gasVisible();
+    const EnergyType energy = form.energyItem();
     TFormAblesung* w = of(form);
     w->refreshMeters();
-    w->selectMeter(gas ? 0 : 1);
+    w->selectMeter(energy == EnergyType::Gas ? 0 : 1);
     w->EditDatum->setDate(QDate::currentDate());
-    w->EditStand->setText(common::trimmed(form.panelText(gas, tarvo::FieldRole::NewReading)));
+    w->EditStand->setText(common::trimmed(form.panelText(energy, tarvo::FieldRole::NewReading)));
     w->EditNotiz->clear();
     w->show();
     w->raise();

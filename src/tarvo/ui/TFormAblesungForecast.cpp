@@ -162,10 +162,10 @@ void TFormAblesung::ButtonUebernehmenClick()
         form_.dialogs().message(MessageKind::Warning, h.refusal);
         return;
     }
-    if (form_.gasVisible() != h.gas)
-        form_.setEnergyItem(h.gas ? 0 : 1);
-    form_.setPanelText(h.gas, tarvo::FieldRole::OldReading, h.oldReading);
-    form_.setPanelText(h.gas, tarvo::FieldRole::NewReading, h.newReading);
+    if (form_.energyItem() != h.energy)
+        form_.setEnergyItem(h.energy);
+    form_.setPanelText(h.energy, tarvo::FieldRole::OldReading, h.oldReading);
+    form_.setPanelText(h.energy, tarvo::FieldRole::NewReading, h.newReading);
     form_.raise();
     form_.activateWindow();
 }
@@ -185,8 +185,8 @@ void TFormAblesung::ButtonUebernehmenPruefungClick()
     if (!entry)
         return;
     // Made now, it takes the tariff of the meter's energy, not of the visible panel.
-    TFormPruefung* check = entry->ensureWindow(h.gas);
-    if (!check->takeReadings(h.gas, h.from, h.to, h.readings))
+    TFormPruefung* check = entry->ensureWindow(h.energy);
+    if (!check->takeReadings(h.energy, h.from, h.to, h.readings))
         return;
     entry->open();
 }

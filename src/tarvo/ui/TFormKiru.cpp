@@ -120,8 +120,8 @@ TFormKiru::TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidg
                         QColor(0x43, 0xa0, 0x47), body_);
     Image2 = makeBanner("Image2", QStringLiteral("Stromtarife vergleichen"),
                         QColor(0x0d, 0x47, 0xa1), QColor(0xf9, 0xa8, 0x25), body_);
-    tarvo::setBannerPicture(Image1, true);
-    tarvo::setBannerPicture(Image2, false);
+    tarvo::setBannerPicture(Image1, tarvo::EnergyType::Gas);
+    tarvo::setBannerPicture(Image2, tarvo::EnergyType::Strom);
     Image2->hide();
     v->addWidget(Image1);
     v->addWidget(Image2);

@@ -70,10 +70,10 @@ public:
     // --- Operations other windows call.
     // The energy type is the visible panel; there is no other record of it.
     bool gasVisible() const override;
-    // RadioGroup1's item: 0 gas, 1 electricity. Selecting another item runs
-    // the switch exactly as the user's click does.
-    int energyItem() const;
-    void setEnergyItem(int item);
+    // RadioGroup1's item. Selecting another item runs the switch exactly as
+    // the user's click does.
+    tarvo::EnergyType energyItem() const;
+    void setEnergyItem(tarvo::EnergyType item);
     void LoadSettings();
     // Throws common::FileError when the file can't be written.
     void SaveSettings();
@@ -84,10 +84,10 @@ public:
     common::Platform& platform() const override { return platform_; }
 
     // --- What the bill check and the reading log read and fill in: a field
-    // of the gas (gas) or electricity panel, found by its role (empty when
+    // of the gas or electricity panel, found by its role (empty when
     // the panel has none), and all texts of a panel as the calculation takes them.
-    QString panelText(bool gas, tarvo::FieldRole role) const;
-    void setPanelText(bool gas, tarvo::FieldRole role, const QString& text);
+    QString panelText(tarvo::EnergyType energy, tarvo::FieldRole role) const;
+    void setPanelText(tarvo::EnergyType energy, tarvo::FieldRole role, const QString& text);
     tarvo::GasFields gasTexts() const;
     tarvo::StromFields stromTexts() const;
 
@@ -180,8 +180,8 @@ private:
     QString meterNumberFile() const override { return ZNumDatei; }
     QString filePanelText() const override;
     void setFilePanelText(const QString& text) override;
-    void setMeterNumber(bool gas, const QString& number) override;
-    void selectEnergyType(bool gas) override;
+    void setMeterNumber(tarvo::EnergyType energy, const QString& number) override;
+    void selectEnergyType(tarvo::EnergyType energy) override;
     void clearFields() override { ClearFields(); }
     void calculate() override { Button1Click(); }
     void pressCalculate() override;

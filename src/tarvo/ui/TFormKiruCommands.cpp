@@ -73,11 +73,15 @@ bool TFormKiru::gasVisible() const { return panels_->currentWidget() == PanelGas
 
 EnergyPanel* TFormKiru::visiblePanel() const { return gasVisible() ? PanelGas : PanelStrom; }
 
-int TFormKiru::energyItem() const { return energyGroup_->checkedId(); }
-
-void TFormKiru::setEnergyItem(int item)
+// The switch's buttons have the ids 0 (gas) and 1 (electricity).
+tarvo::EnergyType TFormKiru::energyItem() const
 {
-    if (QAbstractButton* b = energyGroup_->button(item))
+    return energyGroup_->checkedId() == 1 ? tarvo::EnergyType::Strom : tarvo::EnergyType::Gas;
+}
+
+void TFormKiru::setEnergyItem(tarvo::EnergyType item)
+{
+    if (QAbstractButton* b = energyGroup_->button(item == tarvo::EnergyType::Strom ? 1 : 0))
         b->setChecked(true);
 }
 
@@ -100,7 +104,7 @@ void TFormKiru::SaveSettings()
 {
     tarvo::Settings s{RechnerDatei, ZaehlerNrGas, ZaehlerNrStrom};
     // Only a number the user typed into the file panel; never a loaded file's path.
-    tarvo::takeMeterNumberFromPanel(s, gasVisible(), tools_->typedMeterNumber());
+    tarvo::takeMeterNumberFromPanel(s, energyItem(), tools_->typedMeterNumber());
     ZaehlerNrGas = s.zaehlerNrGas;
     ZaehlerNrStrom = s.zaehlerNrStrom;
     MemoIni = tarvo::settingsLines(s);
@@ -160,7 +164,7 @@ void TFormKiru::RadioGroup1Click()
     AltCent.clear();
     AltBasis.clear();
     StatusFilePanel->clear();
-    const bool strom = energyItem() == 1;
+    const bool strom = energyItem() == tarvo::EnergyType::Strom;
     panels_->setCurrentWidget(strom ? static_cast<QWidget*>(PanelStrom) : PanelGas);
     setMeterLabel();
     Image1->setVisible(!strom);
@@ -215,15 +219,15 @@ void TFormKiru::LoadMeterNumbers()
 
 // --- What the bill check and the reading log see
 
-QString TFormKiru::panelText(bool gas, tarvo::FieldRole role) const
+QString TFormKiru::panelText(tarvo::EnergyType energy, tarvo::FieldRole role) const
 {
-    const QLineEdit* e = (gas ? PanelGas : PanelStrom)->edit(role);
+    const QLineEdit* e = (energy == tarvo::EnergyType::Gas ? PanelGas : PanelStrom)->edit(role);
     return e ? e->text() : QString();
 }
 
-void TFormKiru::setPanelText(bool gas, tarvo::FieldRole role, const QString& text)
+void TFormKiru::setPanelText(tarvo::EnergyType energy, tarvo::FieldRole role, const QString& text)
 {
-    if (QLineEdit* e = (gas ? PanelGas : PanelStrom)->edit(role))
+    if (QLineEdit* e = (energy == tarvo::EnergyType::Gas ? PanelGas : PanelStrom)->edit(role))
         e->setText(text);
 }
 
@@ -253,15 +257,15 @@ QString TFormKiru::filePanelText() const { return StatusFilePanel->text(); }
 
 void TFormKiru::setFilePanelText(const QString& text) { StatusFilePanel->setText(text); }
 
-void TFormKiru::setMeterNumber(bool gas, const QString& number)
+void TFormKiru::setMeterNumber(tarvo::EnergyType energy, const QString& number)
 {
-    (gas ? ZaehlerNrGas : ZaehlerNrStrom) = number;
+    (energy == tarvo::EnergyType::Gas ? ZaehlerNrGas : ZaehlerNrStrom) = number;
 }
 
-void TFormKiru::selectEnergyType(bool gas)
+void TFormKiru::selectEnergyType(tarvo::EnergyType energy)
 {
     RadioGroup1->setFocus();
-    setEnergyItem(gas ? 0 : 1);
+    setEnergyItem(energy);
 }
 
 void TFormKiru::pressCalculate() { Button1->click(); }

@@ -328,22 +328,23 @@ PruefungEntry::PruefungEntry(TFormKiru& form)
     form.installEventFilter(this);
 }
 
-TFormPruefung* PruefungEntry::ensureWindow(const std::optional<bool> forGas)
+TFormPruefung* PruefungEntry::ensureWindow(const std::optional<tarvo::EnergyType> forEnergy)
 {
     if (!window_) {
         window_ = new TFormPruefung(form_.dialogs(), form_.DatenPfad, &form_);
+        using tarvo::EnergyType;
         using tarvo::FieldRole;
-        const bool gas = forGas.value_or(form_.gasVisible());
-        auto text = [&](FieldRole role) { return form_.panelText(gas, role); };
+        const EnergyType energy = forEnergy.value_or(form_.energyItem());
+        auto text = [&](FieldRole role) { return form_.panelText(energy, role); };
         TFormPruefung::StartValues s;
-        s.gas = gas;
+        s.energy = energy;
         s.readingOld = text(FieldRole::OldReading);
         s.readingNew = text(FieldRole::NewReading);
         s.price = text(FieldRole::Price);
         s.base = text(FieldRole::BasePrice);
         s.vat = text(FieldRole::PriceVat);
-        s.z = form_.panelText(true, FieldRole::ZNumber);
-        s.hs = form_.panelText(true, FieldRole::CalorificValue);
+        s.z = form_.panelText(EnergyType::Gas, FieldRole::ZNumber);
+        s.hs = form_.panelText(EnergyType::Gas, FieldRole::CalorificValue);
         s.paid = text(FieldRole::Paid);
         window_->setStartValues(s);
     }

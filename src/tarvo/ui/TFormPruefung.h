@@ -43,7 +43,7 @@ class TFormPruefung : public QWidget
 public:
     // What the main window hands over when the window is first opened.
     struct StartValues {
-        bool gas = true;
+        tarvo::EnergyType energy = tarvo::EnergyType::Gas;
         QString readingOld, readingNew, price, base, vat, z, hs, paid;
     };
 
@@ -53,7 +53,7 @@ public:
     // Readings from the reading log: energy, period and readings replace the
     // ones on screen, tariffs and the rest stay. A changed check is first
     // offered for saving; false when the user cancelled.
-    bool takeReadings(bool gas, const QDate& from, const QDate& to,
+    bool takeReadings(tarvo::EnergyType energy, const QDate& from, const QDate& to,
         const QList<std::pair<QDate, QString>>& readings);
     // The inputs as typed (numbers in the user's locale), with the bill's figures.
     tarvo::billcheck::Check check() const;
@@ -145,8 +145,8 @@ public:
     explicit PruefungEntry(TFormKiru& form);
     TFormPruefung* window() const { return window_; }
     // The window, made on first use with the values of the main window's
-    // panel for `gas` (default: the visible one).
-    TFormPruefung* ensureWindow(std::optional<bool> gas = std::nullopt);
+    // panel for `energy` (default: the visible one).
+    TFormPruefung* ensureWindow(std::optional<tarvo::EnergyType> energy = std::nullopt);
     void open();
     // Asks about a changed check before tarvo ends; false: the user stays.
     bool confirmClose();

@@ -26,7 +26,7 @@ std::optional<QString> TFormPruefung::askSavePath(const QString& suffix, const Q
 {
     const bc::Check c = check();
     QString name = QStringLiteral("pruefung-")
-        + (c.energy == bc::Energy::Gas ? QStringLiteral("gas") : QStringLiteral("strom"));
+        + (c.energy == tarvo::EnergyType::Gas ? QStringLiteral("gas") : QStringLiteral("strom"));
     if (c.from.isValid())
         name += QLatin1Char('-') + c.from.toString(Qt::ISODate);
     if (!filePath_.isEmpty())

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 namespace bc = tarvo::billcheck;
+using tarvo::EnergyType;
 
 namespace pruefung
 {
@@ -132,7 +133,7 @@ void TFormPruefung::inputChanged()
 bc::Check TFormPruefung::check() const
 {
     bc::Check c;
-    c.energy = ComboEnergie->currentIndex() == 0 ? bc::Energy::Gas : bc::Energy::Strom;
+    c.energy = ComboEnergie->currentIndex() == 0 ? EnergyType::Gas : EnergyType::Strom;
     c.from = DateVon->value();
     c.to = DateBis->value();
     c.split = ComboAufteilung->currentIndex() == 1 ? bc::Split::DegreeDays : bc::Split::Days;
@@ -165,7 +166,7 @@ void TFormPruefung::setCheck(const bc::Check& c)
     filling_ = true;
     {
         const QSignalBlocker a(TableZaehler), b(TableTarife), d(TableGutschriften);
-        ComboEnergie->setCurrentIndex(c.energy == bc::Energy::Gas ? 0 : 1);
+        ComboEnergie->setCurrentIndex(c.energy == EnergyType::Gas ? 0 : 1);
         DateVon->setValue(c.from);
         DateBis->setValue(c.to);
         ComboAufteilung->setCurrentIndex(c.split == bc::Split::DegreeDays ? 1 : 0);
@@ -207,23 +208,24 @@ void TFormPruefung::setCheck(const bc::Check& c)
 void TFormPruefung::setStartValues(const StartValues& s)
 {
     bc::Check c;
-    c.energy = s.gas ? bc::Energy::Gas : bc::Energy::Strom;
+    c.energy = s.energy;
+    const bool gas = s.energy == EnergyType::Gas;
     // The period is left to the user; the readings get its dates once it is set.
     c.readings = { { QDate(), s.readingOld }, { QDate(), s.readingNew } };
-    c.tariffs = { { QDate(), s.price, s.base, s.vat, QString(), s.gas ? s.z : QString(),
-        s.gas ? s.hs : QString() } };
+    c.tariffs = { { QDate(), s.price, s.base, s.vat, QString(), gas ? s.z : QString(),
+        gas ? s.hs : QString() } };
     c.paid = s.paid;
     setCheck(c);
     modified_ = false;
 }
 
-bool TFormPruefung::takeReadings(const bool gas, const QDate& from, const QDate& to,
+bool TFormPruefung::takeReadings(const EnergyType energy, const QDate& from, const QDate& to,
     const QList<std::pair<QDate, QString>>& readings)
 {
     if (!confirmClose())
         return false;
     bc::Check c = check();
-    c.energy = gas ? bc::Energy::Gas : bc::Energy::Strom;
+    c.energy = energy;
     // The first tariff row follows the period, as it does when "von" is typed.
     if (!c.tariffs.isEmpty() && (!c.tariffs[0].from.isValid() || c.tariffs[0].from == c.from))
         c.tariffs[0].from = from;

@@ -170,7 +170,7 @@ void paintReport(QPagedPaintDevice& device, const Check& check, const Result& re
         QMarginsF(18, 15, 15, 15), QPageLayout::Millimeter));
     QPainter painter(&device);
     Flow flow(device, painter);
-    const bool gas = check.energy == Energy::Gas;
+    const bool gas = check.energy == EnergyType::Gas;
     const Totals& t = result.totals;
 
     // Page 1: what was typed in.

@@ -111,24 +111,30 @@ namespace {
 // banner that is never seen (or not yet) costs nothing at start.
 class BannerPainter : public QObject {
 public:
-    BannerPainter(QLabel* image, bool gas) : QObject(image), image_(image), gas_(gas) { }
+    BannerPainter(QLabel* image, EnergyType energy)
+        : QObject(image)
+        , image_(image)
+        , energy_(energy)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == image_ && event->type() == QEvent::Paint) {
             image_->removeEventFilter(this);
-            drawBanner(image_, gas_);
+            drawBanner(image_, energy_);
             deleteLater();
         }
         return false;
     }
 
 private:
-    static void drawBanner(QLabel* image, bool gas)
+    static void drawBanner(QLabel* image, EnergyType energy)
     {
-        const QString resource = gas ? QStringLiteral(":/tarvo/banner_gas.svg")
-                                     : QStringLiteral(":/tarvo/banner_strom.svg");
+        const QString resource = energy == EnergyType::Gas
+            ? QStringLiteral(":/tarvo/banner_gas.svg")
+            : QStringLiteral(":/tarvo/banner_strom.svg");
         // Drawn at twice its size so it stays sharp when stretched or on high-DPI screens.
         QPixmap pm(QSize(520, 60) * 2);
         pm.setDevicePixelRatio(2);
@@ -143,14 +149,14 @@ private:
     }
 
     QLabel* image_;
-    bool gas_;
+    EnergyType energy_;
 };
 
 } // namespace
 
-void setBannerPicture(QLabel* image, bool gas)
+void setBannerPicture(QLabel* image, EnergyType energy)
 {
-    image->installEventFilter(new BannerPainter(image, gas));
+    image->installEventFilter(new BannerPainter(image, energy));
     image->setCursor(Qt::PointingHandCursor);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panelfields.h"
+
 #include <QColor>
 #include <QFont>
 #include <QWidget>
@@ -48,7 +50,7 @@ private:
 // Shows our tariff-comparison banner (gas or electricity) in the main
 // window's picture `image`, stretched over it, with the hand cursor of a link.
 // The picture is drawn when the label is first painted.
-void setBannerPicture(QLabel* image, bool gas);
+void setBannerPicture(QLabel* image, EnergyType energy);
 
 // A font of `family` at a pixel height; where the family is missing, a
 // look-alike of similar width stands in (Linux rarely has the Windows fonts).

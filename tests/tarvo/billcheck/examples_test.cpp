@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace tarvo::billcheck;
+using tarvo::EnergyType;
 
 namespace {
 
@@ -71,7 +72,7 @@ TariffRow row(QDate from, const char* price, const char* base, const char* vat, 
 Check exampleA(Split split)
 {
     Check c;
-    c.energy = Energy::Gas;
+    c.energy = EnergyType::Gas;
     c.from = d(2023, 10, 1);
     c.to = d(2024, 9, 30);
     c.readings = {{c.from, "10000"}, {c.to, "11500"}};
@@ -131,7 +132,7 @@ TEST(BillCheckExamples, A_GasVatBackTo19ByDegreeDays)
 TEST(BillCheckExamples, B_ElectricityAcrossTheVatCut2020)
 {
     Check c;
-    c.energy = Energy::Strom;
+    c.energy = EnergyType::Strom;
     c.from = d(2020, 4, 1);
     c.to = d(2021, 3, 31);
     c.readings = {{c.from, "20000"}, {c.to, "23650"}};
@@ -168,7 +169,7 @@ TEST(BillCheckExamples, B_ElectricityAcrossTheVatCut2020)
 TEST(BillCheckExamples, C_PriceBrakeAndDecemberAid)
 {
     Check c;
-    c.energy = Energy::Gas;
+    c.energy = EnergyType::Gas;
     c.from = d(2023, 1, 1);
     c.to = d(2023, 12, 31);
     c.readings = {{c.from, "5000"}, {c.to, "6500"}};
@@ -200,7 +201,7 @@ TEST(BillCheckExamples, C_PriceBrakeAndDecemberAid)
 TEST(BillCheckExamples, D_LeapYear)
 {
     Check c;
-    c.energy = Energy::Strom;
+    c.energy = EnergyType::Strom;
     c.from = d(2024, 1, 1);
     c.to = d(2024, 12, 31);
     c.readings = {{c.from, "1000"}, {c.to, "4660"}};
@@ -238,7 +239,7 @@ TEST(BillCheckExamples, D_LeapYear)
 TEST(BillCheckExamples, E_InterimReadingOnAChangeDate)
 {
     Check c;
-    c.energy = Energy::Gas;
+    c.energy = EnergyType::Gas;
     c.from = d(2022, 7, 1);
     c.to = d(2023, 6, 30);
     c.readings = {{c.from, "8000"}, {d(2022, 10, 1), "8100"}, {c.to, "9400"}};

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace tarvo::billcheck;
+using tarvo::EnergyType;
 
 namespace {
 
@@ -36,7 +37,7 @@ Check parsed(const char* json)
 TEST(BillCheckFile, ReadsWhatAScriptWritesAndComputesExampleC)
 {
     const Check c = parsed(kMinimal);
-    EXPECT_EQ(c.energy, Energy::Gas);
+    EXPECT_EQ(c.energy, EnergyType::Gas);
     EXPECT_EQ(c.readings[1].value, "6500"); // a plain JSON number
     EXPECT_EQ(c.tariffs[0].base, "150");
     EXPECT_EQ(c.tariffs[1].base, "");       // null: as the row before

@@ -220,7 +220,7 @@ TEST_F(Pruefung, MenuEntryOpensTheWindowWithTheMainWindowsFigures)
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     const bc::Check c = w->check();
-    EXPECT_EQ(c.energy, bc::Energy::Gas);
+    EXPECT_EQ(c.energy, tarvo::EnergyType::Gas);
     ASSERT_EQ(c.readings.size(), 2);
     EXPECT_EQ(c.readings[1].value, "11500");
     ASSERT_EQ(c.tariffs.size(), 1);

@@ -6,6 +6,7 @@
 #include <functional>
 
 using namespace tarvo::billcheck;
+using tarvo::EnergyType;
 
 namespace {
 
@@ -15,7 +16,7 @@ const QLocale de(QLocale::German, QLocale::Germany);
 Check valid()
 {
     Check c;
-    c.energy = Energy::Gas;
+    c.energy = EnergyType::Gas;
     c.from = QDate(2023, 1, 1);
     c.to = QDate(2023, 12, 31);
     c.readings = {{c.from, "100"}, {QDate(2023, 6, 30), "900"}, {c.to, "1500"}};
@@ -118,7 +119,7 @@ TEST(BillCheckValidation, WhatIsAllowed)
     c.tariffs[1].levy = "-0,5";
     c.tariffs[0].vat = "7,0";
     EXPECT_TRUE(std::holds_alternative<Result>(calculate(c, de)));
-    c.energy = Energy::Strom;
+    c.energy = EnergyType::Strom;
     c.tariffs[0].z = c.tariffs[0].hs = "kein Wert";
     c.split = Split::DegreeDays;
     const auto r = calculate(c, de);

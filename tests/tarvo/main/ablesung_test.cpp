@@ -248,7 +248,7 @@ TEST_F(AblesungWindow, StandInsProtokollFillsInTheVisiblePanelsReading)
     EXPECT_EQ(w->log().meters[0].readings[0].value, 4711.5);
 
     // The same window again, now for the electricity panel.
-    form->setEnergyItem(1);
+    form->setEnergyItem(tarvo::EnergyType::Strom);
     child<QLineEdit>(*form, "EditStrom2")->setText(QStringLiteral("815"));
     trigger("StandProtokoll1");
     EXPECT_EQ(window(), w);

@@ -296,7 +296,7 @@ TEST(HandOver, MainWindowGetsFirstAndLastOrARefusalNamingTheDate)
     m.kind = MeterKind::Gas;
     MainWindowHandOver h = handOverToMainWindow(m, d(1, 1, 2024), d(31, 12, 2024), de);
     EXPECT_TRUE(h.refusal.isEmpty());
-    EXPECT_TRUE(h.gas);
+    EXPECT_EQ(h.energy, EnergyType::Gas);
     EXPECT_EQ(h.oldReading, QStringLiteral("1000,5"));
     EXPECT_EQ(h.newReading, QStringLiteral("2000"));
 

@@ -32,11 +32,11 @@ TEST(SaveSettings, LinesInFileOrder)
 TEST(SaveSettings, FilePanelGivesTheMeterNumberOfTheVisibleType)
 {
     Settings s{"r", "gas", "strom"};
-    takeMeterNumberFromPanel(s, true, "  ");
+    takeMeterNumberFromPanel(s, EnergyType::Gas, "  ");
     EXPECT_EQ(s, (Settings{"r", "gas", "strom"}));
-    takeMeterNumberFromPanel(s, true, " 99 88 ");
+    takeMeterNumberFromPanel(s, EnergyType::Gas, " 99 88 ");
     EXPECT_EQ(s, (Settings{"r", "99 88", "strom"}));
-    takeMeterNumberFromPanel(s, false, "/home/u/gas01032026.dat");
+    takeMeterNumberFromPanel(s, EnergyType::Strom, "/home/u/gas01032026.dat");
     EXPECT_EQ(s, (Settings{"r", "99 88", "/home/u/gas01032026.dat"}));
 }
 

@@ -206,7 +206,9 @@ private slots:
         start();
         int fields = 0;
         for (EnergyPanel* panel : {child<EnergyPanel>(*form, "PanelGas"), child<EnergyPanel>(*form, "PanelStrom")}) {
-            form->setEnergyItem(panel == child<EnergyPanel>(*form, "PanelGas") ? 0 : 1);
+            form->setEnergyItem(panel == child<EnergyPanel>(*form, "PanelGas")
+                                    ? tarvo::EnergyType::Gas
+                                    : tarvo::EnergyType::Strom);
             for (QLineEdit* edit : panel->edits()) {
                 dialogs->clear();
                 enter(edit);
@@ -309,12 +311,12 @@ private slots:
         form->AltCent = "7";
         form->AltBasis = "120";
 
-        form->setEnergyItem(1);
+        form->setEnergyItem(tarvo::EnergyType::Strom);
         QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:0815");
         QCOMPARE(child<QLabel>(*form, "StatusFilePanel")->text(), "");
         QCOMPARE(form->AltCent, "");
         QCOMPARE(form->AltBasis, "");
-        form->setEnergyItem(0);
+        form->setEnergyItem(tarvo::EnergyType::Gas);
         QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:4711");
         QCOMPARE(child<QLineEdit>(*form, "Edit1")->text(), "123");
         QCOMPARE(child<QLineEdit>(*form, "EditStrom1")->text(), "456");
@@ -342,7 +344,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(*form, "EditBasis")->text(), "100");
 
         // On the electricity panel its own fields are restored.
-        form->setEnergyItem(1);
+        form->setEnergyItem(tarvo::EnergyType::Strom);
         form->AltCent = "30";
         QTest::keyClick(child<QLineEdit>(*form, "EditStrom1"), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(child<QLineEdit>(*form, "EditStromCent")->text(), "30");
@@ -417,7 +419,7 @@ private slots:
     {
         writeSettings("/old/zifrel\r\n4711\r\n0815\r\nignored\r\n");
         start();
-        form->setEnergyItem(1);
+        form->setEnergyItem(tarvo::EnergyType::Strom);
         dialogs->textAnswers.enqueue(QString("  99 88 ")); // typed through the status bar
         QTest::mouseClick(child<QStatusBar>(*form, "StatusBar1"), Qt::LeftButton);
         QCOMPARE(child<QLabel>(*form, "StatusFilePanel")->text(), "  99 88 ");

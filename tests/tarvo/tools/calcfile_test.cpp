@@ -32,9 +32,13 @@ public:
     QString filePanelText() const override { return panel; }
     void showFilePath(const QString& p) override { panel = p; }
     QString typedMeterNumber() const override { return typed; }
-    void setMeterNumber(bool g, const QString& n) override { meter[g] = n; }
-    void selectEnergyType(bool g) override
+    void setMeterNumber(EnergyType e, const QString& n) override
     {
+        meter[e == EnergyType::Gas] = n;
+    }
+    void selectEnergyType(EnergyType e) override
+    {
+        const bool g = e == EnergyType::Gas;
         events << (g ? "select gas" : "select strom");
         if (g != gas)
             panel.clear();
@@ -64,10 +68,12 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 
 TEST(CalcFileName, DefaultNameAndType)
 {
-    EXPECT_EQ(defaultCalculationName(true, QDate(2026, 3, 1), de), "gas01032026.dat");
-    EXPECT_EQ(defaultCalculationName(false, QDate(2025, 12, 11), de), "strom11122025.dat");
+    EXPECT_EQ(defaultCalculationName(EnergyType::Gas, QDate(2026, 3, 1), de), "gas01032026.dat");
+    EXPECT_EQ(
+        defaultCalculationName(EnergyType::Strom, QDate(2025, 12, 11), de), "strom11122025.dat");
     // A slash in another locale's short date would make the name a path.
-    const QString us = defaultCalculationName(true, QDate(2026, 3, 1), QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString us = defaultCalculationName(
+        EnergyType::Gas, QDate(2026, 3, 1), QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_FALSE(us.contains('/')) << us.toStdString();
 
     struct Case { const char* path; bool gas; };

@@ -188,7 +188,7 @@ private slots:
         QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "6,7684");
 
-        form->setEnergyItem(1);
+        form->setEnergyItem(tarvo::EnergyType::Strom);
         child<QLineEdit>(*form, "EditStromCent")->setText("10,1197");
         QTest::mouseClick(child<QToolButton>(*form, "SpeedButton2"), Qt::LeftButton);
         QCOMPARE(child<QLineEdit>(*form, "EditStromCent")->text(), "8,5040");
@@ -313,7 +313,7 @@ private slots:
         writeFile(dataFile("velmora.ini"), "x\r\n1\r\n2\r\n");
         start();
         QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:4711");
-        form->setEnergyItem(1);
+        form->setEnergyItem(tarvo::EnergyType::Strom);
         QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:0815");
 
         whenShown<TFormZNum>([](TFormZNum* w) {
