@@ -100,6 +100,9 @@ private:
     // nothing after an error message.
     std::optional<std::pair<tarvo::billcheck::Check, tarvo::billcheck::Result>> reportInput();
     std::optional<QString> askSavePath(const QString& suffix, const QString& filter);
+    // Writes the report render makes to a path the user picks; "what" names the file in errors.
+    void saveReport(const QString& suffix, const QString& filter, const QString& what,
+        QByteArray (*render)(const tarvo::billcheck::Check&, const tarvo::billcheck::Result&));
     void addRow(QTableWidget* table, int at);
     void removeCurrentRow(QTableWidget* table);
 

@@ -121,35 +121,30 @@ std::optional<std::pair<bc::Check, bc::Result>> TFormPruefung::reportInput()
 
 void TFormPruefung::ButtonPdfClick()
 {
-    const auto input = reportInput();
-    if (!input)
-        return;
-    const auto path = askSavePath(QStringLiteral("pdf"), QStringLiteral("PDF-Dateien (*.pdf)"));
-    if (!path)
-        return;
-    try {
-        common::writeFileBytes(*path, bc::reportPdf(input->first, input->second));
-    } catch (const common::FileError& e) {
-        dialogs_.message(common::MessageKind::Error,
-            QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden: ")
-                + QString::fromUtf8(e.what()));
-    }
+    saveReport(QStringLiteral("pdf"), QStringLiteral("PDF-Dateien (*.pdf)"),
+        QStringLiteral("Die PDF-Datei"), &bc::reportPdf);
 }
 
 void TFormPruefung::ButtonCsvClick()
 {
+    saveReport(QStringLiteral("csv"), QStringLiteral("CSV-Dateien (*.csv)"),
+        QStringLiteral("Die CSV-Datei"), &bc::resultCsv);
+}
+
+void TFormPruefung::saveReport(const QString& suffix, const QString& filter, const QString& what,
+    QByteArray (*render)(const bc::Check&, const bc::Result&))
+{
     const auto input = reportInput();
     if (!input)
         return;
-    const auto path = askSavePath(QStringLiteral("csv"), QStringLiteral("CSV-Dateien (*.csv)"));
+    const auto path = askSavePath(suffix, filter);
     if (!path)
         return;
     try {
-        common::writeFileBytes(*path, bc::resultCsv(input->first, input->second));
+        common::writeFileBytes(*path, render(input->first, input->second));
     } catch (const common::FileError& e) {
         dialogs_.message(common::MessageKind::Error,
-            QStringLiteral("Die CSV-Datei konnte nicht gespeichert werden: ")
-                + QString::fromUtf8(e.what()));
+            what + QStringLiteral(" konnte nicht gespeichert werden: ") + QString::fromUtf8(e.what()));
     }
 }
 
