@@ -144,7 +144,8 @@ class PruefungEntry : public QObject
     Q_OBJECT
 public:
     explicit PruefungEntry(TFormKiru& form);
-    TFormPruefung* window() const { return window_; }
+    // The window when it has been made; the main window's shelf keeps it.
+    TFormPruefung* window() const;
     // The window, made on first use with the values of the main window's
     // panel for `gas` (default: the visible one).
     TFormPruefung* ensureWindow(std::optional<bool> gas = std::nullopt);
@@ -157,5 +158,4 @@ protected:
 
 private:
     TFormKiru& form_;
-    TFormPruefung* window_ = nullptr;
 };
