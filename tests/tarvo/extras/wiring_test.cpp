@@ -346,7 +346,7 @@ TEST(WindowsWhenNeeded, TakenDownNewestFirstBeforeTheMainWindowsParts)
     child<QAction>(*form, "Zaehlerstaende1")->trigger();
     note(form->findChild<QWidget*>("FormAblesung"));
     child<QAction>(*form, "AbrechnungPruefen1")->trigger();
-    note(form->shelf().find<TFormPruefung>());
+    note(form->findChild<TFormPruefung*>());
     EXPECT_EQ(tools->formSummen(), form->findChild<TFormSummen*>()) << "made once";
 
     form.reset();
