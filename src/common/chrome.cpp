@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleOption>
 #include <QStyleFactory>
 #include <QVBoxLayout>
@@ -143,20 +144,37 @@ private:
 constexpr int dialogBorder = 2;
 constexpr int dialogCaption = 18;
 
-class DialogFrameFilter : public QObject {
+// The edge of a frameless window, drawn over its background (filled before
+// the Paint event reaches the widget; the layouts keep the controls off the edge).
+class EdgePainter : public QObject {
 public:
-    using QObject::QObject;
+    EdgePainter(QWidget* widget, DialogFrame frame, qreal radius)
+        : QObject(widget)
+        , frame_(frame)
+        , radius_(radius)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::Paint)
             return false;
-        auto* window = static_cast<QWidget*>(watched);
-        QPainter p(window);
+        auto* widget = static_cast<QWidget*>(watched);
+        QPainter p(widget);
+        if (frame_ == DialogFrame::CaptionBand)
+            paintCaptionBand(p, widget);
+        else
+            paintLine(p, widget);
+        return false;
+    }
+
+private:
+    // The empty caption band, then a raised border around the whole window.
+    static void paintCaptionBand(QPainter& p, const QWidget* window)
+    {
         const QPalette& pal = window->palette();
         const QRect r = window->rect();
-        // The empty caption band, then a raised border around the whole window.
         QLinearGradient band(0, 0, r.width(), 0);
         band.setColorAt(0, pal.color(QPalette::Highlight).darker(160));
         band.setColorAt(1, pal.color(QPalette::Highlight).darker(110));
@@ -169,8 +187,24 @@ protected:
         p.drawLine(r.topRight(), r.bottomRight());
         p.setPen(pal.color(QPalette::Mid));
         p.drawRect(r.adjusted(1, 1, -2, -2));
-        return false;
     }
+
+    void paintLine(QPainter& p, const QWidget* widget) const
+    {
+        constexpr int lineWidth = 2;
+        p.setRenderHint(QPainter::Antialiasing, radius_ > 0);
+        p.setPen(QPen(widget->palette().color(QPalette::Highlight), lineWidth));
+        p.setBrush(Qt::NoBrush);
+        const qreal inset = lineWidth / 2.0;
+        const QRectF edge = QRectF(widget->rect()).adjusted(inset, inset, -inset, -inset);
+        if (radius_ > 0)
+            p.drawRoundedRect(edge, radius_ - inset, radius_ - inset);
+        else
+            p.drawRect(edge);
+    }
+
+    DialogFrame frame_;
+    qreal radius_;
 };
 
 } // namespace
@@ -201,14 +235,39 @@ void installHeaderDrag(QWidget* handle)
     handle->installEventFilter(new HeaderDragFilter(handle));
 }
 
-void installDialogFrame(QWidget* window)
+void installDialogFrame(QWidget* window, DialogFrame frame)
 {
     window->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     window->setWindowTitle(QString());
-    window->setContentsMargins(dialogBorder, dialogBorder + dialogCaption, dialogBorder,
-                               dialogBorder);
-    window->installEventFilter(new DialogFrameFilter(window));
-    window->installEventFilter(new HeaderDragFilter(window, dialogBorder + dialogCaption));
+    if (frame == DialogFrame::CaptionBand) {
+        window->setContentsMargins(dialogBorder, dialogBorder + dialogCaption, dialogBorder,
+                                   dialogBorder);
+        window->installEventFilter(new EdgePainter(window, frame, 0));
+        window->installEventFilter(new HeaderDragFilter(window, dialogBorder + dialogCaption));
+        return;
+    }
+    installHeaderDrag(window);
+    if (frame == DialogFrame::Line)
+        drawBorder(window, 0);
+}
+
+void drawBorder(QWidget* widget, qreal cornerRadius)
+{
+    widget->installEventFilter(new EdgePainter(widget, DialogFrame::Line, cornerRadius));
+}
+
+void centreOn(QWidget* window, const QWidget* owner, const QScreen* screen)
+{
+    QRect area;
+    if (owner && owner->isVisible())
+        area = owner->frameGeometry();
+    else if (screen || (screen = QGuiApplication::primaryScreen()))
+        area = screen->availableGeometry();
+    else
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(area.center());
+    window->move(frame.topLeft());
 }
 
 namespace {

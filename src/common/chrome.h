@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QScreen;
+
 namespace common {
 
 // Makes a top-level window captionless, with rounded corners (40 x 40 corner
@@ -9,12 +11,29 @@ namespace common {
 // widget that holds the window's content: give it the layout.
 QWidget* installRoundedChrome(QWidget* window);
 
-// A dialog frame of the program's own: a thin border and an empty caption
-// band that moves the window, with no title text, system menu or buttons.
-// A window manager's frame can't be told to leave out its buttons (under
-// X11 it adds minimise, maximise and close, and the program's name), so the
-// window is frameless and draws this itself; its content margins make room.
-void installDialogFrame(QWidget* window);
+// How a dialog frame of the program's own marks the window's edge.
+enum class DialogFrame {
+    CaptionBand, // a raised border and an empty caption band that moves the window
+    Line,        // a line in the highlight colour; the whole background moves the window
+    None,        // nothing drawn, the caller shapes the window; its background moves it
+};
+
+// A dialog frame of the program's own, with no title text, system menu or
+// buttons. A window manager's frame can't be told to leave out its buttons
+// (under X11 it adds minimise, maximise and close, and the program's name),
+// so the window is frameless and draws its edge itself. With a caption band
+// its content margins make room for the band and the border.
+void installDialogFrame(QWidget* window, DialogFrame frame = DialogFrame::CaptionBand);
+
+// Draws a line in the highlight colour along the edge of `widget`, rounded
+// with `cornerRadius` (0: square corners), so that a frameless window does
+// not melt into a window of the same colour behind it.
+void drawBorder(QWidget* widget, qreal cornerRadius);
+
+// Moves `window` so that its frame is centred on the frame of `owner` when
+// there is one and it is visible, otherwise on the available area of
+// `screen` (the primary screen when null).
+void centreOn(QWidget* window, const QWidget* owner, const QScreen* screen = nullptr);
 
 // A mouse press on `handle` itself (not on its child controls) moves the
 // window, as dragging a title bar does.

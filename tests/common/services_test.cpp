@@ -4,7 +4,12 @@
 #include "linuxplatform.h"
 #include "qtdialogs.h"
 
+#include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
@@ -112,6 +117,79 @@ TEST(Chrome, HeaderPressMovesTheWindowButNotFromItsControls)
     QCoreApplication::sendEvent(header, &move);
     QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(25, 35));
     EXPECT_EQ(window.pos(), start + QPoint(20, 30));
+}
+
+// Both programs' dialog frames: what each look leaves for the content, where
+// a press drags the window and what is drawn along the edge.
+TEST(Chrome, DialogFrameLooks)
+{
+    struct Case {
+        DialogFrame frame;
+        QMargins margins;
+        QPoint dragFrom; // a press here moves the window ...
+        QPoint stayFrom; // ... and one here doesn't (none: (-1, -1))
+        bool lineAtEdge;  // the highlight colour along the left edge
+    };
+    const Case cases[]{
+        {DialogFrame::CaptionBand, {2, 20, 2, 2}, {50, 10}, {50, 60}, false},
+        {DialogFrame::Line, {}, {50, 60}, {-1, -1}, true},
+        {DialogFrame::None, {}, {50, 60}, {-1, -1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.frame));
+        QDialog window;
+        window.setWindowTitle(QStringLiteral("Titel"));
+        installDialogFrame(&window, c.frame);
+        window.resize(200, 120);
+        window.move(50, 50);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_TRUE(window.windowTitle().isEmpty());
+        EXPECT_EQ(window.contentsMargins(), c.margins);
+
+        const QImage picture = window.grab().toImage();
+        const QColor highlight = window.palette().color(QPalette::Highlight);
+        EXPECT_EQ(picture.pixelColor(0, 60) == highlight, c.lineAtEdge);
+        EXPECT_EQ(picture.pixelColor(1, 60) == highlight, c.lineAtEdge);
+        EXPECT_EQ(picture.pixelColor(100, 60) == highlight, false);
+
+        const auto drag = [&window](QPoint from) {
+            const QPoint start = window.pos();
+            QTest::mousePress(&window, Qt::LeftButton, {}, from);
+            QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(20, 30)),
+                             window.mapToGlobal(QPointF(from + QPoint(20, 30))), Qt::LeftButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&window, &move);
+            QTest::mouseRelease(&window, Qt::LeftButton, {}, from + QPoint(20, 30));
+            return window.pos() - start;
+        };
+        EXPECT_EQ(drag(c.dragFrom), QPoint(20, 30));
+        if (c.stayFrom.x() >= 0) {
+            EXPECT_EQ(drag(c.stayFrom), QPoint(0, 0));
+        }
+    }
+}
+
+// A dialog opens in the middle of its owner while the owner is on screen,
+// otherwise in the middle of the given screen (the primary one by default).
+TEST(Chrome, CentreOnOwnerOrScreen)
+{
+    QWidget owner;
+    owner.setGeometry(100, 80, 400, 300);
+    QWidget window;
+    window.resize(120, 60);
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+
+    centreOn(&window, &owner);
+    EXPECT_EQ(window.frameGeometry().center(), desk.center()) << "a hidden owner doesn't count";
+    centreOn(&window, nullptr, QGuiApplication::primaryScreen());
+    EXPECT_EQ(window.frameGeometry().center(), desk.center());
+
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    centreOn(&window, &owner);
+    EXPECT_EQ(window.frameGeometry().center(), owner.frameGeometry().center());
 }
 
 } // namespace

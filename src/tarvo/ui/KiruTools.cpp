@@ -9,8 +9,10 @@
 #include "dialogs.h"
 #include "netprice.h"
 #include "numbers.h"
+#include "windowshelf.h"
 
 #include <QDate>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -87,34 +89,32 @@ KiruTools::KiruTools(KiruToolsHost& host, QObject* parent)
 // doesn't pay for them.
 TFormBrowser* KiruTools::formBrowser()
 {
-    if (!browser_) {
-        browser_ = new TFormBrowser(host_.dialogs(), host_.toolOwner());
-        connect(browser_, &TFormBrowser::helpRequested, this, [this] { host_.showHelp(); });
-    }
-    return browser_;
+    return host_.shelf().get<TFormBrowser>([this] {
+        auto w = std::make_unique<TFormBrowser>(host_.dialogs(), host_.toolOwner());
+        connect(w.get(), &TFormBrowser::helpRequested, this, [this] { host_.showHelp(); });
+        return w;
+    });
 }
 
 TFormHochRech* KiruTools::formHochRech()
 {
-    if (!hochRech_) {
-        hochRech_ = new TFormHochRech(host_.dialogs(), host_.toolOwner());
-        connect(hochRech_, &TFormHochRech::helpRequested, this, [this] { host_.showHelp(); });
-    }
-    return hochRech_;
+    return host_.shelf().get<TFormHochRech>([this] {
+        auto w = std::make_unique<TFormHochRech>(host_.dialogs(), host_.toolOwner());
+        connect(w.get(), &TFormHochRech::helpRequested, this, [this] { host_.showHelp(); });
+        return w;
+    });
 }
 
 TFormSummen* KiruTools::formSummen()
 {
-    if (!summen_)
-        summen_ = new TFormSummen(host_.dialogs(), host_.toolOwner());
-    return summen_;
+    return host_.shelf().get<TFormSummen>(
+        [this] { return std::make_unique<TFormSummen>(host_.dialogs(), host_.toolOwner()); });
 }
 
 TFormZNum* KiruTools::formZNum()
 {
-    if (!zNum_)
-        zNum_ = new TFormZNum(host_.dialogs(), host_.toolOwner());
-    return zNum_;
+    return host_.shelf().get<TFormZNum>(
+        [this] { return std::make_unique<TFormZNum>(host_.dialogs(), host_.toolOwner()); });
 }
 
 void KiruTools::SaveCalculation()

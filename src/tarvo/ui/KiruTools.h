@@ -11,6 +11,7 @@ class TFormBrowser;
 class TFormHochRech;
 class TFormSummen;
 class TFormZNum;
+class WindowShelf;
 
 namespace common {
 class Dialogs;
@@ -21,8 +22,9 @@ class Platform;
 class KiruToolsHost {
 public:
     virtual ~KiruToolsHost() = default;
-    // The window the tool windows belong to.
+    // The window the tool windows belong to, and where they are kept.
     virtual QWidget* toolOwner() = 0;
+    virtual WindowShelf& shelf() = 0;
     virtual common::Dialogs& dialogs() const = 0;
     virtual common::Platform& platform() const = 0;
     virtual bool gasVisible() const = 0;
@@ -47,9 +49,9 @@ public:
     virtual void showHelp() = 0;
 };
 
-// The tools reached from the main window: owns their windows (each created
-// when first needed, then kept, so its fields last the run) and runs the
-// commands behind its buttons, menu entries and status bar.
+// The tools reached from the main window: makes their windows when first
+// needed (kept on the host's shelf, so their fields last the run) and runs
+// the commands behind its buttons, menu entries and status bar.
 class KiruTools : public QObject {
     Q_OBJECT
 public:
@@ -81,8 +83,4 @@ private:
 
     KiruToolsHost& host_;
     tarvo::FilePanelState filePanel_;
-    TFormBrowser* browser_ = nullptr;
-    TFormHochRech* hochRech_ = nullptr;
-    TFormSummen* summen_ = nullptr;
-    TFormZNum* zNum_ = nullptr;
 };

@@ -215,10 +215,8 @@ TFormAblesung::TFormAblesung(TFormKiru& form)
 
 TFormAblesung* TFormAblesung::of(TFormKiru& form)
 {
-    auto* w = form.findChild<TFormAblesung*>(
-        QStringLiteral("FormAblesung"), Qt::FindDirectChildrenOnly);
-    if (!w)
-        w = new TFormAblesung(form);
+    auto* w = form.shelf().get<TFormAblesung>(
+        [&form] { return std::make_unique<TFormAblesung>(form); });
     w->loadOnce();
     return w;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "KiruTools.h"
+#include "windowshelf.h"
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 class EnergyPanel;
@@ -107,6 +107,9 @@ public:
     void useWindows(const Windows& windows);
     const Windows& windows() const { return windows_; }
     void createWindowsWhenNeeded() { createWindows_ = true; }
+    // Where every window made on first use is kept, whoever asks for it (the
+    // tools, the bill check, the reading log): taken down before this window.
+    WindowShelf& shelf() override { return shelf_; }
 
 public slots:
     // --- Commands of this window.
@@ -217,13 +220,10 @@ private:
     KiruTools* tools_ = nullptr; // the windows and commands of the tools
     PruefungEntry* pruefung_ = nullptr; // the bill check, its window made on first use
     bool createWindows_ = false;
-    // The windows made here; windows_ holds what the commands use.
-    std::unique_ptr<TFormHilfe> hilfe_;
-    std::unique_ptr<TFormAbout> about_;
-    std::unique_ptr<TFormFreeware> freeware_;
-    std::unique_ptr<TFormProz> proz_;
-    std::unique_ptr<tarvo::UpdateChecker> updateCheck_;
     std::optional<QString> updateReply_; // arrived, not yet compared
     bool started_ = false;
     bool ending_ = false; // "Beenden": the close sequence must not run
+    // Last, so its windows (and the update request) go first; windows_
+    // holds what the commands use, made here or handed in.
+    WindowShelf shelf_;
 };

@@ -16,19 +16,18 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <memory>
 #include <utility>
 
 namespace {
 
-// The object `used` points to; when there is none and `create` is set, a new
-// one made by `make`, kept in `owned`.
+// The object `used` points to; when there is none and `create` is set, the
+// one on the shelf, made by `make` if need be.
 template <class T, class Make>
-T* whenNeeded(T*& used, std::unique_ptr<T>& owned, bool create, Make make)
+T* whenNeeded(T*& used, WindowShelf& shelf, bool create, Make make)
 {
-    if (!used && create) {
-        owned = make();
-        used = owned.get();
-    }
+    if (!used && create)
+        used = shelf.get<T>(make);
     return used;
 }
 
@@ -46,7 +45,7 @@ void ownBy(QWidget* window, QWidget* owner)
 
 void TFormKiru::ShowStartScreen()
 {
-    if (!whenNeeded(windows_.FormFreeware, freeware_, createWindows_,
+    if (!whenNeeded(windows_.FormFreeware, shelf_, createWindows_,
                     [this] { return std::make_unique<TFormFreeware>(platform_); }))
         return;
     windows_.FormFreeware->setTitle(QStringLiteral("Tarvo"));
@@ -57,7 +56,7 @@ void TFormKiru::ShowStartScreen()
 void TFormKiru::CheckForUpdate()
 {
     // Made only now: the network stack is not loaded before the main window is up.
-    if (!whenNeeded(windows_.HttpClient1, updateCheck_, createWindows_,
+    if (!whenNeeded(windows_.HttpClient1, shelf_, createWindows_,
                     [this] { return std::make_unique<tarvo::UpdateChecker>(dialogs_, platform_); }))
         return;
     windows_.HttpClient1->requestLatestVersionLater([this](const QString& reply) {
@@ -84,7 +83,8 @@ void TFormKiru::Updates1Click()
 
 void TFormKiru::SpeedButtonHelpClick()
 {
-    if (whenNeeded(windows_.FormHilfe, hilfe_, createWindows_, [] { return std::make_unique<TFormHilfe>(); })) {
+    if (whenNeeded(windows_.FormHilfe, shelf_, createWindows_,
+                   [] { return std::make_unique<TFormHilfe>(); })) {
         ownBy(windows_.FormHilfe, window());
         windows_.FormHilfe->exec();
     }
@@ -93,7 +93,7 @@ void TFormKiru::SpeedButtonHelpClick()
 void TFormKiru::Info2Click()
 {
     // Centred on this window.
-    if (!whenNeeded(windows_.FormAbout, about_, createWindows_,
+    if (!whenNeeded(windows_.FormAbout, shelf_, createWindows_,
                     [this] { return std::make_unique<TFormAbout>(platform_, this); }))
         return;
     windows_.FormAbout->setVersionText(tarvo::GetVersionText());
@@ -113,7 +113,7 @@ void TFormKiru::Image2Click()
 void TFormKiru::Button3Click()
 {
     // Always the gas panel's results, whichever panel is visible.
-    if (whenNeeded(windows_.FormProz, proz_, createWindows_,
+    if (whenNeeded(windows_.FormProz, shelf_, createWindows_,
                    [this] { return std::make_unique<TFormProz>(dialogs_); })
         && windows_.FormProz->takeOver(PanelGas->edit(tarvo::FieldRole::Total)->text(),
                               PanelGas->edit(tarvo::FieldRole::Consumption)->text())) {

@@ -11,7 +11,6 @@
 #include "toolwindow.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,25 +20,67 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
-struct RowSpec {
-    const char* pctName;
-    const char* amtName;
-    const char* caption;
+// A figure above the shares: caption, field and unit side by side in a line
+// of the upper grid.
+struct FigureSpec {
+    int row;
+    int column;             // of the caption; the field and unit follow it
+    const char* caption;    // empty: the field takes the caption's cell
+    const char* name;
+    const char* unit;       // may be empty
+    const char* rate = nullptr;           // a rate field with this text; otherwise an amount
+    const char* accessibleName = nullptr; // for a field without caption
 };
 
-// The itemised charges in the order of the distribution file.
-constexpr std::array<RowSpec, tarvo::DistributionFields::kRows> kRows{{
-    {"LabeledEdit3", "LabeledEdit4", "SLP-Bilanzierungsumlage"},
-    {"LabeledEdit5", "LabeledEdit6", "Konzessionsabgabe"},
-    {"LabeledEdit7", "LabeledEdit8", "Netznutzungsentgelt"},
-    {"LabeledEdit9", "LabeledEdit10", "Messstellenbetrieb"},
-    {"LabeledEdit11", "LabeledEdit12", "Messungsdienstleistung"},
-    {"LabeledEdit15", "LabeledEdit16", "Energiesteuer"},
-    {"LabeledEdit17", "LabeledEdit18", "Umsatzsteuer"},
+// In the order of TFormProz::Figure, which is also the tab order.
+constexpr std::array<FigureSpec, 5> kFigures{{
+    {0, 0, "Übertrag:", "EditSumme", "€"},
+    {0, 3, "Σ 1+2:", "EditSummeP", "€"},
+    {1, 0, "KW/h", "EditKW", ""},
+    {1, 3, "Staatliche CO2 Belast:", "EditBelast", "€"},
+    {1, 6, "", "EditCO2", "ct/KW", "0,546", "CO2 ct/KW"},
 }};
+
+// A share of the total: its caption, percentage and amount in one line.
+struct ShareSpec {
+    const char* caption;
+    const char* pctName;
+    const char* amtName;
+    const char* above = nullptr; // a small caption over the amount, in a line of its own
+    bool gapBefore = false;
+};
+
+// The two parts, then the itemised charges in the order of the distribution file.
+constexpr std::array<ShareSpec, 2 + tarvo::DistributionFields::kRows> kShares{{
+    {"Beschaffung und Vertrieb", "EditZahl", "EditSTSum", "Betrag1"},
+    {"Steuern, Abgaben, Netzbetreiber", "LabeledEdit1", "LabeledEdit2", "Betrag2"},
+    {"SLP-Bilanzierungsumlage", "LabeledEdit3", "LabeledEdit4", nullptr, true},
+    {"Konzessionsabgabe", "LabeledEdit5", "LabeledEdit6"},
+    {"Netznutzungsentgelt", "LabeledEdit7", "LabeledEdit8"},
+    {"Messstellenbetrieb", "LabeledEdit9", "LabeledEdit10"},
+    {"Messungsdienstleistung", "LabeledEdit11", "LabeledEdit12"},
+    {"Energiesteuer", "LabeledEdit15", "LabeledEdit16"},
+    {"Umsatzsteuer", "LabeledEdit17", "LabeledEdit18"},
+}};
+
+// Where the shares' texts live, in the order of kShares: percentage and amount.
+template <class Fields>
+auto shareTexts(Fields& f)
+{
+    using Text = std::conditional_t<std::is_const_v<Fields>, const QString*, QString*>;
+    std::array<std::pair<Text, Text>, kShares.size()> texts{};
+    texts[0] = {&f.part1Pct, &f.part1Amt};
+    texts[1] = {&f.part2Pct, &f.part2Amt};
+    for (int i = 0; i < tarvo::DistributionFields::kRows; ++i)
+        texts[2 + i] = {&f.rowPct[i], &f.rowAmt[i]};
+    return texts;
+}
 
 QLineEdit* field(QWidget* parent, const char* name, const QString& text, int width)
 {
@@ -64,6 +105,11 @@ QLabel* caption(QWidget* parent, const QString& text)
     return new QLabel(text, parent);
 }
 
+QLabel* caption(QWidget* parent, const char* text)
+{
+    return caption(parent, QString::fromUtf8(text));
+}
+
 } // namespace
 
 TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent)
@@ -73,12 +119,28 @@ TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent)
     setWindowTitle(QStringLiteral("Kostenverteilung"));
     setModal(true);
     QWidget* content = common::installRoundedChrome(this);
-    const auto defaults = tarvo::DistributionFields::defaults();
 
     auto* outer = new QVBoxLayout(content);
     outer->setContentsMargins(16, 8, 16, 18);
     outer->setSpacing(6);
+    outer->addLayout(buildHeader(content));
+    outer->addWidget(buildToolBar(content));
+    // Total, consumption and the CO2 levy.
+    outer->addLayout(buildFigures(content));
+    // The two parts and the seven charges, with the chart beside them.
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(buildShares(content));
+    middle->addSpacing(12);
+    middle->addLayout(buildChartColumn(content), 1);
+    outer->addLayout(middle, 1);
 
+    resize(651, 447);
+    tarvo::placeAtEachOpening(this, tarvo::Place::Desktop);
+    common::setAccessibleNamesFromBuddies(this);
+}
+
+QLayout* TFormProz::buildHeader(QWidget* content)
+{
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Kostenverteilung"), content);
     title->setObjectName(QStringLiteral("Label8"));
@@ -96,8 +158,11 @@ TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent)
     header->addSpacing(24);
     header->addWidget(title, 1);
     header->addWidget(closeKey);
-    outer->addLayout(header);
+    return header;
+}
 
+QWidget* TFormProz::buildToolBar(QWidget* content)
+{
     auto* toolBar = new QToolBar(content);
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     const auto toolButton = [&](const char* name, const QString& text, void (TFormProz::*slot)()) {
@@ -110,72 +175,79 @@ TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent)
     toolButton("ToolButton1", QStringLiteral("  Speicherrn  "), &TFormProz::SaveDistribution);
     toolButton("ButtonOpen", QStringLiteral("  Laden   "), &TFormProz::LoadDistribution);
     toolButton("ToolButton3", QStringLiteral("  Neue Berechnung  "), &TFormProz::ClearAmounts);
-    outer->addWidget(toolBar);
+    return toolBar;
+}
 
-    // Total, consumption and the CO2 levy.
+QLayout* TFormProz::buildFigures(QWidget* content)
+{
+    static_assert(kFigures.size() == FigureCount && kShares.size() == kShareCount);
     auto* top = new QGridLayout;
-    editSumme_ = amountField(content, "EditSumme", 90);
-    editSummeP_ = amountField(content, "EditSummeP", 90);
-    editKW_ = amountField(content, "EditKW", 90);
-    editBelast_ = amountField(content, "EditBelast", 90);
-    editCO2_ = field(content, "EditCO2", QStringLiteral("0,546"), 60);
-    editCO2_->setAlignment(Qt::AlignCenter);
-    editCO2_->setAccessibleName(QStringLiteral("CO2 ct/KW"));
-    top->addWidget(caption(content, QStringLiteral("Übertrag:")), 0, 0);
-    top->addWidget(editSumme_, 0, 1);
-    top->addWidget(caption(content, QStringLiteral("€")), 0, 2);
-    top->addWidget(caption(content, QStringLiteral("Σ 1+2:")), 0, 3, Qt::AlignRight);
-    top->addWidget(editSummeP_, 0, 4);
-    top->addWidget(caption(content, QStringLiteral("€")), 0, 5);
-    top->addWidget(caption(content, QStringLiteral("KW/h")), 1, 0);
-    top->addWidget(editKW_, 1, 1);
-    top->addWidget(caption(content, QStringLiteral("Staatliche CO2 Belast:")), 1, 3,
-                   Qt::AlignRight);
-    top->addWidget(editBelast_, 1, 4);
-    top->addWidget(caption(content, QStringLiteral("€")), 1, 5);
-    top->addWidget(editCO2_, 1, 6);
-    top->addWidget(caption(content, QStringLiteral("ct/KW")), 1, 7);
+    for (size_t i = 0; i < kFigures.size(); ++i) {
+        const FigureSpec& spec = kFigures[i];
+        QLineEdit* e;
+        if (spec.rate) {
+            e = field(content, spec.name, QLatin1String(spec.rate), 60);
+            e->setAlignment(Qt::AlignCenter);
+        } else {
+            e = amountField(content, spec.name, 90);
+        }
+        if (spec.accessibleName)
+            e->setAccessibleName(QLatin1String(spec.accessibleName));
+        figures_[i] = e;
+    }
+    for (size_t i = 0; i < kFigures.size(); ++i) {
+        const FigureSpec& spec = kFigures[i];
+        int column = spec.column;
+        if (*spec.caption)
+            top->addWidget(caption(content, spec.caption), spec.row, column++,
+                           spec.column > 0 ? Qt::AlignRight : Qt::Alignment());
+        top->addWidget(figures_[i], spec.row, column++);
+        if (*spec.unit)
+            top->addWidget(caption(content, spec.unit), spec.row, column);
+    }
     top->setColumnStretch(8, 1);
-    outer->addLayout(top);
+    return top;
+}
 
-    // The two parts and the seven charges, with the chart beside them.
-    auto* middle = new QHBoxLayout;
+QLayout* TFormProz::buildShares(QWidget* content)
+{
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(3);
+    const auto defaults = tarvo::DistributionFields::defaults();
+    const auto defaultPct = shareTexts(defaults);
+    const auto makeShare = [&](size_t i) {
+        sharePct_[i] = field(content, kShares[i].pctName, *defaultPct[i].first, 60);
+        shareAmt_[i] = amountField(content, kShares[i].amtName, 80);
+    };
+    // The parts' fields come first in the tab order, then each charge's.
+    makeShare(0);
+    makeShare(1);
     int row = 0;
-    const auto addRow = [&](const QString& text, QLineEdit* pct, QLineEdit* amt) {
+    for (size_t i = 0; i < kShares.size(); ++i) {
+        const ShareSpec& spec = kShares[i];
+        if (i >= 2)
+            makeShare(i);
+        if (spec.gapBefore)
+            grid->setRowMinimumHeight(row++, 8);
+        if (spec.above) {
+            auto* l = caption(content, spec.above);
+            QFont f = l->font();
+            f.setPointSizeF(f.pointSizeF() * 0.85);
+            l->setFont(f);
+            grid->addWidget(l, row++, 3, Qt::AlignBottom);
+        }
+        const QString text = QString::fromUtf8(spec.caption);
         auto* label = caption(content, text);
-        label->setBuddy(pct);
+        label->setBuddy(sharePct_[i]);
         // The "% =" beside it would name the amount for a screen reader.
-        amt->setAccessibleName(text + QStringLiteral(" Betrag"));
+        shareAmt_[i]->setAccessibleName(text + QStringLiteral(" Betrag"));
         grid->addWidget(label, row, 0);
-        grid->addWidget(pct, row, 1);
+        grid->addWidget(sharePct_[i], row, 1);
         grid->addWidget(caption(content, QStringLiteral("% =")), row, 2);
-        grid->addWidget(amt, row, 3);
+        grid->addWidget(shareAmt_[i], row, 3);
         grid->addWidget(caption(content, QStringLiteral("€")), row, 4);
         ++row;
-    };
-    editZahl_ = field(content, "EditZahl", defaults.part1Pct, 60);
-    editSTSum_ = amountField(content, "EditSTSum", 80);
-    labeledEdit1_ = field(content, "LabeledEdit1", defaults.part2Pct, 60);
-    labeledEdit2_ = amountField(content, "LabeledEdit2", 80);
-    const auto amountCaption = [&](const QString& text) {
-        auto* l = caption(content, text);
-        QFont f = l->font();
-        f.setPointSizeF(f.pointSizeF() * 0.85);
-        l->setFont(f);
-        grid->addWidget(l, row++, 3, Qt::AlignBottom);
-    };
-    amountCaption(QStringLiteral("Betrag1"));
-    addRow(QStringLiteral("Beschaffung und Vertrieb"), editZahl_, editSTSum_);
-    amountCaption(QStringLiteral("Betrag2"));
-    addRow(QStringLiteral("Steuern, Abgaben, Netzbetreiber"), labeledEdit1_, labeledEdit2_);
-    grid->setRowMinimumHeight(row++, 8);
-    for (int i = 0; i < tarvo::DistributionFields::kRows; ++i) {
-        rowPct_[i] = field(content, kRows[i].pctName, defaults.rowPct[i], 60);
-        rowAmt_[i] = amountField(content, kRows[i].amtName, 80);
-        addRow(QLatin1String(kRows[i].caption), rowPct_[i], rowAmt_[i]);
     }
     editSumme2_ = amountField(content, "EditSumme2", 80);
     auto* label11 = caption(content, QStringLiteral("Summe"));
@@ -184,9 +256,11 @@ TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent)
     grid->addWidget(label11, row, 0);
     grid->addWidget(editSumme2_, row, 3);
     grid->addWidget(caption(content, QStringLiteral("€")), row, 4);
-    middle->addLayout(grid);
-    middle->addSpacing(12);
+    return grid;
+}
 
+QLayout* TFormProz::buildChartColumn(QWidget* content)
+{
     auto* right = new QVBoxLayout;
     chartHolder_ = new QVBoxLayout;
     right->addLayout(chartHolder_);
@@ -196,12 +270,7 @@ TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent)
     calc->setMinimumWidth(120);
     connect(calc, &QPushButton::clicked, this, &TFormProz::CalcDistribution);
     right->addWidget(calc, 0, Qt::AlignRight);
-    middle->addLayout(right, 1);
-    outer->addLayout(middle, 1);
-
-    resize(651, 447);
-    tarvo::placeAtEachOpening(this, tarvo::Place::Desktop);
-    common::setAccessibleNamesFromBuddies(this);
+    return right;
 }
 
 bool TFormProz::takeOver(const QString& total, const QString& kwh)
@@ -210,23 +279,20 @@ bool TFormProz::takeOver(const QString& total, const QString& kwh)
         dialogs_.message(common::MessageKind::Error, QStringLiteral("Daten unvollständig oder fehlen!"));
         return false;
     }
-    editSumme_->setText(total);
-    editKW_->setText(kwh);
+    figures_[Total]->setText(total);
+    figures_[Kwh]->setText(kwh);
     return true;
 }
 
 tarvo::DistributionFields TFormProz::readFields() const
 {
     tarvo::DistributionFields f;
-    f.total = editSumme_->text();
-    f.totalCheck = editSummeP_->text();
-    f.part1Pct = editZahl_->text();
-    f.part1Amt = editSTSum_->text();
-    f.part2Pct = labeledEdit1_->text();
-    f.part2Amt = labeledEdit2_->text();
-    for (int i = 0; i < tarvo::DistributionFields::kRows; ++i) {
-        f.rowPct[i] = rowPct_[i]->text();
-        f.rowAmt[i] = rowAmt_[i]->text();
+    f.total = figures_[Total]->text();
+    f.totalCheck = figures_[TotalCheck]->text();
+    const auto texts = shareTexts(f);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        *texts[i].first = sharePct_[i]->text();
+        *texts[i].second = shareAmt_[i]->text();
     }
     f.rowSum = editSumme2_->text();
     return f;
@@ -234,14 +300,12 @@ tarvo::DistributionFields TFormProz::readFields() const
 
 void TFormProz::writeFields(const tarvo::DistributionFields& f)
 {
-    editSummeP_->setText(f.totalCheck);
-    editZahl_->setText(f.part1Pct);
-    editSTSum_->setText(f.part1Amt);
-    labeledEdit1_->setText(f.part2Pct);
-    labeledEdit2_->setText(f.part2Amt);
-    for (int i = 0; i < tarvo::DistributionFields::kRows; ++i) {
-        rowPct_[i]->setText(f.rowPct[i]);
-        rowAmt_[i]->setText(f.rowAmt[i]);
+    // The total is the main window's; nothing here changes it.
+    figures_[TotalCheck]->setText(f.totalCheck);
+    const auto texts = shareTexts(f);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        sharePct_[i]->setText(*texts[i].first);
+        shareAmt_[i]->setText(*texts[i].second);
     }
     editSumme2_->setText(f.rowSum);
 }
@@ -271,9 +335,10 @@ void TFormProz::showEvent(QShowEvent* event)
     if (!chart1_)
         createChart();
     ClearAmounts();
-    if (const auto levy = tarvo::co2Levy(editKW_->text(), editCO2_->text(), QLocale()))
-        editBelast_->setText(*levy);
-    if (!common::trimmed(editSumme_->text()).isEmpty())
+    if (const auto levy
+        = tarvo::co2Levy(figures_[Kwh]->text(), figures_[Co2Rate]->text(), QLocale()))
+        figures_[Levy]->setText(*levy);
+    if (!common::trimmed(figures_[Total]->text()).isEmpty())
         CalcDistribution();
     QDialog::showEvent(event);
 }

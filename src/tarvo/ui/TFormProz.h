@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+class QLayout;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -39,25 +40,28 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The parts of the window, top to bottom; each makes its controls in tab order.
+    QLayout* buildHeader(QWidget* content);
+    QWidget* buildToolBar(QWidget* content);
+    QLayout* buildFigures(QWidget* content);
+    QLayout* buildShares(QWidget* content);
+    QLayout* buildChartColumn(QWidget* content);
     tarvo::DistributionFields readFields() const;
     void writeFields(const tarvo::DistributionFields& f);
     void createChart();
     void showSlices();
     QString programFolder() const;
 
+    // The figures above the shares, in the order of their table.
+    enum Figure { Total, TotalCheck, Kwh, Levy, Co2Rate, FigureCount };
+    // The two parts, then the itemised charges.
+    static constexpr int kShareCount = 2 + tarvo::DistributionFields::kRows;
+
     common::Dialogs& dialogs_;
-    QLineEdit* editSumme_;
-    QLineEdit* editSummeP_;
-    QLineEdit* editKW_;
-    QLineEdit* editBelast_;
-    QLineEdit* editCO2_;
-    QLineEdit* editZahl_;
-    QLineEdit* editSTSum_;
-    QLineEdit* labeledEdit1_;
-    QLineEdit* labeledEdit2_;
-    std::array<QLineEdit*, tarvo::DistributionFields::kRows> rowPct_{};
-    std::array<QLineEdit*, tarvo::DistributionFields::kRows> rowAmt_{};
-    QLineEdit* editSumme2_;
+    std::array<QLineEdit*, FigureCount> figures_{};
+    std::array<QLineEdit*, kShareCount> sharePct_{};
+    std::array<QLineEdit*, kShareCount> shareAmt_{};
+    QLineEdit* editSumme2_ = nullptr;
     QVBoxLayout* chartHolder_;
     modules::PieChartModule* chartModule_ = nullptr;
     QWidget* chart1_ = nullptr;

@@ -328,10 +328,12 @@ PruefungEntry::PruefungEntry(TFormKiru& form)
     form.installEventFilter(this);
 }
 
+TFormPruefung* PruefungEntry::window() const { return form_.shelf().find<TFormPruefung>(); }
+
 TFormPruefung* PruefungEntry::ensureWindow(const std::optional<tarvo::EnergyType> forEnergy)
 {
-    if (!window_) {
-        window_ = new TFormPruefung(form_.dialogs(), form_.DatenPfad, &form_);
+    if (!window()) {
+        auto check = std::make_unique<TFormPruefung>(form_.dialogs(), form_.DatenPfad, &form_);
         using tarvo::EnergyType;
         using tarvo::FieldRole;
         const EnergyType energy = forEnergy.value_or(form_.energyItem());
@@ -346,30 +348,34 @@ TFormPruefung* PruefungEntry::ensureWindow(const std::optional<tarvo::EnergyType
         s.z = form_.panelText(EnergyType::Gas, FieldRole::ZNumber);
         s.hs = form_.panelText(EnergyType::Gas, FieldRole::CalorificValue);
         s.paid = text(FieldRole::Paid);
-        window_->setStartValues(s);
+        check->setStartValues(s);
+        form_.shelf().get<TFormPruefung>([&check] { return std::move(check); });
     }
-    return window_;
+    return window();
 }
 
 void PruefungEntry::open()
 {
-    ensureWindow();
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    TFormPruefung* check = ensureWindow();
+    check->show();
+    check->raise();
+    check->activateWindow();
 }
 
-bool PruefungEntry::confirmClose() { return !window_ || window_->confirmClose(); }
+bool PruefungEntry::confirmClose() { return !window() || window()->confirmClose(); }
 
 bool PruefungEntry::eventFilter(QObject* watched, QEvent* event)
 {
     // Ending tarvo by closing its main window: a changed check may stop it.
-    if (watched != &form_ || event->type() != QEvent::Close || !window_)
+    if (watched != &form_ || event->type() != QEvent::Close)
         return false;
-    if (!window_->confirmClose()) {
+    TFormPruefung* check = window();
+    if (!check)
+        return false;
+    if (!check->confirmClose()) {
         event->ignore();
         return true;
     }
-    window_->hide(); // answered: not asked again as the program ends
+    check->hide(); // answered: not asked again as the program ends
     return false;
 }

@@ -146,7 +146,8 @@ class PruefungEntry : public QObject
     Q_OBJECT
 public:
     explicit PruefungEntry(TFormKiru& form);
-    TFormPruefung* window() const { return window_; }
+    // The window when it has been made; the main window's shelf keeps it.
+    TFormPruefung* window() const;
     // The window, made on first use with the values of the main window's
     // panel for `energy` (default: the visible one).
     TFormPruefung* ensureWindow(std::optional<tarvo::EnergyType> energy = std::nullopt);
@@ -159,5 +160,4 @@ protected:
 
 private:
     TFormKiru& form_;
-    TFormPruefung* window_ = nullptr;
 };

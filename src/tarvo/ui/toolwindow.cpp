@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QtMath>
@@ -70,16 +69,9 @@ private:
     void centre(QWidget* window) const
     {
         const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-        QRect area;
-        if (place_ == Place::Owner && owner && owner->isVisible())
-            area = owner->frameGeometry();
-        else if (const QScreen* screen = owner ? owner->screen() : window->screen())
-            area = screen->availableGeometry();
-        else
-            return;
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(area.center());
-        window->move(frame.topLeft());
+        // On the desktop: the owner's screen, or the window's own without one.
+        common::centreOn(window, place_ == Place::Owner ? owner : nullptr,
+                         owner ? owner->screen() : window->screen());
     }
 
     Place place_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chrome.h"
+
 #include <QColor>
 #include <QFont>
 #include <QSize>
@@ -21,12 +23,10 @@ enum class DialogBorder {
 void setupDialogFrame(QDialog* dialog, QSize clientSize,
                       DialogBorder border = DialogBorder::Square);
 
-// Draws a line in the highlight colour along the edge of `widget`, rounded
-// with `cornerRadius` (0: square corners).
-void drawBorder(QWidget* widget, qreal cornerRadius);
-
-// Places `window` in the middle of `owner` (or of the screen without one).
-void centreOn(QWidget* window, const QWidget* owner);
+// The border along a window's edge and the placement in the middle of its
+// owner (or of the screen without one) are tarvo's too.
+using common::centreOn;
+using common::drawBorder;
 
 // The windows' font: Tahoma where installed, otherwise the desktop's sans.
 QFont pixelFont(int pixelSize, const QString& family = QStringLiteral("Tahoma"));

@@ -3,6 +3,9 @@
 #include "TFormHilfe.h"
 #include "TFormKiru.h"
 #include "TFormProz.h"
+#include "TFormPruefung.h"
+#include "TFormSummen.h"
+#include "windowshelf.h"
 #include "children.h"
 #include "fakes.h"
 #include "httptestserver.h"
@@ -24,6 +27,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -314,6 +318,92 @@ TEST(WindowsWhenNeeded, MadeOnFirstUseAndKept)
     EXPECT_NE(form.windows().HttpClient1, nullptr);
     EXPECT_TRUE(dialogs.shown.isEmpty());
     EXPECT_EQ(dialogsNow(), QList<QDialog*>{form.windows().FormHilfe});
+}
+
+// The windows made on first use go before the main window's own parts, newest
+// first, whoever asked for them: the tools, the bill check, the reading log.
+TEST(WindowsWhenNeeded, TakenDownNewestFirstBeforeTheMainWindowsParts)
+{
+    QTemporaryDir tmp;
+    FakeDialogs dialogs;
+    FakePlatform platform;
+    platform.dataFolder = tmp.path();
+    auto form = std::make_unique<TFormKiru>(dialogs, platform);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QStringList gone;
+    const auto note = [&gone](QObject* o) {
+        ASSERT_NE(o, nullptr);
+        QObject::connect(o, &QObject::destroyed,
+                         [&gone, name = QString::fromLatin1(o->metaObject()->className())] {
+                             gone << name;
+                         });
+    };
+    auto* tools = form->findChild<KiruTools*>("KiruTools");
+    note(tools);
+    note(form->findChild<QObject*>("PruefungEntry"));
+    note(tools->formSummen());
+    child<QAction>(*form, "Zaehlerstaende1")->trigger();
+    note(form->findChild<QWidget*>("FormAblesung"));
+    child<QAction>(*form, "AbrechnungPruefen1")->trigger();
+    note(form->findChild<TFormPruefung*>());
+    EXPECT_EQ(tools->formSummen(), form->findChild<TFormSummen*>()) << "made once";
+
+    form.reset();
+    ASSERT_EQ(gone.size(), 5);
+    EXPECT_EQ(gone.mid(0, 3).join(' ').toStdString(), "TFormPruefung TFormAblesung TFormSummen");
+    EXPECT_TRUE(gone.contains("KiruTools") && gone.contains("PruefungEntry"));
+}
+
+// One window of each type, made by the first caller's factory; taken down
+// newest first, each off the shelf before it goes.
+TEST(WindowShelf, MakesOnFirstUseAndTakesDownNewestFirst)
+{
+    WindowShelf shelf;
+    QStringList log;
+    struct Logged {
+        Logged(WindowShelf& s, QStringList& l)
+            : shelf(s)
+            , log(l)
+        {
+        }
+        WindowShelf& shelf;
+        QStringList& log;
+    };
+    struct A : Logged {
+        using Logged::Logged;
+        ~A() { log << QStringLiteral("A, A on the shelf: %1").arg(shelf.find<A>() != nullptr); }
+    };
+    struct B : Logged {
+        using Logged::Logged;
+        ~B()
+        {
+            log << QStringLiteral("B, B on the shelf: %1, A: %2")
+                       .arg(shelf.find<B>() != nullptr)
+                       .arg(shelf.find<A>() != nullptr);
+        }
+    };
+    int made = 0;
+    const auto makeA = [&] {
+        ++made;
+        return std::make_unique<A>(shelf, log);
+    };
+
+    EXPECT_EQ(shelf.find<A>(), nullptr);
+    EXPECT_EQ(shelf.get<A>([] { return std::unique_ptr<A>(); }), nullptr);
+    EXPECT_EQ(shelf.find<A>(), nullptr) << "a factory that makes nothing leaves no entry";
+    A* a = shelf.get<A>(makeA);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(shelf.get<A>(makeA), a);
+    EXPECT_EQ(shelf.find<A>(), a);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(shelf.find<B>(), nullptr) << "keyed by the exact type";
+    EXPECT_NE(shelf.get<B>([&] { return std::make_unique<B>(shelf, log); }), nullptr);
+
+    shelf.clear();
+    EXPECT_EQ(log.join(" | ").toStdString(), "B, B on the shelf: 0, A: 1 | A, A on the shelf: 0");
+    EXPECT_EQ(shelf.find<A>(), nullptr);
+    EXPECT_EQ(shelf.find<B>(), nullptr);
 }
 
 } // namespace
