@@ -15,9 +15,6 @@ namespace zifrel {
 
 namespace {
 
-const QString editMode = QStringLiteral("Edit");
-const QString powerMode = QStringLiteral("Power");
-
 // A number text in the locale held as a 32-bit float; nothing when it is no
 // number or beyond the float range.
 std::optional<float> readSingle(const QString& text, const QLocale& locale)
@@ -240,7 +237,7 @@ Calculator::Calculator(const QLocale& locale)
 Effect Calculator::formShow()
 {
     setLanguage(0);
-    inputMode_.clear();
+    inputMode_ = InputMode::Keypad;
     powerBase_.clear();
     tempSum_ = false;
     // Keypad mode after every showing, also when the window was hidden in
@@ -305,7 +302,7 @@ Effect Calculator::editKey()
 {
     Effect e;
     inputReadOnly_ = !inputReadOnly_;
-    inputMode_ = inputReadOnly_ ? QString() : editMode;
+    inputMode_ = inputReadOnly_ ? InputMode::Keypad : InputMode::Edit;
     powerBase_.clear();
     e.inputReadOnly = inputReadOnly_;
     e.indicatorVisible = !inputReadOnly_;
@@ -324,7 +321,7 @@ Effect Calculator::clearInput()
 Effect Calculator::operatorKey(QChar op, const QString& input)
 {
     Effect e;
-    if (inputMode_ == editMode) {
+    if (inputMode_ == InputMode::Edit) {
         // The input line already holds the formula typed so far; counting it
         // twice would corrupt the formula. Only a keypad formula still waiting
         // for its operand is carried in; a finished one (the formula of the
@@ -349,7 +346,7 @@ Effect Calculator::percent(const QString& input)
     // In edit mode the operator key has put the pending formula into the
     // line; taking the whole line as the percentage would count it twice.
     QString operand = input;
-    if (inputMode_ == editMode && !formulaText_.isEmpty() && input.startsWith(formulaText_))
+    if (inputMode_ == InputMode::Edit && !formulaText_.isEmpty() && input.startsWith(formulaText_))
         operand = input.mid(formulaText_.size());
     const QString keyed = formulaText_ + operand + QLatin1Char('%');
     Effect e = evaluatePercent(operand);
@@ -376,7 +373,7 @@ Effect Calculator::powerKey(const QString& input)
     Effect e;
     formulaText_.clear();
     powerBase_ = input;
-    inputMode_ = powerMode;
+    inputMode_ = InputMode::Power;
     e.input = QString();
     e.focusInput = true;
     return e;
@@ -440,8 +437,8 @@ Effect Calculator::paste(const QString& clipboard)
         return e;
     const bool oneLine = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
     // Power mode takes an exponent, so a number, also when the line is editable.
-    const bool accepted =
-        inputMode_ == editMode || common::parseDecimal(withSeparator(text, locale_), locale_);
+    const bool accepted = inputMode_ == InputMode::Edit
+        || common::parseDecimal(withSeparator(text, locale_), locale_);
     if (!oneLine || !accepted) {
         e.message = Message{common::MessageKind::Error, texts_.textInvalidInput};
         return e;
@@ -466,7 +463,7 @@ Effect Calculator::memoryOut(const QString& input)
     Effect e;
     if (!memVal_)
         return e;
-    e.input = inputMode_.isEmpty() ? *memVal_ : input + *memVal_;
+    e.input = inputMode_ == InputMode::Keypad ? *memVal_ : input + *memVal_;
     e.focusInput = true;
     return e;
 }
@@ -484,7 +481,7 @@ Effect Calculator::equals(const QString& input)
     Effect e;
     tempSum_ = false;
     guarded(e, [&] {
-        if (inputMode_ == powerMode) {
+        if (inputMode_ == InputMode::Power) {
             if (common::trimmed(powerBase_).isEmpty())
                 return;
             const float b = parseSingle(powerBase_, locale_);
@@ -492,8 +489,8 @@ Effect Calculator::equals(const QString& input)
             e.input = common::formatGeneral(powerOfSingles(b, x), locale_);
             record(e, powerBase_ + QLatin1Char('^') + input);
             powerBase_.clear();
-            inputMode_.clear();
-        } else if (inputMode_ == editMode) {
+            inputMode_ = InputMode::Keypad;
+        } else if (inputMode_ == InputMode::Edit) {
             formulaText_ = input;
             evaluateInto(e);
             powerBase_.clear();
@@ -517,7 +514,7 @@ Effect Calculator::hexToInt(const QString& input)
         e.message = Message{common::MessageKind::Error, texts_.textInvalidInput};
         return e;
     }
-    if (inputMode_ != editMode)
+    if (inputMode_ != InputMode::Edit)
         e = editKey();
     std::optional<std::int32_t> v = readHex(t);
     if (!v) {
@@ -652,7 +649,7 @@ std::optional<QString> Calculator::saveFormulaFile(const QString& path, const QS
 
 Effect Calculator::loadBegin()
 {
-    if (inputMode_ != editMode)
+    if (inputMode_ != InputMode::Edit)
         return editKey();
     return {};
 }
@@ -671,7 +668,7 @@ Effect Calculator::loadFormulaFile(const QString& path)
 Effect Calculator::takeUp(const HistoryEntry& entry) const
 {
     Effect e;
-    e.input = inputMode_ == editMode ? entry.formula : entry.result;
+    e.input = inputMode_ == InputMode::Edit ? entry.formula : entry.result;
     e.focusInput = true;
     e.caretToEnd = true;
     return e;

@@ -126,6 +126,11 @@ QStringList formulaFileLines(const QString& formula);
 // The input-line text of a loaded formula file: its lines joined, without the final line break.
 QString formulaFromLines(const QStringList& lines);
 
+// How the input line takes keys: in keypad mode the keys build the formula
+// and the line is read-only; in edit mode the formula is typed into the line;
+// power mode waits for the exponent after x to the power n.
+enum class InputMode { Keypad, Edit, Power };
+
 // How "=" takes a formula: as a whole, as a power expression or as a subtotal.
 enum class FormulaKind : std::uint8_t { Whole, Power, Subtotal };
 
@@ -152,7 +157,7 @@ public:
 
     // State.
     const QString& formulaText() const { return formulaText_; }
-    const QString& inputMode() const { return inputMode_; } // "", "Edit" or "Power"
+    InputMode inputMode() const { return inputMode_; }
     const QString& powerBase() const { return powerBase_; }
     bool tempSum() const { return tempSum_; }
     const std::optional<QString>& memVal() const { return memVal_; }
@@ -269,7 +274,7 @@ private:
 
     QLocale locale_;
     QString formulaText_;
-    QString inputMode_;
+    InputMode inputMode_ = InputMode::Keypad;
     QString powerBase_;
     bool tempSum_ = false;
     std::optional<QString> memVal_;

@@ -117,7 +117,7 @@ bool TFormRech::handleKey(QKeyEvent* event, QObject* target)
 
 bool TFormRech::FormKeyDown(QKeyEvent* event)
 {
-    if (calc_.inputMode() == QLatin1String("Edit"))
+    if (calc_.inputMode() == zifrel::InputMode::Edit)
         return false;
     const Qt::KeyboardModifiers mods = event->modifiers();
     const int code = event->key();
@@ -158,7 +158,7 @@ bool TFormRech::Edit1KeyDown(QKeyEvent* event)
         key("BitBtn19")->click();
         return true;
     }
-    if (calc_.inputMode() == QLatin1String("Edit") && event->key() == Qt::Key_Dead_Circumflex) {
+    if (calc_.inputMode() == zifrel::InputMode::Edit && event->key() == Qt::Key_Dead_Circumflex) {
         Edit1->setFocus();
         Edit1->setCursorPosition(Edit1->text().size());
         Edit1->insert(QStringLiteral("^"));

@@ -48,12 +48,12 @@ TEST(HexToInt, SwitchesKeypadToEditMode)
     FakeWindow w;
     w.type(QStringLiteral("10")).press(Key::HexToInt);
     EXPECT_EQ(w.input, QStringLiteral("16"));
-    EXPECT_EQ(w.calc.inputMode(), QStringLiteral("Edit"));
+    EXPECT_EQ(w.calc.inputMode(), zifrel::InputMode::Edit);
     EXPECT_FALSE(w.readOnly);
     w.input = QStringLiteral("ff");
     w.press(Key::HexToInt);
     EXPECT_EQ(w.input, QStringLiteral("255"));
-    EXPECT_EQ(w.calc.inputMode(), QStringLiteral("Edit"));
+    EXPECT_EQ(w.calc.inputMode(), zifrel::InputMode::Edit);
 }
 
 TEST(RoundingSwitch, ReformatsOnlyWhenSwitchedOn)
@@ -173,7 +173,7 @@ TEST(FormulaFiles, SaveAndLoad)
     ASSERT_FALSE(w.calc.saveFormulaFile(path, QStringLiteral("3+")));
     FakeWindow load;
     load.apply(load.calc.loadBegin());
-    EXPECT_EQ(load.calc.inputMode(), QStringLiteral("Edit"));
+    EXPECT_EQ(load.calc.inputMode(), zifrel::InputMode::Edit);
     load.apply(load.calc.loadFormulaFile(path));
     EXPECT_EQ(load.input, QStringLiteral("3+"));
     load.press(Key::Equals);

@@ -87,11 +87,11 @@ TEST(PowerKey, ThirtyTwoBitRule)
 {
     FakeWindow w;
     w.type(QStringLiteral("2")).press(Key::Power);
-    EXPECT_EQ(w.calc.inputMode(), QStringLiteral("Power"));
+    EXPECT_EQ(w.calc.inputMode(), zifrel::InputMode::Power);
     EXPECT_EQ(w.calc.powerBase(), QStringLiteral("2"));
     w.type(QStringLiteral("10")).press(Key::Equals);
     EXPECT_EQ(w.input, QStringLiteral("1024"));
-    EXPECT_EQ(w.calc.inputMode(), QString());
+    EXPECT_EQ(w.calc.inputMode(), zifrel::InputMode::Keypad);
 
     FakeWindow single;
     single.input = QStringLiteral("1,1");
@@ -110,7 +110,7 @@ TEST(PowerKey, ThirtyTwoBitRule)
     FakeWindow point;
     point.type(QStringLiteral("1.5")).press(Key::Power).type(QStringLiteral("2")).press(Key::Equals);
     EXPECT_EQ(point.errorBox, QStringLiteral("'1.5' ist kein gültiger Gleitkommawert"));
-    EXPECT_EQ(point.calc.inputMode(), QStringLiteral("Power"));
+    EXPECT_EQ(point.calc.inputMode(), zifrel::InputMode::Power);
 
     FakeWindow negative;
     negative.input = QStringLiteral("-2");
@@ -192,7 +192,7 @@ TEST(Modes, EditKeyAndEditModeOperators)
     w.type(QStringLiteral("12")).press(Key::Plus).press(Key::Edit);
     EXPECT_FALSE(w.readOnly);
     EXPECT_TRUE(w.indicator);
-    EXPECT_EQ(w.calc.inputMode(), QStringLiteral("Edit"));
+    EXPECT_EQ(w.calc.inputMode(), zifrel::InputMode::Edit);
     EXPECT_EQ(w.input, QString());
     w.type(QStringLiteral("3")).press(Key::Multiply); // the pending 12+ is carried in
     EXPECT_EQ(w.input, QStringLiteral("12+3*"));
@@ -215,7 +215,7 @@ TEST(Modes, EditKeyAndEditModeOperators)
     EXPECT_EQ(w.input, QStringLiteral("4*"));
     w.press(Key::Edit);
     EXPECT_TRUE(w.readOnly);
-    EXPECT_EQ(w.calc.inputMode(), QString());
+    EXPECT_EQ(w.calc.inputMode(), zifrel::InputMode::Keypad);
 
     // x to the power n from edit mode keeps the line editable.
     FakeWindow p;
@@ -223,7 +223,7 @@ TEST(Modes, EditKeyAndEditModeOperators)
     EXPECT_FALSE(p.readOnly);
     p.type(QStringLiteral("3")).press(Key::Equals);
     EXPECT_EQ(p.input, QStringLiteral("8"));
-    EXPECT_EQ(p.calc.inputMode(), QString());
+    EXPECT_EQ(p.calc.inputMode(), zifrel::InputMode::Keypad);
     EXPECT_FALSE(p.readOnly);
 }
 
@@ -251,7 +251,7 @@ TEST(Modes, ClearEntryAndFormShow)
     EXPECT_TRUE(w.calc.inputReadOnly());
     EXPECT_FALSE(w.indicator);
     w.press(Key::Edit);
-    EXPECT_EQ(w.calc.inputMode(), QStringLiteral("Edit"));
+    EXPECT_EQ(w.calc.inputMode(), zifrel::InputMode::Edit);
     EXPECT_FALSE(w.readOnly);
 }
 

@@ -5,6 +5,16 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <ostream>
+
+namespace zifrel {
+// Readable modes in GoogleTest failure messages.
+inline void PrintTo(InputMode mode, std::ostream* os)
+{
+    static const char* const names[] = {"Keypad", "Edit", "Power"};
+    *os << names[int(mode)];
+}
+} // namespace zifrel
 
 // A stand-in for the calculator window: applies each Effect the way the real
 // window does and records what the user would see.

@@ -1007,7 +1007,7 @@ void FormRechTest::showAndCloseHandling()
     action(QStringLiteral("Englisch"))->trigger();
     form->hide();
     form->show();
-    QCOMPARE(form->calculator().inputMode(), QString());
+    QCOMPARE(form->calculator().inputMode(), zifrel::InputMode::Keypad);
     QVERIFY(edit()->isReadOnly());
     QVERIFY(!form->findChild<QLabel*>(QStringLiteral("Image1"))->isVisible());
     QCOMPARE(form->calculator().language(), 0);
