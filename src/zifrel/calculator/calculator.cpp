@@ -111,9 +111,9 @@ void guarded(Effect& e, Step&& step)
 
 } // namespace
 
-LanguageTexts languageTexts(int language)
+LanguageTexts languageTexts(Language language)
 {
-    const bool de = language == 0;
+    const bool de = language == Language::German;
     auto t = [de](const char* german, const char* english) {
         return QString::fromUtf8(de ? german : english);
     };
@@ -143,9 +143,9 @@ LanguageTexts languageTexts(int language)
     return texts;
 }
 
-QString subtotalCaption(int language)
+QString subtotalCaption(Language language)
 {
-    return language != 0 ? QStringLiteral("Subtotal") : QStringLiteral("Zwischensumme");
+    return language != Language::German ? QStringLiteral("Subtotal") : QStringLiteral("Zwischensumme");
 }
 
 QString vatConvertErrorText() { return QStringLiteral("Convert error float"); }
@@ -172,9 +172,9 @@ VatWindowFigures vatWindowFigures(const QString& netto, const QString& tax, cons
     return out;
 }
 
-std::array<QString, 2> vatButtonCaptions(int language)
+std::array<QString, 2> vatButtonCaptions(Language language)
 {
-    if (language != 0)
+    if (language != Language::German)
         return {QStringLiteral("Close"), QStringLiteral("Copy")};
     return {QStringLiteral("Schliessen"), QStringLiteral("Kopieren")};
 }
@@ -230,13 +230,13 @@ QLocale numberLocale(const QLocale& user)
 }
 
 Calculator::Calculator(const QLocale& locale)
-    : locale_(numberLocale(locale)), texts_(languageTexts(0))
+    : locale_(numberLocale(locale)), texts_(languageTexts(Language::German))
 {
 }
 
 Effect Calculator::formShow()
 {
-    setLanguage(0);
+    setLanguage(Language::German);
     inputMode_ = InputMode::Keypad;
     powerBase_.clear();
     tempSum_ = false;
@@ -251,7 +251,7 @@ Effect Calculator::formShow()
     return e;
 }
 
-void Calculator::setLanguage(int language)
+void Calculator::setLanguage(Language language)
 {
     language_ = language;
     texts_ = languageTexts(language);
@@ -600,10 +600,10 @@ Effect Calculator::vat(const QString& input, bool addTax)
     figures.tax = common::formatFixed(tax, 2, locale_);
     if (addTax) {
         figures.brutto = shown;
-        figures.taxLabel = language_ != 0 ? QStringLiteral("Sales taxes") : QStringLiteral("Umsatzsteuer");
+        figures.taxLabel = language_ != Language::German ? QStringLiteral("Sales taxes") : QStringLiteral("Umsatzsteuer");
     } else {
         figures.netto = shown;
-        figures.taxLabel = language_ != 0 ? QStringLiteral("Tax") : QStringLiteral("UST");
+        figures.taxLabel = language_ != Language::German ? QStringLiteral("Tax") : QStringLiteral("UST");
     }
     e.vat = figures;
     return e;

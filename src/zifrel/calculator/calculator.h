@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "history.h"
+#include "language.h"
 
 #include <QLocale>
 #include <QString>
@@ -28,7 +29,7 @@ struct VatFigures {
     QString tax;
     QString brutto;
     QString taxLabel;
-    int curLanguage = 0;
+    Language curLanguage = Language::German;
 };
 
 // What the window shows after an operation. An unset field leaves its control
@@ -93,10 +94,10 @@ struct LanguageTexts {
     QString textConvertError;
 };
 
-// Texts for language 0 (German) or any other value (English).
-LanguageTexts languageTexts(int language);
+// The texts of a language; any value but German reads as English.
+LanguageTexts languageTexts(Language language);
 // Caption of the subtotal window's label: "Zwischensumme" / "Subtotal".
-QString subtotalCaption(int language);
+QString subtotalCaption(Language language);
 
 // What the VAT window shows after its on-show computation.
 struct VatWindowFigures {
@@ -115,7 +116,7 @@ VatWindowFigures vatWindowFigures(const QString& netto, const QString& tax, cons
 QString vatConvertErrorText();
 
 // Captions of the VAT window's buttons: {close, copy}.
-std::array<QString, 2> vatButtonCaptions(int language);
+std::array<QString, 2> vatButtonCaptions(Language language);
 
 // Field of the VAT window chosen in TFormSelect (0 Brutto, 1 Netto, 2 Steuer), or none.
 enum class VatField { Brutto, Netto, Tax };
@@ -161,7 +162,7 @@ public:
     const QString& powerBase() const { return powerBase_; }
     bool tempSum() const { return tempSum_; }
     const std::optional<QString>& memVal() const { return memVal_; }
-    int language() const { return language_; }
+    Language language() const { return language_; }
     bool rounding() const { return rounding_; }
     bool inputReadOnly() const { return inputReadOnly_; }
     const QLocale& locale() const { return locale_; }
@@ -186,8 +187,8 @@ public:
     // FormShow: resets mode, language (German), TempSum; clears Edit1, makes it read-only, hides
     // the indicator.
     Effect formShow();
-    // DeutschClick (0) / EnglischClick (1): sets Language and applies its texts (see texts()).
-    void setLanguage(int language);
+    // DeutschClick / EnglischClick: sets Language and applies its texts (see texts()).
+    void setLanguage(Language language);
 
     // Runs the key `key` on the input line's text `input`.
     Effect press(Key key, const QString& input);
@@ -278,7 +279,7 @@ private:
     QString powerBase_;
     bool tempSum_ = false;
     std::optional<QString> memVal_;
-    int language_ = 0;
+    Language language_ = Language::German;
     bool rounding_ = false;
     bool inputReadOnly_ = true;
     LanguageTexts texts_;

@@ -431,12 +431,12 @@ void TFormRech::ApplyLanguage()
     nameForScreenReaders();
     showFormula();
     // Qt's own dialogs in the calculator's language.
-    common::setQtLanguage(calc_.language() == 0 ? QLocale::German : QLocale::English);
+    common::setQtLanguage(calc_.language() == zifrel::Language::German ? QLocale::German : QLocale::English);
 }
 
 void TFormRech::nameForScreenReaders()
 {
-    const bool english = calc_.language() != 0;
+    const bool english = calc_.language() != zifrel::Language::German;
     for (const SpokenName& spoken : spokenNames()) {
         // The controls of this window, and the other windows themselves.
         for (QWidget* w : findChildren<QWidget*>(QString::fromLatin1(spoken.objectName))) {
@@ -452,7 +452,7 @@ void TFormRech::nameForScreenReaders()
 void TFormRech::showFormula()
 {
     static_cast<FormulaLine*>(LabelFormel)
-        ->setFormula(calc_.formulaText(), calc_.language() != 0 ? QStringLiteral("Formula")
+        ->setFormula(calc_.formulaText(), calc_.language() != zifrel::Language::German ? QStringLiteral("Formula")
                                                                  : QStringLiteral("Formel"));
 }
 

@@ -288,13 +288,13 @@ void TFormRech::Beenden2Click() { close(); }
 
 void TFormRech::DeutschClick()
 {
-    calc_.setLanguage(0);
+    calc_.setLanguage(zifrel::Language::German);
     ApplyLanguage();
 }
 
 void TFormRech::EnglischClick()
 {
-    calc_.setLanguage(1);
+    calc_.setLanguage(zifrel::Language::English);
     ApplyLanguage();
 }
 

@@ -108,7 +108,7 @@ TEST(VatKeys, GrossNetAndTax)
     EXPECT_EQ(minus.vat->tax, QStringLiteral("19,00"));
     EXPECT_EQ(minus.vat->taxLabel, QStringLiteral("UST"));
     FakeWindow english;
-    english.calc.setLanguage(1);
+    english.calc.setLanguage(zifrel::Language::English);
     english.type(QStringLiteral("119")).press(Key::VatMinus);
     EXPECT_EQ(english.subtotalCaption, QStringLiteral("Subtotal"));
     const zifrel::VatWindowFigures m = zifrel::vatWindowFigures(minus.vat->netto, minus.vat->tax, minus.vat->brutto, minus.calc.locale());

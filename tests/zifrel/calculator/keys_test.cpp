@@ -155,7 +155,7 @@ TEST(FunctionKeys, RootSignReciprocal)
     EXPECT_EQ(emptyReciprocal.subtotal, QStringLiteral("1,00"));
 
     FakeWindow english;
-    english.calc.setLanguage(1);
+    english.calc.setLanguage(zifrel::Language::English);
     english.input = QStringLiteral("abc");
     english.press(Key::SquareRoot);
     EXPECT_EQ(english.messages, QStringList{QStringLiteral("error: Invalid input")});
@@ -236,10 +236,10 @@ TEST(Modes, ClearEntryAndFormShow)
     EXPECT_EQ(w.calc.formulaText(), QString());
     EXPECT_FALSE(w.calc.tempSum());
 
-    w.calc.setLanguage(1);
+    w.calc.setLanguage(zifrel::Language::English);
     EXPECT_EQ(w.calc.textInvalidInput(), QStringLiteral("Invalid input"));
     w.apply(w.calc.formShow());
-    EXPECT_EQ(w.calc.language(), 0);
+    EXPECT_EQ(w.calc.language(), zifrel::Language::German);
     EXPECT_EQ(w.calc.textConvertError(), QStringLiteral("Konvertierungsfehler!"));
 
     // A showing in edit mode returns to keypad mode with a read-only line,
@@ -257,15 +257,15 @@ TEST(Modes, ClearEntryAndFormShow)
 
 TEST(LanguageTable, HintsPerLanguage)
 {
-    const zifrel::LanguageTexts de = zifrel::languageTexts(0);
-    const zifrel::LanguageTexts en = zifrel::languageTexts(1);
+    const zifrel::LanguageTexts de = zifrel::languageTexts(zifrel::Language::German);
+    const zifrel::LanguageTexts en = zifrel::languageTexts(zifrel::Language::English);
     EXPECT_STREQ(de.hints[0].objectName, "BitBtn13");
     EXPECT_EQ(de.hints[0].hint, QStringLiteral("Prozent [F8]"));
     EXPECT_EQ(en.hints[0].hint, QStringLiteral("Percent"));
     EXPECT_EQ(de.hints[2].hint, QStringLiteral("Eingabe löschen [F9]"));
     EXPECT_EQ(en.textNoCalculation, QStringLiteral("No calculation found! Activate edit mode and enter a calculation"));
-    EXPECT_EQ(zifrel::languageTexts(7).textInvalidInput, QStringLiteral("Invalid input"));
-    EXPECT_EQ(zifrel::subtotalCaption(1), QStringLiteral("Subtotal"));
+    EXPECT_EQ(zifrel::languageTexts(static_cast<zifrel::Language>(7)).textInvalidInput, QStringLiteral("Invalid input"));
+    EXPECT_EQ(zifrel::subtotalCaption(zifrel::Language::English), QStringLiteral("Subtotal"));
 }
 
 } // namespace

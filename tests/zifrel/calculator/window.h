@@ -8,11 +8,15 @@
 #include <ostream>
 
 namespace zifrel {
-// Readable modes in GoogleTest failure messages.
+// Readable modes and languages in GoogleTest failure messages.
 inline void PrintTo(InputMode mode, std::ostream* os)
 {
     static const char* const names[] = {"Keypad", "Edit", "Power"};
     *os << names[int(mode)];
+}
+inline void PrintTo(Language language, std::ostream* os)
+{
+    *os << (language == Language::German ? "German" : "English");
 }
 } // namespace zifrel
 

@@ -1010,7 +1010,7 @@ void FormRechTest::showAndCloseHandling()
     QCOMPARE(form->calculator().inputMode(), zifrel::InputMode::Keypad);
     QVERIFY(edit()->isReadOnly());
     QVERIFY(!form->findChild<QLabel*>(QStringLiteral("Image1"))->isVisible());
-    QCOMPARE(form->calculator().language(), 0);
+    QCOMPARE(form->calculator().language(), zifrel::Language::German);
     QCOMPARE(form->calculator().memVal(), std::optional<QString>(QStringLiteral("4")));
     // Keypad mode again: a typed digit is entered once.
     QTest::keyClick(edit(), Qt::Key_7);
