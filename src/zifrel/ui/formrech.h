@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QWidget>
+#include <map>
 
 class QAbstractButton;
 class QAction;
@@ -80,7 +81,8 @@ private:
     void buildHeader();
     void buildKeypad(QWidget* body);
     void buildMenu();
-    QAbstractButton* key(const char* name) const;
+    // A key of the keyboard runs its keypad key as a click would.
+    void clickKey(zifrel::Key key);
 
     void FormShow();
     void FormClose();
@@ -147,7 +149,8 @@ private:
     QLabel* LabelFormel; // FormulaText while it is not empty
     QFrame* PanelImage;
     QLabel* Image1;
-    QList<QAbstractButton*> keys_;
+    QList<QAbstractButton*> keys_; // in key table order
+    std::map<zifrel::Key, QAbstractButton*> keyButtons_;
     QHBoxLayout* bodyRow_;
     HistoryPane* PanelVerlauf = nullptr;
     QSize keypadSize_;        // the window without the pane

@@ -66,9 +66,10 @@ bool TFormRech::handleKey(QKeyEvent* event, QObject* target)
     // that can take the focus, which is "M+".
     if (event->key() == Qt::Key_Escape
         && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-        for (const KeyDef& def : keyTable()) {
-            QAbstractButton* b = key(def.name);
-            if (def.cancel && b->isEnabled() && b->focusPolicy() != Qt::NoFocus) {
+        const std::span<const KeyDef> table = keyTable();
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            QAbstractButton* b = keys_.at(qsizetype(i));
+            if (table[i].cancel && b->isEnabled() && b->focusPolicy() != Qt::NoFocus) {
                 b->click();
                 break;
             }
@@ -123,10 +124,10 @@ bool TFormRech::FormKeyDown(QKeyEvent* event)
     const int code = event->key();
     bool routed = true;
     bool consumed = false;
-    if (const char* button = keyForCharacter(event->text())) {
+    if (const std::optional<zifrel::Key> typed = keyForCharacter(event->text())) {
         // The character decides, not the key: "*" and "/" need Shift on a
         // German keyboard, "=" needs none on an American one.
-        key(button)->click();
+        clickKey(*typed);
     } else if (mods & Qt::ShiftModifier) {
         return false;
     } else if (code == Qt::Key_F1) {
@@ -135,12 +136,12 @@ bool TFormRech::FormKeyDown(QKeyEvent* event)
         pressKey(zifrel::Key::ClearInput);
     } else if (code == Qt::Key_Return || code == Qt::Key_Enter) {
         consumed = true; // "=" runs once, not again in the input line
-        key("BitBtn19")->click();
+        clickKey(zifrel::Key::Equals);
     } else {
         routed = false;
         for (const KeyRoute& route : keyRoutes()) {
-            if (route.key == code && (!route.keypadOnly || (mods & Qt::KeypadModifier))) {
-                key(route.button)->click();
+            if (route.code == code && (!route.keypadOnly || (mods & Qt::KeypadModifier))) {
+                clickKey(route.key);
                 routed = true;
                 break;
             }
@@ -155,7 +156,7 @@ bool TFormRech::FormKeyDown(QKeyEvent* event)
 bool TFormRech::Edit1KeyDown(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        key("BitBtn19")->click();
+        clickKey(zifrel::Key::Equals);
         return true;
     }
     if (calc_.inputMode() == zifrel::InputMode::Edit && event->key() == Qt::Key_Dead_Circumflex) {
@@ -170,6 +171,8 @@ bool TFormRech::Edit1KeyDown(QKeyEvent* event)
 // ---- keys ----
 
 void TFormRech::pressKey(zifrel::Key k) { apply(calc_.press(k, Edit1->text())); }
+
+void TFormRech::clickKey(zifrel::Key k) { keyButtons_.at(k)->click(); }
 
 void TFormRech::focusInput()
 {
