@@ -33,9 +33,9 @@ struct VatFigures {
 };
 
 // What the window shows after an operation. An unset field leaves its control
-// as it is. Apply in this order: input, read-only flag, indicator, rounding
-// switch, subtotal window, focus and caret, then the message, the error report
-// and last the VAT window.
+// as it is. applyEffect (effectview.h) shows the fields in their order: input,
+// read-only flag, indicator, rounding switch, subtotal window, focus and
+// caret, then the message, the error report and last the VAT window.
 struct Effect {
     std::optional<QString> input;           // new text of Edit1
     std::optional<QString> insert;          // text to insert at Edit1's caret, over its selection

@@ -186,47 +186,59 @@ void TFormRech::focusInput()
 
 void TFormRech::apply(const zifrel::Effect& effect)
 {
-    if (effect.input)
-        Edit1->setText(*effect.input);
-    if (effect.insert)
-        Edit1->insert(*effect.insert);
-    if (effect.inputReadOnly)
-        Edit1->setReadOnly(*effect.inputReadOnly);
-    if (effect.indicatorVisible)
-        Image1->setVisible(*effect.indicatorVisible);
-    if (effect.rounding) {
-        const QSignalBlocker quiet(CheckBoxRunden);
-        CheckBoxRunden->setChecked(*effect.rounding);
-    }
-    if (effect.subtotalCaption)
-        windows_.FormSaveRech->setSubtotalCaption(*effect.subtotalCaption);
-    if (effect.subtotal) {
-        windows_.FormSaveRech->CurLanguage = calc_.language();
-        windows_.FormSaveRech->showSubtotal(*effect.subtotal);
-        activateWindow();
-    }
-    showFormula(); // before any message, which may talk about it
-    if (effect.historyAdded) {
-        followHistory();
-        historyWrite_->start();
-    }
-    if (effect.focusInput)
-        focusInput();
-    if (effect.caretToEnd)
-        Edit1->setCursorPosition(Edit1->text().size());
-    if (effect.beep)
-        platform_.beep();
-    if (effect.message)
-        dialogs_.message(effect.message->kind, effect.message->text);
-    if (effect.errorReport)
-        common::reportError(dialogs_, *effect.errorReport);
-    if (effect.vat) {
-        windows_.FormSumme->setFigures(*effect.vat);
-        windows_.FormSumme->exec();
-        calc_.vatWindowClosed();
-        showFormula();
-    }
+    zifrel::applyEffect(effect, *this);
     returnKeyboardToInput();
+}
+
+void TFormRech::setInput(const QString& text) { Edit1->setText(text); }
+
+void TFormRech::insertInput(const QString& text) { Edit1->insert(text); }
+
+void TFormRech::setInputReadOnly(bool readOnly) { Edit1->setReadOnly(readOnly); }
+
+void TFormRech::setIndicatorVisible(bool visible) { Image1->setVisible(visible); }
+
+void TFormRech::setRoundingSwitch(bool on)
+{
+    const QSignalBlocker quiet(CheckBoxRunden);
+    CheckBoxRunden->setChecked(on);
+}
+
+void TFormRech::setSubtotalCaption(const QString& caption)
+{
+    windows_.FormSaveRech->setSubtotalCaption(caption);
+}
+
+void TFormRech::showSubtotal(const QString& value)
+{
+    windows_.FormSaveRech->CurLanguage = calc_.language();
+    windows_.FormSaveRech->showSubtotal(value);
+    activateWindow();
+}
+
+void TFormRech::historyAdded()
+{
+    followHistory();
+    historyWrite_->start();
+}
+
+void TFormRech::caretToEnd() { Edit1->setCursorPosition(Edit1->text().size()); }
+
+void TFormRech::beep() { platform_.beep(); }
+
+void TFormRech::showMessage(const zifrel::Message& message)
+{
+    dialogs_.message(message.kind, message.text);
+}
+
+void TFormRech::reportError(const QString& text) { common::reportError(dialogs_, text); }
+
+void TFormRech::showVat(const zifrel::VatFigures& figures)
+{
+    windows_.FormSumme->setFigures(figures);
+    windows_.FormSumme->exec();
+    calc_.vatWindowClosed();
+    showFormula();
 }
 
 void TFormRech::returnKeyboardToInput()
