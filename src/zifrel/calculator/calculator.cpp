@@ -145,7 +145,8 @@ LanguageTexts languageTexts(Language language)
 
 QString subtotalCaption(Language language)
 {
-    return language != Language::German ? QStringLiteral("Subtotal") : QStringLiteral("Zwischensumme");
+    return language != Language::German ? QStringLiteral("Subtotal")
+                                        : QStringLiteral("Zwischensumme");
 }
 
 QString vatConvertErrorText() { return QStringLiteral("Convert error float"); }
@@ -600,10 +601,12 @@ Effect Calculator::vat(const QString& input, bool addTax)
     figures.tax = common::formatFixed(tax, 2, locale_);
     if (addTax) {
         figures.brutto = shown;
-        figures.taxLabel = language_ != Language::German ? QStringLiteral("Sales taxes") : QStringLiteral("Umsatzsteuer");
+        figures.taxLabel = language_ != Language::German ? QStringLiteral("Sales taxes")
+                                                         : QStringLiteral("Umsatzsteuer");
     } else {
         figures.netto = shown;
-        figures.taxLabel = language_ != Language::German ? QStringLiteral("Tax") : QStringLiteral("UST");
+        figures.taxLabel =
+            language_ != Language::German ? QStringLiteral("Tax") : QStringLiteral("UST");
     }
     e.vat = figures;
     return e;

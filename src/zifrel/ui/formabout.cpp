@@ -22,7 +22,8 @@ namespace {
 // address as configured, not a guess built from the host.
 QString homeAddress(zifrel::Language language)
 {
-    return language != zifrel::Language::German ? QStringLiteral(TARVO_HOME_URL_INTL) : QStringLiteral(ZIFREL_HOME_URL);
+    return language != zifrel::Language::German ? QStringLiteral(TARVO_HOME_URL_INTL)
+                                                : QStringLiteral(ZIFREL_HOME_URL);
 }
 
 } // namespace

@@ -430,7 +430,8 @@ void TFormRech::ApplyLanguage()
     nameForScreenReaders();
     showFormula();
     // Qt's own dialogs in the calculator's language.
-    common::setQtLanguage(calc_.language() == zifrel::Language::German ? QLocale::German : QLocale::English);
+    common::setQtLanguage(calc_.language() == zifrel::Language::German ? QLocale::German
+                                                                       : QLocale::English);
 }
 
 void TFormRech::nameForScreenReaders()
@@ -451,8 +452,9 @@ void TFormRech::nameForScreenReaders()
 void TFormRech::showFormula()
 {
     static_cast<FormulaLine*>(LabelFormel)
-        ->setFormula(calc_.formulaText(), calc_.language() != zifrel::Language::German ? QStringLiteral("Formula")
-                                                                 : QStringLiteral("Formel"));
+        ->setFormula(calc_.formulaText(), calc_.language() != zifrel::Language::German
+                                              ? QStringLiteral("Formula")
+                                              : QStringLiteral("Formel"));
 }
 
 QString TFormRech::settingsFile() const { return dataFolder(platform_) + settingsFileName; }

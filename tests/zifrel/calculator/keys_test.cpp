@@ -264,7 +264,8 @@ TEST(LanguageTable, HintsPerLanguage)
     EXPECT_EQ(en.hints[0].hint, QStringLiteral("Percent"));
     EXPECT_EQ(de.hints[2].hint, QStringLiteral("Eingabe löschen [F9]"));
     EXPECT_EQ(en.textNoCalculation, QStringLiteral("No calculation found! Activate edit mode and enter a calculation"));
-    EXPECT_EQ(zifrel::languageTexts(static_cast<zifrel::Language>(7)).textInvalidInput, QStringLiteral("Invalid input"));
+    EXPECT_EQ(zifrel::languageTexts(static_cast<zifrel::Language>(7)).textInvalidInput,
+              QStringLiteral("Invalid input"));
     EXPECT_EQ(zifrel::subtotalCaption(zifrel::Language::English), QStringLiteral("Subtotal"));
 }
 

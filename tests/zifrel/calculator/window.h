@@ -59,7 +59,8 @@ struct FakeWindow : zifrel::EffectView {
     {
         // In the order of common::MessageKind.
         static const char* kinds[] = {"error", "warning", "info", "plain", "failure"};
-        messages << QString::fromLatin1(kinds[int(message.kind)]) + QStringLiteral(": ") + message.text;
+        messages << QString::fromLatin1(kinds[int(message.kind)]) + QStringLiteral(": ")
+                + message.text;
     }
     void reportError(const QString& text) override { errorBox = text; }
     void showVat(const zifrel::VatFigures& figures) override { vat = figures; }
