@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             calc.setFormulaText(input);
             e = calc.evaluateFormula();
         } else if (b == keyCount + 1) {
-            calc.setLanguage(1 - calc.language());
+            using zifrel::Language;
+            calc.setLanguage(calc.language() == Language::German ? Language::English
+                                                                 : Language::German);
         } else if (b == keyCount + 2) {
             e = calc.setRounding(!calc.rounding(), input);
         } else if (b == keyCount + 3) {

@@ -15,9 +15,6 @@ namespace zifrel {
 
 namespace {
 
-const QString editMode = QStringLiteral("Edit");
-const QString powerMode = QStringLiteral("Power");
-
 // A number text in the locale held as a 32-bit float; nothing when it is no
 // number or beyond the float range.
 std::optional<float> readSingle(const QString& text, const QLocale& locale)
@@ -114,9 +111,9 @@ void guarded(Effect& e, Step&& step)
 
 } // namespace
 
-LanguageTexts languageTexts(int language)
+LanguageTexts languageTexts(Language language)
 {
-    const bool de = language == 0;
+    const bool de = language == Language::German;
     auto t = [de](const char* german, const char* english) {
         return QString::fromUtf8(de ? german : english);
     };
@@ -146,9 +143,10 @@ LanguageTexts languageTexts(int language)
     return texts;
 }
 
-QString subtotalCaption(int language)
+QString subtotalCaption(Language language)
 {
-    return language != 0 ? QStringLiteral("Subtotal") : QStringLiteral("Zwischensumme");
+    return language != Language::German ? QStringLiteral("Subtotal")
+                                        : QStringLiteral("Zwischensumme");
 }
 
 QString vatConvertErrorText() { return QStringLiteral("Convert error float"); }
@@ -175,9 +173,9 @@ VatWindowFigures vatWindowFigures(const QString& netto, const QString& tax, cons
     return out;
 }
 
-std::array<QString, 2> vatButtonCaptions(int language)
+std::array<QString, 2> vatButtonCaptions(Language language)
 {
-    if (language != 0)
+    if (language != Language::German)
         return {QStringLiteral("Close"), QStringLiteral("Copy")};
     return {QStringLiteral("Schliessen"), QStringLiteral("Kopieren")};
 }
@@ -233,14 +231,14 @@ QLocale numberLocale(const QLocale& user)
 }
 
 Calculator::Calculator(const QLocale& locale)
-    : locale_(numberLocale(locale)), texts_(languageTexts(0))
+    : locale_(numberLocale(locale)), texts_(languageTexts(Language::German))
 {
 }
 
 Effect Calculator::formShow()
 {
-    setLanguage(0);
-    inputMode_.clear();
+    setLanguage(Language::German);
+    inputMode_ = InputMode::Keypad;
     powerBase_.clear();
     tempSum_ = false;
     // Keypad mode after every showing, also when the window was hidden in
@@ -254,7 +252,7 @@ Effect Calculator::formShow()
     return e;
 }
 
-void Calculator::setLanguage(int language)
+void Calculator::setLanguage(Language language)
 {
     language_ = language;
     texts_ = languageTexts(language);
@@ -305,7 +303,7 @@ Effect Calculator::editKey()
 {
     Effect e;
     inputReadOnly_ = !inputReadOnly_;
-    inputMode_ = inputReadOnly_ ? QString() : editMode;
+    inputMode_ = inputReadOnly_ ? InputMode::Keypad : InputMode::Edit;
     powerBase_.clear();
     e.inputReadOnly = inputReadOnly_;
     e.indicatorVisible = !inputReadOnly_;
@@ -324,7 +322,7 @@ Effect Calculator::clearInput()
 Effect Calculator::operatorKey(QChar op, const QString& input)
 {
     Effect e;
-    if (inputMode_ == editMode) {
+    if (inputMode_ == InputMode::Edit) {
         // The input line already holds the formula typed so far; counting it
         // twice would corrupt the formula. Only a keypad formula still waiting
         // for its operand is carried in; a finished one (the formula of the
@@ -349,7 +347,7 @@ Effect Calculator::percent(const QString& input)
     // In edit mode the operator key has put the pending formula into the
     // line; taking the whole line as the percentage would count it twice.
     QString operand = input;
-    if (inputMode_ == editMode && !formulaText_.isEmpty() && input.startsWith(formulaText_))
+    if (inputMode_ == InputMode::Edit && !formulaText_.isEmpty() && input.startsWith(formulaText_))
         operand = input.mid(formulaText_.size());
     const QString keyed = formulaText_ + operand + QLatin1Char('%');
     Effect e = evaluatePercent(operand);
@@ -376,7 +374,7 @@ Effect Calculator::powerKey(const QString& input)
     Effect e;
     formulaText_.clear();
     powerBase_ = input;
-    inputMode_ = powerMode;
+    inputMode_ = InputMode::Power;
     e.input = QString();
     e.focusInput = true;
     return e;
@@ -440,8 +438,8 @@ Effect Calculator::paste(const QString& clipboard)
         return e;
     const bool oneLine = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
     // Power mode takes an exponent, so a number, also when the line is editable.
-    const bool accepted =
-        inputMode_ == editMode || common::parseDecimal(withSeparator(text, locale_), locale_);
+    const bool accepted = inputMode_ == InputMode::Edit
+        || common::parseDecimal(withSeparator(text, locale_), locale_);
     if (!oneLine || !accepted) {
         e.message = Message{common::MessageKind::Error, texts_.textInvalidInput};
         return e;
@@ -466,7 +464,7 @@ Effect Calculator::memoryOut(const QString& input)
     Effect e;
     if (!memVal_)
         return e;
-    e.input = inputMode_.isEmpty() ? *memVal_ : input + *memVal_;
+    e.input = inputMode_ == InputMode::Keypad ? *memVal_ : input + *memVal_;
     e.focusInput = true;
     return e;
 }
@@ -484,7 +482,7 @@ Effect Calculator::equals(const QString& input)
     Effect e;
     tempSum_ = false;
     guarded(e, [&] {
-        if (inputMode_ == powerMode) {
+        if (inputMode_ == InputMode::Power) {
             if (common::trimmed(powerBase_).isEmpty())
                 return;
             const float b = parseSingle(powerBase_, locale_);
@@ -492,8 +490,8 @@ Effect Calculator::equals(const QString& input)
             e.input = common::formatGeneral(powerOfSingles(b, x), locale_);
             record(e, powerBase_ + QLatin1Char('^') + input);
             powerBase_.clear();
-            inputMode_.clear();
-        } else if (inputMode_ == editMode) {
+            inputMode_ = InputMode::Keypad;
+        } else if (inputMode_ == InputMode::Edit) {
             formulaText_ = input;
             evaluateInto(e);
             powerBase_.clear();
@@ -517,7 +515,7 @@ Effect Calculator::hexToInt(const QString& input)
         e.message = Message{common::MessageKind::Error, texts_.textInvalidInput};
         return e;
     }
-    if (inputMode_ != editMode)
+    if (inputMode_ != InputMode::Edit)
         e = editKey();
     std::optional<std::int32_t> v = readHex(t);
     if (!v) {
@@ -603,10 +601,12 @@ Effect Calculator::vat(const QString& input, bool addTax)
     figures.tax = common::formatFixed(tax, 2, locale_);
     if (addTax) {
         figures.brutto = shown;
-        figures.taxLabel = language_ != 0 ? QStringLiteral("Sales taxes") : QStringLiteral("Umsatzsteuer");
+        figures.taxLabel = language_ != Language::German ? QStringLiteral("Sales taxes")
+                                                         : QStringLiteral("Umsatzsteuer");
     } else {
         figures.netto = shown;
-        figures.taxLabel = language_ != 0 ? QStringLiteral("Tax") : QStringLiteral("UST");
+        figures.taxLabel =
+            language_ != Language::German ? QStringLiteral("Tax") : QStringLiteral("UST");
     }
     e.vat = figures;
     return e;
@@ -652,7 +652,7 @@ std::optional<QString> Calculator::saveFormulaFile(const QString& path, const QS
 
 Effect Calculator::loadBegin()
 {
-    if (inputMode_ != editMode)
+    if (inputMode_ != InputMode::Edit)
         return editKey();
     return {};
 }
@@ -671,7 +671,7 @@ Effect Calculator::loadFormulaFile(const QString& path)
 Effect Calculator::takeUp(const HistoryEntry& entry) const
 {
     Effect e;
-    e.input = inputMode_ == editMode ? entry.formula : entry.result;
+    e.input = inputMode_ == InputMode::Edit ? entry.formula : entry.result;
     e.focusInput = true;
     e.caretToEnd = true;
     return e;

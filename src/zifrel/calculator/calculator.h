@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "history.h"
+#include "language.h"
 
 #include <QLocale>
 #include <QString>
@@ -28,13 +29,13 @@ struct VatFigures {
     QString tax;
     QString brutto;
     QString taxLabel;
-    int curLanguage = 0;
+    Language curLanguage = Language::German;
 };
 
 // What the window shows after an operation. An unset field leaves its control
-// as it is. Apply in this order: input, read-only flag, indicator, rounding
-// switch, subtotal window, focus and caret, then the message, the error report
-// and last the VAT window.
+// as it is. applyEffect (effectview.h) shows the fields in their order: input,
+// read-only flag, indicator, rounding switch, subtotal window, focus and
+// caret, then the message, the error report and last the VAT window.
 struct Effect {
     std::optional<QString> input;           // new text of Edit1
     std::optional<QString> insert;          // text to insert at Edit1's caret, over its selection
@@ -93,10 +94,10 @@ struct LanguageTexts {
     QString textConvertError;
 };
 
-// Texts for language 0 (German) or any other value (English).
-LanguageTexts languageTexts(int language);
+// The texts of a language; any value but German reads as English.
+LanguageTexts languageTexts(Language language);
 // Caption of the subtotal window's label: "Zwischensumme" / "Subtotal".
-QString subtotalCaption(int language);
+QString subtotalCaption(Language language);
 
 // What the VAT window shows after its on-show computation.
 struct VatWindowFigures {
@@ -115,7 +116,7 @@ VatWindowFigures vatWindowFigures(const QString& netto, const QString& tax, cons
 QString vatConvertErrorText();
 
 // Captions of the VAT window's buttons: {close, copy}.
-std::array<QString, 2> vatButtonCaptions(int language);
+std::array<QString, 2> vatButtonCaptions(Language language);
 
 // Field of the VAT window chosen in TFormSelect (0 Brutto, 1 Netto, 2 Steuer), or none.
 enum class VatField { Brutto, Netto, Tax };
@@ -125,6 +126,11 @@ std::optional<VatField> vatFieldForChoice(int auswahl);
 QStringList formulaFileLines(const QString& formula);
 // The input-line text of a loaded formula file: its lines joined, without the final line break.
 QString formulaFromLines(const QStringList& lines);
+
+// How the input line takes keys: in keypad mode the keys build the formula
+// and the line is read-only; in edit mode the formula is typed into the line;
+// power mode waits for the exponent after x to the power n.
+enum class InputMode { Keypad, Edit, Power };
 
 // How "=" takes a formula: as a whole, as a power expression or as a subtotal.
 enum class FormulaKind : std::uint8_t { Whole, Power, Subtotal };
@@ -152,11 +158,11 @@ public:
 
     // State.
     const QString& formulaText() const { return formulaText_; }
-    const QString& inputMode() const { return inputMode_; } // "", "Edit" or "Power"
+    InputMode inputMode() const { return inputMode_; }
     const QString& powerBase() const { return powerBase_; }
     bool tempSum() const { return tempSum_; }
     const std::optional<QString>& memVal() const { return memVal_; }
-    int language() const { return language_; }
+    Language language() const { return language_; }
     bool rounding() const { return rounding_; }
     bool inputReadOnly() const { return inputReadOnly_; }
     const QLocale& locale() const { return locale_; }
@@ -181,8 +187,8 @@ public:
     // FormShow: resets mode, language (German), TempSum; clears Edit1, makes it read-only, hides
     // the indicator.
     Effect formShow();
-    // DeutschClick (0) / EnglischClick (1): sets Language and applies its texts (see texts()).
-    void setLanguage(int language);
+    // DeutschClick / EnglischClick: sets Language and applies its texts (see texts()).
+    void setLanguage(Language language);
 
     // Runs the key `key` on the input line's text `input`.
     Effect press(Key key, const QString& input);
@@ -269,11 +275,11 @@ private:
 
     QLocale locale_;
     QString formulaText_;
-    QString inputMode_;
+    InputMode inputMode_ = InputMode::Keypad;
     QString powerBase_;
     bool tempSum_ = false;
     std::optional<QString> memVal_;
-    int language_ = 0;
+    Language language_ = Language::German;
     bool rounding_ = false;
     bool inputReadOnly_ = true;
     LanguageTexts texts_;

@@ -142,9 +142,9 @@ QStringList historyCsvLines(const QList<HistoryEntry>& entries)
     return lines;
 }
 
-HistoryTexts historyTexts(int language)
+HistoryTexts historyTexts(Language language)
 {
-    if (language != 0)
+    if (language != Language::German)
         return {QStringLiteral("History"), QStringLiteral("Clear the history?"),
                 QStringLiteral("The history is empty."),
                 QStringLiteral("The history could not be saved in %1: %2"),

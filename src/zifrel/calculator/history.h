@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -83,6 +85,6 @@ struct HistoryTexts {
     QString readFailed;   // %1: the file, %2: the reason
     QString settingsFailed; // %1: the file, %2: the reason
 };
-HistoryTexts historyTexts(int language);
+HistoryTexts historyTexts(Language language);
 
 } // namespace zifrel

@@ -20,9 +20,10 @@ namespace {
 // The maker's address in its German form (the calculator's page) or its
 // international form. The label shows the host only; a click opens the
 // address as configured, not a guess built from the host.
-QString homeAddress(int language)
+QString homeAddress(zifrel::Language language)
 {
-    return language != 0 ? QStringLiteral(TARVO_HOME_URL_INTL) : QStringLiteral(ZIFREL_HOME_URL);
+    return language != zifrel::Language::German ? QStringLiteral(TARVO_HOME_URL_INTL)
+                                                : QStringLiteral(ZIFREL_HOME_URL);
 }
 
 } // namespace

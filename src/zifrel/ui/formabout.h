@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -15,7 +17,7 @@ public:
     TFormAbout(common::Platform& platform, QWidget* owner = nullptr);
 
     // The caller's language; decides which form of the web address is shown.
-    int Sprache = 0;
+    zifrel::Language Sprache = zifrel::Language::German;
 
 protected:
     void showEvent(QShowEvent* event) override;

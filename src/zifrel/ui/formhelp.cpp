@@ -40,9 +40,9 @@ TFormHelp::TFormHelp(QWidget* owner)
     common::setAccessibleNamesFromBuddies(this);
 }
 
-QString TFormHelp::helpText(int language)
+QString TFormHelp::helpText(zifrel::Language language)
 {
-    if (language == 0)
+    if (language == zifrel::Language::German)
         return QStringLiteral(
             "Die Bedienung entspricht im Wesentlichen der eines üblichen Taschenrechners. Es "
             "können aber auch eigene Berechnungen/Formeln eingegeben werden. Dazu den Button EDIT "

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -10,10 +12,10 @@ class TFormHelp : public QDialog {
 public:
     explicit TFormHelp(QWidget* owner = nullptr);
 
-    // The caller's language: 0 German, anything else English.
-    int CurLanguage = 0;
+    // The caller's language.
+    zifrel::Language CurLanguage = zifrel::Language::German;
 
-    static QString helpText(int language);
+    static QString helpText(zifrel::Language language);
 
 protected:
     void showEvent(QShowEvent* event) override;

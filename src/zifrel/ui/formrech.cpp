@@ -262,6 +262,7 @@ void TFormRech::buildKeypad(QWidget* body)
     QWidget* previous = Edit1;
     setTabOrder(Edit1, CheckBoxRunden);
     previous = CheckBoxRunden;
+    QAbstractButton* clipboardKey = nullptr;
     for (const KeyDef& def : keyTable()) {
         QAbstractButton* button;
         if (def.picture == Picture::None) {
@@ -296,8 +297,10 @@ void TFormRech::buildKeypad(QWidget* body)
         keys_ << button;
         if (def.key) {
             const zifrel::Key k = *def.key;
+            keyButtons_[k] = button;
             connect(button, &QAbstractButton::clicked, this, [this, k] { pressKey(k); });
         } else {
+            clipboardKey = button;
             connect(button, &QAbstractButton::clicked, this, &TFormRech::ButtonCipboardClick);
         }
     }
@@ -319,7 +322,8 @@ void TFormRech::buildKeypad(QWidget* body)
     // The formula ends where the text of the input line ends, not over the
     // clipboard key beside it.
     const int lineMargin = Edit1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;
-    LabelFormel->setContentsMargins(0, 0, key("ButtonCipboard")->width() + grid->horizontalSpacing() + lineMargin, 0);
+    LabelFormel->setContentsMargins(
+        0, 0, clipboardKey->width() + grid->horizontalSpacing() + lineMargin, 0);
 }
 
 void TFormRech::buildMenu()
@@ -368,11 +372,6 @@ void TFormRech::buildMenu()
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     PopupMenu1->addAction(QStringLiteral("Beenden"), this, &TFormRech::Beenden2Click)
         ->setObjectName(QStringLiteral("Beenden2"));
-}
-
-QAbstractButton* TFormRech::key(const char* name) const
-{
-    return findChild<QAbstractButton*>(QString::fromLatin1(name));
 }
 
 QString TFormRech::clipboardEmptyText() { return QStringLiteral("Ergebnisfeld ist leer!"); }
@@ -424,19 +423,20 @@ void TFormRech::FormClose()
 void TFormRech::ApplyLanguage()
 {
     for (const zifrel::KeyHint& hint : calc_.texts().hints)
-        if (QAbstractButton* b = key(hint.objectName))
+        if (auto* b = findChild<QAbstractButton*>(QString::fromLatin1(hint.objectName)))
             b->setToolTip(hint.hint);
     if (PanelVerlauf)
         PanelVerlauf->setHeading(zifrel::historyTexts(calc_.language()).heading);
     nameForScreenReaders();
     showFormula();
     // Qt's own dialogs in the calculator's language.
-    common::setQtLanguage(calc_.language() == 0 ? QLocale::German : QLocale::English);
+    common::setQtLanguage(calc_.language() == zifrel::Language::German ? QLocale::German
+                                                                       : QLocale::English);
 }
 
 void TFormRech::nameForScreenReaders()
 {
-    const bool english = calc_.language() != 0;
+    const bool english = calc_.language() != zifrel::Language::German;
     for (const SpokenName& spoken : spokenNames()) {
         // The controls of this window, and the other windows themselves.
         for (QWidget* w : findChildren<QWidget*>(QString::fromLatin1(spoken.objectName))) {
@@ -452,8 +452,9 @@ void TFormRech::nameForScreenReaders()
 void TFormRech::showFormula()
 {
     static_cast<FormulaLine*>(LabelFormel)
-        ->setFormula(calc_.formulaText(), calc_.language() != 0 ? QStringLiteral("Formula")
-                                                                 : QStringLiteral("Formel"));
+        ->setFormula(calc_.formulaText(), calc_.language() != zifrel::Language::German
+                                              ? QStringLiteral("Formula")
+                                              : QStringLiteral("Formel"));
 }
 
 QString TFormRech::settingsFile() const { return dataFolder(platform_) + settingsFileName; }

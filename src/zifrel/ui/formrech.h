@@ -1,9 +1,11 @@
 #pragma once
 
 #include "calculator.h"
+#include "effectview.h"
 
 #include <QLocale>
 #include <QWidget>
+#include <map>
 
 class QAbstractButton;
 class QAction;
@@ -37,7 +39,7 @@ class Platform;
 // formrech.cpp (controls, showing, closing, language), formrech_keys.cpp
 // (keyboard, keys, header band and menu) and formrech_files.cpp (formula
 // files, history tape).
-class TFormRech : public QWidget {
+class TFormRech : public QWidget, private zifrel::EffectView {
     Q_OBJECT
 public:
     TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidget* parent = nullptr,
@@ -80,7 +82,8 @@ private:
     void buildHeader();
     void buildKeypad(QWidget* body);
     void buildMenu();
-    QAbstractButton* key(const char* name) const;
+    // A key of the keyboard runs its keypad key as a click would.
+    void clickKey(zifrel::Key key);
 
     void FormShow();
     void FormClose();
@@ -90,9 +93,24 @@ private:
     bool handleKey(QKeyEvent* event, QObject* target);
     void pressKey(zifrel::Key key);
     void apply(const zifrel::Effect& effect);
-    void focusInput();
     void returnKeyboardToInput();
-    void showFormula();
+
+    // How an Effect shows in this window.
+    void setInput(const QString& text) override;
+    void insertInput(const QString& text) override;
+    void setInputReadOnly(bool readOnly) override;
+    void setIndicatorVisible(bool visible) override;
+    void setRoundingSwitch(bool on) override;
+    void setSubtotalCaption(const QString& caption) override;
+    void showSubtotal(const QString& value) override;
+    void showFormula() override;
+    void historyAdded() override;
+    void focusInput() override;
+    void caretToEnd() override;
+    void beep() override;
+    void showMessage(const zifrel::Message& message) override;
+    void reportError(const QString& text) override;
+    void showVat(const zifrel::VatFigures& figures) override;
     QString settingsFile() const;
     void copyInput();
     // `path` with `suffix` when it has none; nothing when the user keeps the
@@ -147,7 +165,8 @@ private:
     QLabel* LabelFormel; // FormulaText while it is not empty
     QFrame* PanelImage;
     QLabel* Image1;
-    QList<QAbstractButton*> keys_;
+    QList<QAbstractButton*> keys_; // in key table order
+    std::map<zifrel::Key, QAbstractButton*> keyButtons_;
     QHBoxLayout* bodyRow_;
     HistoryPane* PanelVerlauf = nullptr;
     QSize keypadSize_;        // the window without the pane

@@ -66,9 +66,10 @@ bool TFormRech::handleKey(QKeyEvent* event, QObject* target)
     // that can take the focus, which is "M+".
     if (event->key() == Qt::Key_Escape
         && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-        for (const KeyDef& def : keyTable()) {
-            QAbstractButton* b = key(def.name);
-            if (def.cancel && b->isEnabled() && b->focusPolicy() != Qt::NoFocus) {
+        const std::span<const KeyDef> table = keyTable();
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            QAbstractButton* b = keys_.at(qsizetype(i));
+            if (table[i].cancel && b->isEnabled() && b->focusPolicy() != Qt::NoFocus) {
                 b->click();
                 break;
             }
@@ -117,16 +118,16 @@ bool TFormRech::handleKey(QKeyEvent* event, QObject* target)
 
 bool TFormRech::FormKeyDown(QKeyEvent* event)
 {
-    if (calc_.inputMode() == QLatin1String("Edit"))
+    if (calc_.inputMode() == zifrel::InputMode::Edit)
         return false;
     const Qt::KeyboardModifiers mods = event->modifiers();
     const int code = event->key();
     bool routed = true;
     bool consumed = false;
-    if (const char* button = keyForCharacter(event->text())) {
+    if (const std::optional<zifrel::Key> typed = keyForCharacter(event->text())) {
         // The character decides, not the key: "*" and "/" need Shift on a
         // German keyboard, "=" needs none on an American one.
-        key(button)->click();
+        clickKey(*typed);
     } else if (mods & Qt::ShiftModifier) {
         return false;
     } else if (code == Qt::Key_F1) {
@@ -135,12 +136,12 @@ bool TFormRech::FormKeyDown(QKeyEvent* event)
         pressKey(zifrel::Key::ClearInput);
     } else if (code == Qt::Key_Return || code == Qt::Key_Enter) {
         consumed = true; // "=" runs once, not again in the input line
-        key("BitBtn19")->click();
+        clickKey(zifrel::Key::Equals);
     } else {
         routed = false;
         for (const KeyRoute& route : keyRoutes()) {
-            if (route.key == code && (!route.keypadOnly || (mods & Qt::KeypadModifier))) {
-                key(route.button)->click();
+            if (route.code == code && (!route.keypadOnly || (mods & Qt::KeypadModifier))) {
+                clickKey(route.key);
                 routed = true;
                 break;
             }
@@ -155,10 +156,10 @@ bool TFormRech::FormKeyDown(QKeyEvent* event)
 bool TFormRech::Edit1KeyDown(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        key("BitBtn19")->click();
+        clickKey(zifrel::Key::Equals);
         return true;
     }
-    if (calc_.inputMode() == QLatin1String("Edit") && event->key() == Qt::Key_Dead_Circumflex) {
+    if (calc_.inputMode() == zifrel::InputMode::Edit && event->key() == Qt::Key_Dead_Circumflex) {
         Edit1->setFocus();
         Edit1->setCursorPosition(Edit1->text().size());
         Edit1->insert(QStringLiteral("^"));
@@ -170,6 +171,8 @@ bool TFormRech::Edit1KeyDown(QKeyEvent* event)
 // ---- keys ----
 
 void TFormRech::pressKey(zifrel::Key k) { apply(calc_.press(k, Edit1->text())); }
+
+void TFormRech::clickKey(zifrel::Key k) { keyButtons_.at(k)->click(); }
 
 void TFormRech::focusInput()
 {
@@ -183,47 +186,59 @@ void TFormRech::focusInput()
 
 void TFormRech::apply(const zifrel::Effect& effect)
 {
-    if (effect.input)
-        Edit1->setText(*effect.input);
-    if (effect.insert)
-        Edit1->insert(*effect.insert);
-    if (effect.inputReadOnly)
-        Edit1->setReadOnly(*effect.inputReadOnly);
-    if (effect.indicatorVisible)
-        Image1->setVisible(*effect.indicatorVisible);
-    if (effect.rounding) {
-        const QSignalBlocker quiet(CheckBoxRunden);
-        CheckBoxRunden->setChecked(*effect.rounding);
-    }
-    if (effect.subtotalCaption)
-        windows_.FormSaveRech->setSubtotalCaption(*effect.subtotalCaption);
-    if (effect.subtotal) {
-        windows_.FormSaveRech->CurLanguage = calc_.language();
-        windows_.FormSaveRech->showSubtotal(*effect.subtotal);
-        activateWindow();
-    }
-    showFormula(); // before any message, which may talk about it
-    if (effect.historyAdded) {
-        followHistory();
-        historyWrite_->start();
-    }
-    if (effect.focusInput)
-        focusInput();
-    if (effect.caretToEnd)
-        Edit1->setCursorPosition(Edit1->text().size());
-    if (effect.beep)
-        platform_.beep();
-    if (effect.message)
-        dialogs_.message(effect.message->kind, effect.message->text);
-    if (effect.errorReport)
-        common::reportError(dialogs_, *effect.errorReport);
-    if (effect.vat) {
-        windows_.FormSumme->setFigures(*effect.vat);
-        windows_.FormSumme->exec();
-        calc_.vatWindowClosed();
-        showFormula();
-    }
+    zifrel::applyEffect(effect, *this);
     returnKeyboardToInput();
+}
+
+void TFormRech::setInput(const QString& text) { Edit1->setText(text); }
+
+void TFormRech::insertInput(const QString& text) { Edit1->insert(text); }
+
+void TFormRech::setInputReadOnly(bool readOnly) { Edit1->setReadOnly(readOnly); }
+
+void TFormRech::setIndicatorVisible(bool visible) { Image1->setVisible(visible); }
+
+void TFormRech::setRoundingSwitch(bool on)
+{
+    const QSignalBlocker quiet(CheckBoxRunden);
+    CheckBoxRunden->setChecked(on);
+}
+
+void TFormRech::setSubtotalCaption(const QString& caption)
+{
+    windows_.FormSaveRech->setSubtotalCaption(caption);
+}
+
+void TFormRech::showSubtotal(const QString& value)
+{
+    windows_.FormSaveRech->CurLanguage = calc_.language();
+    windows_.FormSaveRech->showSubtotal(value);
+    activateWindow();
+}
+
+void TFormRech::historyAdded()
+{
+    followHistory();
+    historyWrite_->start();
+}
+
+void TFormRech::caretToEnd() { Edit1->setCursorPosition(Edit1->text().size()); }
+
+void TFormRech::beep() { platform_.beep(); }
+
+void TFormRech::showMessage(const zifrel::Message& message)
+{
+    dialogs_.message(message.kind, message.text);
+}
+
+void TFormRech::reportError(const QString& text) { common::reportError(dialogs_, text); }
+
+void TFormRech::showVat(const zifrel::VatFigures& figures)
+{
+    windows_.FormSumme->setFigures(figures);
+    windows_.FormSumme->exec();
+    calc_.vatWindowClosed();
+    showFormula();
 }
 
 void TFormRech::returnKeyboardToInput()
@@ -288,13 +303,13 @@ void TFormRech::Beenden2Click() { close(); }
 
 void TFormRech::DeutschClick()
 {
-    calc_.setLanguage(0);
+    calc_.setLanguage(zifrel::Language::German);
     ApplyLanguage();
 }
 
 void TFormRech::EnglischClick()
 {
-    calc_.setLanguage(1);
+    calc_.setLanguage(zifrel::Language::English);
     ApplyLanguage();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -13,7 +15,7 @@ class TFormSaveRech : public QDialog {
 public:
     explicit TFormSaveRech(QWidget* owner = nullptr);
 
-    int CurLanguage = 0;
+    zifrel::Language CurLanguage = zifrel::Language::German;
 
     // Save role: shows the formula modally; returns the (possibly edited)
     // text, empty when the user chose "Schliessen".

@@ -93,7 +93,8 @@ void TFormSumme::FormShow()
     common::setAccessibleNamesFromBuddies(this); // the tax field is named by its label
     // Net and gross are worked out from each other on every showing.
     for (QLineEdit* result : {EditNetto, EditBrutto})
-        result->setAccessibleDescription(common::resultFieldDescription(CurLanguage != 0));
+        result->setAccessibleDescription(
+            common::resultFieldDescription(CurLanguage != zifrel::Language::German));
 }
 
 void TFormSumme::changeEvent(QEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language.h"
+
 #include <QDialog>
 #include <QLocale>
 
@@ -23,7 +25,7 @@ public:
                QWidget* owner = nullptr);
 
     // The calculator's language; decides the button captions.
-    int CurLanguage = 0;
+    zifrel::Language CurLanguage = zifrel::Language::German;
 
     // What a VAT key hands over before the window is shown.
     void setFigures(const zifrel::VatFigures& figures);

@@ -90,38 +90,38 @@ constexpr SpokenName spoken[] = {
 // Codes of a German keyboard, for keys without Shift; the operator characters
 // are routed by what they produce first (keyForCharacter).
 constexpr KeyRoute routes[] = {
-    {Qt::Key_0, false, "BitBtn10"},
-    {Qt::Key_1, false, "BitBtn1"},
-    {Qt::Key_2, false, "BitBtn2"},
-    {Qt::Key_3, false, "BitBtn3"},
-    {Qt::Key_4, false, "BitBtn4"},
-    {Qt::Key_5, false, "BitBtn5"},
-    {Qt::Key_6, false, "BitBtn6"},
-    {Qt::Key_7, false, "BitBtn7"},
-    {Qt::Key_8, false, "BitBtn8"},
-    {Qt::Key_9, false, "BitBtn9"},
-    {Qt::Key_Comma, false, "BitBtn23"},
-    {Qt::Key_Period, false, "BitBtn23"},
-    {Qt::Key_Minus, false, "BitBtn12"},
-    {Qt::Key_Slash, true, "BitBtn14"},
-    {Qt::Key_Asterisk, true, "BitBtn15"},
-    {Qt::Key_Plus, false, "BitBtn11"},
+    {Qt::Key_0, false, K::Digit0},
+    {Qt::Key_1, false, K::Digit1},
+    {Qt::Key_2, false, K::Digit2},
+    {Qt::Key_3, false, K::Digit3},
+    {Qt::Key_4, false, K::Digit4},
+    {Qt::Key_5, false, K::Digit5},
+    {Qt::Key_6, false, K::Digit6},
+    {Qt::Key_7, false, K::Digit7},
+    {Qt::Key_8, false, K::Digit8},
+    {Qt::Key_9, false, K::Digit9},
+    {Qt::Key_Comma, false, K::Point},
+    {Qt::Key_Period, false, K::Point},
+    {Qt::Key_Minus, false, K::Minus},
+    {Qt::Key_Slash, true, K::Divide},
+    {Qt::Key_Asterisk, true, K::Multiply},
+    {Qt::Key_Plus, false, K::Plus},
     // the circumflex key: a dead key on a German layout, a plain one without
-    {Qt::Key_Dead_Circumflex, false, "BitBtn17"},
-    {Qt::Key_AsciiCircum, false, "BitBtn17"},
-    {Qt::Key_F9, false, "BitBtn16"},
-    {Qt::Key_F8, false, "BitBtn13"},
-    {Qt::Key_F7, false, "BitBtnUst"},
+    {Qt::Key_Dead_Circumflex, false, K::Power},
+    {Qt::Key_AsciiCircum, false, K::Power},
+    {Qt::Key_F9, false, K::ClearEntry},
+    {Qt::Key_F8, false, K::Percent},
+    {Qt::Key_F7, false, K::VatPlus},
 };
 
 struct CharacterRoute {
     char16_t character;
-    const char* button;
+    zifrel::Key key;
 };
 
 constexpr CharacterRoute characterRoutes[] = {
-    {u'+', "BitBtn11"}, {u'-', "BitBtn12"}, {u'*', "BitBtn15"}, {u'/', "BitBtn14"},
-    {u'%', "BitBtn13"}, {u'=', "BitBtn19"}, {u',', "BitBtn23"}, {u'.', "BitBtn23"},
+    {u'+', K::Plus},    {u'-', K::Minus},  {u'*', K::Multiply}, {u'/', K::Divide},
+    {u'%', K::Percent}, {u'=', K::Equals}, {u',', K::Point},    {u'.', K::Point},
 };
 
 } // namespace
@@ -131,14 +131,14 @@ std::span<const SpokenName> spokenNames() { return spoken; }
 std::span<const KeyDef> keyTable() { return keys; }
 std::span<const KeyRoute> keyRoutes() { return routes; }
 
-const char* keyForCharacter(const QString& text)
+std::optional<zifrel::Key> keyForCharacter(const QString& text)
 {
     if (text.size() != 1)
-        return nullptr;
+        return std::nullopt;
     for (const CharacterRoute& route : characterRoutes)
         if (text.at(0).unicode() == route.character)
-            return route.button;
-    return nullptr;
+            return route.key;
+    return std::nullopt;
 }
 
 } // namespace zifrel::ui

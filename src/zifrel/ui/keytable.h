@@ -41,16 +41,16 @@ std::span<const SpokenName> spokenNames();
 
 // A keyboard key routed to a keypad key in keypad and power mode.
 struct KeyRoute {
-    Qt::Key key;
+    Qt::Key code;
     bool keypadOnly; // only the numeric-keypad key of that code
-    const char* button;
+    zifrel::Key key;
 };
 
 std::span<const KeyRoute> keyRoutes();
 
 // The key whose caption character a key press produced ("+", "-", "*", "/",
 // "%", "=", and "," or "." for the "." key), whatever modifier produced it:
-// on many layouts these need Shift. Null for any other text.
-const char* keyForCharacter(const QString& text);
+// on many layouts these need Shift. None for any other text.
+std::optional<zifrel::Key> keyForCharacter(const QString& text);
 
 } // namespace zifrel::ui

@@ -48,12 +48,12 @@ TEST(HexToInt, SwitchesKeypadToEditMode)
     FakeWindow w;
     w.type(QStringLiteral("10")).press(Key::HexToInt);
     EXPECT_EQ(w.input, QStringLiteral("16"));
-    EXPECT_EQ(w.calc.inputMode(), QStringLiteral("Edit"));
+    EXPECT_EQ(w.calc.inputMode(), zifrel::InputMode::Edit);
     EXPECT_FALSE(w.readOnly);
     w.input = QStringLiteral("ff");
     w.press(Key::HexToInt);
     EXPECT_EQ(w.input, QStringLiteral("255"));
-    EXPECT_EQ(w.calc.inputMode(), QStringLiteral("Edit"));
+    EXPECT_EQ(w.calc.inputMode(), zifrel::InputMode::Edit);
 }
 
 TEST(RoundingSwitch, ReformatsOnlyWhenSwitchedOn)
@@ -108,7 +108,7 @@ TEST(VatKeys, GrossNetAndTax)
     EXPECT_EQ(minus.vat->tax, QStringLiteral("19,00"));
     EXPECT_EQ(minus.vat->taxLabel, QStringLiteral("UST"));
     FakeWindow english;
-    english.calc.setLanguage(1);
+    english.calc.setLanguage(zifrel::Language::English);
     english.type(QStringLiteral("119")).press(Key::VatMinus);
     EXPECT_EQ(english.subtotalCaption, QStringLiteral("Subtotal"));
     const zifrel::VatWindowFigures m = zifrel::vatWindowFigures(minus.vat->netto, minus.vat->tax, minus.vat->brutto, minus.calc.locale());
@@ -173,7 +173,7 @@ TEST(FormulaFiles, SaveAndLoad)
     ASSERT_FALSE(w.calc.saveFormulaFile(path, QStringLiteral("3+")));
     FakeWindow load;
     load.apply(load.calc.loadBegin());
-    EXPECT_EQ(load.calc.inputMode(), QStringLiteral("Edit"));
+    EXPECT_EQ(load.calc.inputMode(), zifrel::InputMode::Edit);
     load.apply(load.calc.loadFormulaFile(path));
     EXPECT_EQ(load.input, QStringLiteral("3+"));
     load.press(Key::Equals);

@@ -87,11 +87,11 @@ TEST(PowerKey, ThirtyTwoBitRule)
 {
     FakeWindow w;
     w.type(QStringLiteral("2")).press(Key::Power);
-    EXPECT_EQ(w.calc.inputMode(), QStringLiteral("Power"));
+    EXPECT_EQ(w.calc.inputMode(), zifrel::InputMode::Power);
     EXPECT_EQ(w.calc.powerBase(), QStringLiteral("2"));
     w.type(QStringLiteral("10")).press(Key::Equals);
     EXPECT_EQ(w.input, QStringLiteral("1024"));
-    EXPECT_EQ(w.calc.inputMode(), QString());
+    EXPECT_EQ(w.calc.inputMode(), zifrel::InputMode::Keypad);
 
     FakeWindow single;
     single.input = QStringLiteral("1,1");
@@ -110,7 +110,7 @@ TEST(PowerKey, ThirtyTwoBitRule)
     FakeWindow point;
     point.type(QStringLiteral("1.5")).press(Key::Power).type(QStringLiteral("2")).press(Key::Equals);
     EXPECT_EQ(point.errorBox, QStringLiteral("'1.5' ist kein gültiger Gleitkommawert"));
-    EXPECT_EQ(point.calc.inputMode(), QStringLiteral("Power"));
+    EXPECT_EQ(point.calc.inputMode(), zifrel::InputMode::Power);
 
     FakeWindow negative;
     negative.input = QStringLiteral("-2");
@@ -155,7 +155,7 @@ TEST(FunctionKeys, RootSignReciprocal)
     EXPECT_EQ(emptyReciprocal.subtotal, QStringLiteral("1,00"));
 
     FakeWindow english;
-    english.calc.setLanguage(1);
+    english.calc.setLanguage(zifrel::Language::English);
     english.input = QStringLiteral("abc");
     english.press(Key::SquareRoot);
     EXPECT_EQ(english.messages, QStringList{QStringLiteral("error: Invalid input")});
@@ -192,7 +192,7 @@ TEST(Modes, EditKeyAndEditModeOperators)
     w.type(QStringLiteral("12")).press(Key::Plus).press(Key::Edit);
     EXPECT_FALSE(w.readOnly);
     EXPECT_TRUE(w.indicator);
-    EXPECT_EQ(w.calc.inputMode(), QStringLiteral("Edit"));
+    EXPECT_EQ(w.calc.inputMode(), zifrel::InputMode::Edit);
     EXPECT_EQ(w.input, QString());
     w.type(QStringLiteral("3")).press(Key::Multiply); // the pending 12+ is carried in
     EXPECT_EQ(w.input, QStringLiteral("12+3*"));
@@ -215,7 +215,7 @@ TEST(Modes, EditKeyAndEditModeOperators)
     EXPECT_EQ(w.input, QStringLiteral("4*"));
     w.press(Key::Edit);
     EXPECT_TRUE(w.readOnly);
-    EXPECT_EQ(w.calc.inputMode(), QString());
+    EXPECT_EQ(w.calc.inputMode(), zifrel::InputMode::Keypad);
 
     // x to the power n from edit mode keeps the line editable.
     FakeWindow p;
@@ -223,7 +223,7 @@ TEST(Modes, EditKeyAndEditModeOperators)
     EXPECT_FALSE(p.readOnly);
     p.type(QStringLiteral("3")).press(Key::Equals);
     EXPECT_EQ(p.input, QStringLiteral("8"));
-    EXPECT_EQ(p.calc.inputMode(), QString());
+    EXPECT_EQ(p.calc.inputMode(), zifrel::InputMode::Keypad);
     EXPECT_FALSE(p.readOnly);
 }
 
@@ -236,10 +236,10 @@ TEST(Modes, ClearEntryAndFormShow)
     EXPECT_EQ(w.calc.formulaText(), QString());
     EXPECT_FALSE(w.calc.tempSum());
 
-    w.calc.setLanguage(1);
+    w.calc.setLanguage(zifrel::Language::English);
     EXPECT_EQ(w.calc.textInvalidInput(), QStringLiteral("Invalid input"));
     w.apply(w.calc.formShow());
-    EXPECT_EQ(w.calc.language(), 0);
+    EXPECT_EQ(w.calc.language(), zifrel::Language::German);
     EXPECT_EQ(w.calc.textConvertError(), QStringLiteral("Konvertierungsfehler!"));
 
     // A showing in edit mode returns to keypad mode with a read-only line,
@@ -251,21 +251,22 @@ TEST(Modes, ClearEntryAndFormShow)
     EXPECT_TRUE(w.calc.inputReadOnly());
     EXPECT_FALSE(w.indicator);
     w.press(Key::Edit);
-    EXPECT_EQ(w.calc.inputMode(), QStringLiteral("Edit"));
+    EXPECT_EQ(w.calc.inputMode(), zifrel::InputMode::Edit);
     EXPECT_FALSE(w.readOnly);
 }
 
 TEST(LanguageTable, HintsPerLanguage)
 {
-    const zifrel::LanguageTexts de = zifrel::languageTexts(0);
-    const zifrel::LanguageTexts en = zifrel::languageTexts(1);
+    const zifrel::LanguageTexts de = zifrel::languageTexts(zifrel::Language::German);
+    const zifrel::LanguageTexts en = zifrel::languageTexts(zifrel::Language::English);
     EXPECT_STREQ(de.hints[0].objectName, "BitBtn13");
     EXPECT_EQ(de.hints[0].hint, QStringLiteral("Prozent [F8]"));
     EXPECT_EQ(en.hints[0].hint, QStringLiteral("Percent"));
     EXPECT_EQ(de.hints[2].hint, QStringLiteral("Eingabe löschen [F9]"));
     EXPECT_EQ(en.textNoCalculation, QStringLiteral("No calculation found! Activate edit mode and enter a calculation"));
-    EXPECT_EQ(zifrel::languageTexts(7).textInvalidInput, QStringLiteral("Invalid input"));
-    EXPECT_EQ(zifrel::subtotalCaption(1), QStringLiteral("Subtotal"));
+    EXPECT_EQ(zifrel::languageTexts(static_cast<zifrel::Language>(7)).textInvalidInput,
+              QStringLiteral("Invalid input"));
+    EXPECT_EQ(zifrel::subtotalCaption(zifrel::Language::English), QStringLiteral("Subtotal"));
 }
 
 } // namespace

@@ -1,14 +1,29 @@
 #pragma once
 
 #include "calculator.h"
+#include "effectview.h"
 
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <ostream>
+
+namespace zifrel {
+// Readable modes and languages in GoogleTest failure messages.
+inline void PrintTo(InputMode mode, std::ostream* os)
+{
+    static const char* const names[] = {"Keypad", "Edit", "Power"};
+    *os << names[int(mode)];
+}
+inline void PrintTo(Language language, std::ostream* os)
+{
+    *os << (language == Language::German ? "German" : "English");
+}
+} // namespace zifrel
 
 // A stand-in for the calculator window: applies each Effect the way the real
 // window does and records what the user would see.
-struct FakeWindow {
+struct FakeWindow : zifrel::EffectView {
     zifrel::Calculator calc;
     QString input;
     QString subtotal;        // EditFormel of the subtotal window
@@ -26,29 +41,29 @@ struct FakeWindow {
         apply(calc.formShow());
     }
 
+    // `vat` holds the VAT window of the last effect only.
     void apply(const zifrel::Effect& e)
     {
-        if (e.input)
-            input = *e.input;
-        if (e.inputReadOnly)
-            readOnly = *e.inputReadOnly;
-        if (e.indicatorVisible)
-            indicator = *e.indicatorVisible;
-        if (e.rounding)
-            rounding = *e.rounding;
-        if (e.subtotalCaption)
-            subtotalCaption = *e.subtotalCaption;
-        if (e.subtotal)
-            subtotal = *e.subtotal;
-        if (e.message) {
-            // In the order of common::MessageKind.
-            static const char* kinds[] = {"error", "warning", "info", "plain", "failure"};
-            messages << QString::fromLatin1(kinds[int(e.message->kind)]) + QStringLiteral(": ") + e.message->text;
-        }
-        if (e.errorReport)
-            errorBox = *e.errorReport;
-        vat = e.vat;
+        vat.reset();
+        zifrel::applyEffect(e, *this);
     }
+
+    void setInput(const QString& text) override { input = text; }
+    void insertInput(const QString& text) override { input += text; } // the caret is at the end
+    void setInputReadOnly(bool on) override { readOnly = on; }
+    void setIndicatorVisible(bool on) override { indicator = on; }
+    void setRoundingSwitch(bool on) override { rounding = on; }
+    void setSubtotalCaption(const QString& caption) override { subtotalCaption = caption; }
+    void showSubtotal(const QString& value) override { subtotal = value; }
+    void showMessage(const zifrel::Message& message) override
+    {
+        // In the order of common::MessageKind.
+        static const char* kinds[] = {"error", "warning", "info", "plain", "failure"};
+        messages << QString::fromLatin1(kinds[int(message.kind)]) + QStringLiteral(": ")
+                + message.text;
+    }
+    void reportError(const QString& text) override { errorBox = text; }
+    void showVat(const zifrel::VatFigures& figures) override { vat = figures; }
 
     FakeWindow& press(zifrel::Key key)
     {

@@ -16,6 +16,7 @@
 #include "chrome.h"
 #include "fakes.h"
 #include "keynames.h"
+#include "keytable.h"
 #include "testmain.h"
 
 #include <QAbstractButton>
@@ -37,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -212,6 +214,7 @@ private slots:
     void typedOperatorsOnEachLayout();
     void keyboardFollowsClicks_data();
     void keyboardFollowsClicks();
+    void everyKeyboardRouteReachesAButton();
     void pasteWithCtrlV_data();
     void pasteWithCtrlV();
     void copyWithCtrlC();
@@ -463,6 +466,25 @@ void FormRechTest::keyboardFollowsClicks()
     QCOMPARE(edit()->text(), shown);
     // The keys still take the focus from the keyboard.
     QVERIFY(target->focusPolicy() & Qt::TabFocus);
+}
+
+// A key the keyboard is routed to must have its button on the keypad: a
+// route to one without would end the program on that key.
+void FormRechTest::everyKeyboardRouteReachesAButton()
+{
+    using zifrel::ui::KeyDef;
+    const auto hasButton = [](zifrel::Key key) {
+        const std::span<const KeyDef> table = zifrel::ui::keyTable();
+        return std::any_of(table.begin(), table.end(),
+                           [key](const KeyDef& def) { return def.key == key; });
+    };
+    for (const zifrel::ui::KeyRoute& route : zifrel::ui::keyRoutes())
+        QVERIFY2(hasButton(route.key), qPrintable(QKeySequence(route.code).toString()));
+    for (const QChar c : QStringLiteral("+-*/%=,.")) {
+        const std::optional<zifrel::Key> key = zifrel::ui::keyForCharacter(QString(c));
+        QVERIFY2(key && hasButton(*key), qPrintable(QString(c)));
+    }
+    QVERIFY(!zifrel::ui::keyForCharacter(QStringLiteral("a")));
 }
 
 void FormRechTest::pasteWithCtrlV_data()
@@ -1007,10 +1029,10 @@ void FormRechTest::showAndCloseHandling()
     action(QStringLiteral("Englisch"))->trigger();
     form->hide();
     form->show();
-    QCOMPARE(form->calculator().inputMode(), QString());
+    QCOMPARE(form->calculator().inputMode(), zifrel::InputMode::Keypad);
     QVERIFY(edit()->isReadOnly());
     QVERIFY(!form->findChild<QLabel*>(QStringLiteral("Image1"))->isVisible());
-    QCOMPARE(form->calculator().language(), 0);
+    QCOMPARE(form->calculator().language(), zifrel::Language::German);
     QCOMPARE(form->calculator().memVal(), std::optional<QString>(QStringLiteral("4")));
     // Keypad mode again: a typed digit is entered once.
     QTest::keyClick(edit(), Qt::Key_7);
