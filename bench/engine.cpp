@@ -23,8 +23,16 @@ std::vector<std::string> corpus()
     std::string ones = "1";
     for (int i = 1; i < 200; ++i)
         ones += "+1";
-    return {"12.5*1.19", "(1+2)*3-4/5", "200+(200/100*15)", "99999*99999", "2*-3+4*5-6/7",
-            "((((1+2)*3)+4)*5)", ones, "1.5+2.25*3.125-4.0625/5.5", "7/2", "2^10"};
+    return {"12.5*1.19",
+            "(1+2)*3-4/5",
+            "200+(200/100*15)",
+            "99999*99999",
+            "2*-3+4*5-6/7",
+            "((((1+2)*3)+4)*5)",
+            ones,
+            "1.5+2.25*3.125-4.0625/5.5",
+            "7/2",
+            "2^10"};
 }
 
 const std::vector<std::string>& formulas()
@@ -78,7 +86,7 @@ void BM_Zifrel(benchmark::State& state)
     zifrel::FormulaInterpreter interpreter(QLocale(QLocale::German, QLocale::Germany));
     for (auto _ : state) {
         long double v = f.contains(QLatin1Char('^')) ? zifrel::evaluateExpression(f)
-                                                      : interpreter.evaluate(f);
+                                                     : interpreter.evaluate(f);
         benchmark::DoNotOptimize(v);
     }
 }
@@ -164,7 +172,8 @@ std::string shortName(std::string s, size_t width)
 void printSummary(SummaryReporter& rep)
 {
     // Only the evaluators measured on the whole corpus (a filter may drop some).
-    std::erase_if(rep.ns, [](const auto& entry) { return entry.second.size() != formulas().size(); });
+    std::erase_if(rep.ns,
+                  [](const auto& entry) { return entry.second.size() != formulas().size(); });
     const auto& bound = rep.ns.at("BM_LowerBound");
     const auto fp = rep.ns.find("BM_Fparser");
     std::printf("\nns per formula (ratio to the lower bound / to fparser)\n%-28s", "formula");
@@ -202,7 +211,8 @@ int main(int argc, char** argv)
         return 1;
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.ns.count("BM_LowerBound") && reporter.ns["BM_LowerBound"].size() == formulas().size())
+    if (reporter.ns.count("BM_LowerBound")
+        && reporter.ns["BM_LowerBound"].size() == formulas().size())
         printSummary(reporter);
     benchmark::Shutdown();
     return 0;

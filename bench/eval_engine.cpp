@@ -39,7 +39,8 @@ int main(int argc, char** argv)
     // The texts as the calculator hands them over: commas already full stops.
     std::vector<QString> formulas;
     for (QByteArray line; !(line = file.readLine()).isEmpty();)
-        formulas.push_back(QString::fromUtf8(line.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')));
+        formulas.push_back(
+            QString::fromUtf8(line.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')));
 
     const QLocale locale(QLocale::German, QLocale::Germany);
     double best = 0;
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
         for (const QString& f : formulas) {
             try {
                 sum += f.contains(QLatin1Char('^')) ? zifrel::evaluateExpression(f)
-                                                      : zifrel::evaluateFormulaLanguage(f, locale);
+                                                    : zifrel::evaluateFormulaLanguage(f, locale);
             } catch (const zifrel::EvalError&) {
                 ++failed;
             }
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
     volatile long double keep; // the results must be computed
     keep = sum;
     std::printf("%.4f\n", best);
-    std::fprintf(stderr, "eval_engine: %zu formulas, %ld failed per pass\n", formulas.size(), failed / 5);
+    std::fprintf(stderr, "eval_engine: %zu formulas, %ld failed per pass\n", formulas.size(),
+                 failed / 5);
     return 0;
 }

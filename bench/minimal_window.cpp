@@ -14,7 +14,8 @@ int main(int argc, char** argv)
     grid->addWidget(new QLineEdit(&window), 0, 0, 1, 4);
     const char* captions = "789/456*123-0.=+";
     for (int i = 0; i < 16; ++i)
-        grid->addWidget(new QPushButton(QString(QLatin1Char(captions[i])), &window), 1 + i / 4, i % 4);
+        grid->addWidget(new QPushButton(QString(QLatin1Char(captions[i])), &window), 1 + i / 4,
+                        i % 4);
     window.show();
     return app.exec();
 }

@@ -16,8 +16,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using namespace tarvo;
 
@@ -27,11 +26,15 @@ ReadingLog makeLog(int readings)
 {
     ReadingLog log = defaultLog();
     log.meters.append(
-        { MeterKind::Other, QStringLiteral("Wasser"), QStringLiteral("m³"), 4.2, 0, {} });
-    log.meters.append({ MeterKind::Other, QStringLiteral("Strom Wärmepumpe"), QStringLiteral("kWh"),
-        std::nullopt, 5, {} });
+        {MeterKind::Other, QStringLiteral("Wasser"), QStringLiteral("m³"), 4.2, 0, {}});
+    log.meters.append({MeterKind::Other,
+                       QStringLiteral("Strom Wärmepumpe"),
+                       QStringLiteral("kWh"),
+                       std::nullopt,
+                       5,
+                       {}});
     log.meters.append(
-        { MeterKind::Other, QStringLiteral("Garten"), QStringLiteral("m³"), std::nullopt, 0, {} });
+        {MeterKind::Other, QStringLiteral("Garten"), QStringLiteral("m³"), std::nullopt, 0, {}});
     const int perMeter = readings / int(log.meters.size());
     const QDate today = QDate::currentDate();
     for (qsizetype m = 0; m < log.meters.size(); ++m) {
@@ -43,7 +46,7 @@ ReadingLog makeLog(int readings)
             const int month = date.month();
             value += (m == 0 ? (month <= 3 || month >= 11 ? 6.0 : 1.5) : 3.0 + double(m))
                 + (i % 7) * 0.1;
-            Reading r { date, value, {}, ReadingEvent::None, 0, 0 };
+            Reading r{date, value, {}, ReadingEvent::None, 0, 0};
             if (m == 2 && i == perMeter / 2) { // water meter replaced
                 r.event = ReadingEvent::Exchange;
                 r.oldFinal = value;
@@ -69,10 +72,7 @@ struct Times {
     double total() const { return read + chart + forecast; }
 };
 
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
+double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 Times runOnce(const QString& path)
 {
@@ -85,15 +85,15 @@ Times runOnce(const QString& path)
     timer.restart();
     qsizetype points = 0;
     for (const Meter& m : log.meters)
-        points
-            += chartData(m, yearStart, m.kind == MeterKind::Gas ? Spread::DegreeDays : Spread::Days)
-                   .readings.size();
+        points += chartData(m, yearStart,
+                            m.kind == MeterKind::Gas ? Spread::DegreeDays : Spread::Days)
+                      .readings.size();
     t.chart = ms(timer);
     timer.restart();
     double sum = 0;
     for (const Meter& m : log.meters)
-        sum += forecastYear(
-            m, yearStart, m.kind == MeterKind::Gas ? Spread::DegreeDays : Spread::Days)
+        sum += forecastYear(m, yearStart,
+                            m.kind == MeterKind::Gas ? Spread::DegreeDays : Spread::Days)
                    .total;
     t.forecast = ms(timer);
     if (points == 0 || sum <= 0)
@@ -120,7 +120,7 @@ Times measure(int readings, int runs, const QTemporaryDir& dir)
         forecast.push_back(t.forecast);
         total.push_back(t.total());
     }
-    return { median(read), median(chart), median(forecast) };
+    return {median(read), median(chart), median(forecast)};
 }
 
 } // namespace
@@ -142,8 +142,8 @@ int main(int argc, char** argv)
         return 1;
     if (growth) {
         std::printf("%9s %9s %9s %9s %9s  (median of %d runs, ms)\n", "readings", "read", "chart",
-            "forecast", "total", runs);
-        for (int n : { 3650, 36500, 365000 }) {
+                    "forecast", "total", runs);
+        for (int n : {3650, 36500, 365000}) {
             const Times t = measure(n, runs, dir);
             std::printf("%9d %9.2f %9.2f %9.2f %9.2f\n", n, t.read, t.chart, t.forecast, t.total());
         }
@@ -151,7 +151,7 @@ int main(int argc, char** argv)
     const Times t = measure(36500, runs, dir);
     std::printf("36500 readings, 5 meters, median of %d runs: read %.2f ms, chart %.2f ms, "
                 "forecast %.2f ms\n",
-        runs, t.read, t.chart, t.forecast);
+                runs, t.read, t.chart, t.forecast);
     std::printf("total: %.0f ms\n", t.total());
     return 0;
 }

@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Outcome first = run(fresh, formula);
     const Outcome again = run(reused, formula);
     if (!same(first, again)) {
-        std::fprintf(stderr, "reused interpreter differs: '%s' vs '%s'\n",
-                     qPrintable(first.error), qPrintable(again.error));
+        std::fprintf(stderr, "reused interpreter differs: '%s' vs '%s'\n", qPrintable(first.error),
+                     qPrintable(again.error));
         std::abort();
     }
     if (!first.value && first.error.isEmpty()) {

@@ -49,10 +49,7 @@ bool insideCompound(const QWidget* w, const QWidget* root)
 
 // Symbols and short abbreviations ("=", "√", "M+", "net", "Σ") say little
 // when spoken; the button's hint says what it does.
-bool captionSpeaks(const QString& caption)
-{
-    return caption.size() > 3;
-}
+bool captionSpeaks(const QString& caption) { return caption.size() > 3; }
 
 bool needsName(QWidget* w, const QWidget* root)
 {

@@ -56,10 +56,7 @@ QRegion roundedRegion(const QRect& r)
 class ChromeFilter : public QObject {
 public:
     ChromeFilter(QWidget* window, QWidget* body, bool shadow)
-        : QObject(window)
-        , window_(window)
-        , body_(body)
-        , shadow_(shadow)
+        : QObject(window), window_(window), body_(body), shadow_(shadow)
     {
     }
 
@@ -95,11 +92,7 @@ private:
 class HeaderDragFilter : public QObject {
 public:
     // With a band height, only presses in that band at the top drag.
-    explicit HeaderDragFilter(QObject* parent, int band = 0)
-        : QObject(parent)
-        , band_(band)
-    {
-    }
+    explicit HeaderDragFilter(QObject* parent, int band = 0) : QObject(parent), band_(band) { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -126,11 +119,8 @@ protected:
                 return true;
             }
             break;
-        case QEvent::MouseButtonRelease:
-            dragging_ = false;
-            break;
-        default:
-            break;
+        case QEvent::MouseButtonRelease: dragging_ = false; break;
+        default: break;
         }
         return false;
     }
@@ -149,9 +139,7 @@ constexpr int dialogCaption = 18;
 class EdgePainter : public QObject {
 public:
     EdgePainter(QWidget* widget, DialogFrame frame, qreal radius)
-        : QObject(widget)
-        , frame_(frame)
-        , radius_(radius)
+        : QObject(widget), frame_(frame), radius_(radius)
     {
     }
 

@@ -31,13 +31,13 @@ public:
         return question(text, caption) ? Choice::Yes : Choice::No;
     }
     // Input dialog with OK and Cancel; nullopt on Cancel.
-    virtual std::optional<QString> askText(const QString& caption, const QString& prompt,
-                                           const QString& initial) = 0;
+    virtual std::optional<QString>
+    askText(const QString& caption, const QString& prompt, const QString& initial) = 0;
     // filter in Qt's form, e.g. "Rechnungen (*.dat)"
     virtual std::optional<QString> openFile(const QString& dir, const QString& filter) = 0;
     // Qt's standard question before replacing an existing file is kept.
-    virtual std::optional<QString> saveFile(const QString& dir, const QString& name,
-                                            const QString& filter) = 0;
+    virtual std::optional<QString>
+    saveFile(const QString& dir, const QString& name, const QString& filter) = 0;
 };
 
 // The general error report: the error's text with the full-stop rule, the
@@ -46,8 +46,7 @@ void reportError(Dialogs& dialogs, const QString& text);
 
 // Runs `operation`; a failure it throws is shown as the general error report
 // there, so no exception leaves a command. False after a failure.
-template <class Operation>
-bool reportingFailure(Dialogs& dialogs, Operation&& operation)
+template <class Operation> bool reportingFailure(Dialogs& dialogs, Operation&& operation)
 {
     try {
         operation();

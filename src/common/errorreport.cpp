@@ -63,7 +63,8 @@ void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
 
 PlatformStartGuard::PlatformStartGuard(const char* program)
 {
-    programName = QFileInfo(QString::fromLocal8Bit(program ? program : "")).fileName().toLocal8Bit();
+    programName
+        = QFileInfo(QString::fromLocal8Bit(program ? program : "")).fileName().toLocal8Bit();
     held = new QList<HeldMessage>;
     previousHandler = qInstallMessageHandler(holdStartMessage);
 }
@@ -84,8 +85,7 @@ void PlatformStartGuard::platformStarted()
 }
 
 Application::Application(int& argc, char** argv)
-    : PlatformStartGuard(argc > 0 ? argv[0] : nullptr)
-    , QApplication(argc, argv)
+    : PlatformStartGuard(argc > 0 ? argv[0] : nullptr), QApplication(argc, argv)
 {
     platformStarted();
     installPlainTextLabels(this);

@@ -48,7 +48,7 @@ QByteArray readRegularFile(const QString& path)
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0)
         throw FileError(qt_error_string(errno).toStdString());
     if (!S_ISREG(st.st_mode))
@@ -121,7 +121,7 @@ QString decodeText(const QByteArray& bytes)
         return QString::fromUtf8(bytes.mid(3));
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         auto enc = bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                 : QStringConverter::Utf16BE;
+                                                : QStringConverter::Utf16BE;
         QStringDecoder dec(enc);
         return dec.decode(bytes.mid(2));
     }

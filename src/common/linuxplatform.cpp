@@ -55,7 +55,7 @@ int LinuxPlatform::killProcessesByName(const QString& fileName)
         if (!isPid || pid <= 1 || pid == self)
             continue;
         const QByteArray dir = QByteArray("/proc/") + entry.toLatin1();
-        struct stat st {};
+        struct stat st { };
         if (stat(dir.constData(), &st) != 0 || st.st_uid != me)
             continue;
         QString exe = QFileInfo(QString::fromLatin1(dir + "/exe")).symLinkTarget();

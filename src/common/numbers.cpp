@@ -28,8 +28,7 @@ struct Digits {
 // numbers n and n + 1. That value is (2n + 1) * 5^q * 2^(q - 1): its odd
 // binary mantissa is (2n + 1) * 5^q for q >= 1, or (2n + 1) / 5^-q for q <= 0
 // (only when 5^-q divides 2n + 1), and its power of two is q - 1.
-template <typename T>
-bool isTieAbove(T value, std::uint64_t n, int q)
+template <typename T> bool isTieAbove(T value, std::uint64_t n, int q)
 {
     int exp2 = 0;
     const T fraction = std::frexp(std::fabs(value), &exp2);
@@ -63,9 +62,9 @@ bool isTieAbove(T value, std::uint64_t n, int q)
 }
 
 constexpr char digitPairs[] = "00010203040506070809101112131415161718192021222324"
-                               "25262728293031323334353637383940414243444546474849"
-                               "50515253545556575859606162636465666768697071727374"
-                               "75767778798081828384858687888990919293949596979899";
+                              "25262728293031323334353637383940414243444546474849"
+                              "50515253545556575859606162636465666768697071727374"
+                              "75767778798081828384858687888990919293949596979899";
 
 constexpr std::array<std::uint64_t, 28> powersOfFive = [] {
     std::array<std::uint64_t, 28> p{};
@@ -89,7 +88,7 @@ bool fromBinary(double value, Digits& d)
     const std::uint64_t m = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
     const int e = biased - 1075;
     // value lies in [2^(e + 52), 2^(e + 53)): its power of ten is this or one more.
-    int exp = ((e + 52) * 78913) >> 18; // floor((e + 52) * log10(2))
+    int exp = ((e + 52) * 78913) >> 18;            // floor((e + 52) * log10(2))
     constexpr std::uint64_t low = 100000000000000; // 10^14
     for (int attempt = 0; attempt < 2; ++attempt, ++exp) {
         const int s = 14 - exp;
@@ -136,7 +135,7 @@ bool fromBinary(double value, Digits& d)
         d.negative = value < 0;
         // Two digits at a time, in two halves that don't wait for each other.
         char* out = d.digits.data();
-        std::uint32_t high = std::uint32_t(whole / 100000000); // 7 digits
+        std::uint32_t high = std::uint32_t(whole / 100000000);    // 7 digits
         std::uint32_t lowHalf = std::uint32_t(whole % 100000000); // 8 digits
         for (int i = 13; i >= 7; i -= 2) {
             std::memcpy(out + i, digitPairs + 2 * (lowHalf % 100), 2);
@@ -153,8 +152,7 @@ bool fromBinary(double value, Digits& d)
     return false;
 }
 
-template <typename T>
-Digits toDigits(T value)
+template <typename T> Digits toDigits(T value)
 {
     char buf[64];
     const auto asDouble = static_cast<double>(value);
@@ -163,7 +161,9 @@ Digits toDigits(T value)
     if (static_cast<T>(asDouble) == value) {
         // Every result but those of "^" is a double: to_chars writes the
         // digits printf("%.14e") would, in a fraction of its time.
-        char* end = std::to_chars(buf, buf + sizeof buf - 1, asDouble, std::chars_format::scientific, 14).ptr;
+        char* end = std::to_chars(buf, buf + sizeof buf - 1, asDouble,
+                                  std::chars_format::scientific, 14)
+                        .ptr;
         *end = '\0';
     } else {
         std::snprintf(buf, sizeof buf, "%.14Le", static_cast<long double>(value));
@@ -203,21 +203,16 @@ Digits toDigits(T value)
     return d;
 }
 
-template <typename T>
-QString nonFinite(T value)
+template <typename T> QString nonFinite(T value)
 {
     if (std::isnan(value))
         return QStringLiteral("NAN");
     return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
-bool allZero(const std::string& s)
-{
-    return s.find_first_not_of('0') == std::string::npos;
-}
+bool allZero(const std::string& s) { return s.find_first_not_of('0') == std::string::npos; }
 
-template <typename T>
-char* generalImpl(T value, char point, char* out)
+template <typename T> char* generalImpl(T value, char point, char* out)
 {
     if constexpr (std::is_same_v<T, long double>) {
         // Most results are doubles, whose tests below cost less than the
@@ -286,8 +281,7 @@ char* generalImpl(T value, char point, char* out)
 
 // The text made with a '.' and the locale's separator put in: this runs for
 // every result.
-template <typename T>
-QString generalText(T value, const QLocale& locale)
+template <typename T> QString generalText(T value, const QLocale& locale)
 {
     char buf[maxGeneralText];
     const char* end = generalImpl(value, '.', buf);
@@ -463,10 +457,7 @@ QString formatFixed(double value, int decimals, const QLocale& locale)
     return out;
 }
 
-QString formatGeneral(double value, const QLocale& locale)
-{
-    return generalText(value, locale);
-}
+QString formatGeneral(double value, const QLocale& locale) { return generalText(value, locale); }
 
 QString formatGeneral(long double value, const QLocale& locale)
 {

@@ -29,15 +29,11 @@ QWidget* parentWindow()
 QString captionFor(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Error:
-        return QStringLiteral("Fehler");
-    case MessageKind::Warning:
-        return QStringLiteral("Warnung");
-    case MessageKind::Information:
-        return QStringLiteral("Informationen");
+    case MessageKind::Error: return QStringLiteral("Fehler");
+    case MessageKind::Warning: return QStringLiteral("Warnung");
+    case MessageKind::Information: return QStringLiteral("Informationen");
     case MessageKind::Plain:
-    case MessageKind::Failure:
-        break;
+    case MessageKind::Failure: break;
     }
     return QApplication::applicationDisplayName();
 }
@@ -47,17 +43,10 @@ void QtDialogs::message(MessageKind kind, const QString& text)
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (kind) {
     case MessageKind::Error:
-    case MessageKind::Failure:
-        icon = QMessageBox::Critical;
-        break;
-    case MessageKind::Warning:
-        icon = QMessageBox::Warning;
-        break;
-    case MessageKind::Information:
-        icon = QMessageBox::Information;
-        break;
-    case MessageKind::Plain:
-        break;
+    case MessageKind::Failure: icon = QMessageBox::Critical; break;
+    case MessageKind::Warning: icon = QMessageBox::Warning; break;
+    case MessageKind::Information: icon = QMessageBox::Information; break;
+    case MessageKind::Plain: break;
     }
     // The text may quote a file, a server's reply or typed input: never markup.
     QMessageBox box(icon, captionFor(kind), QString(), QMessageBox::Ok, parentWindow());
@@ -91,12 +80,9 @@ Choice QtDialogs::questionWithCancel(const QString& text, const QString& caption
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
     box.setDefaultButton(QMessageBox::Yes);
     switch (box.exec()) {
-    case QMessageBox::Yes:
-        return Choice::Yes;
-    case QMessageBox::No:
-        return Choice::No;
-    default:
-        return Choice::Cancel; // Escape and the window's close button too
+    case QMessageBox::Yes: return Choice::Yes;
+    case QMessageBox::No: return Choice::No;
+    default: return Choice::Cancel; // Escape and the window's close button too
     }
 }
 
@@ -104,8 +90,8 @@ std::optional<QString> QtDialogs::askText(const QString& caption, const QString&
                                           const QString& initial)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(parentWindow(), caption, prompt,
-                                               QLineEdit::Normal, initial, &ok);
+    const QString text = QInputDialog::getText(parentWindow(), caption, prompt, QLineEdit::Normal,
+                                               initial, &ok);
     if (!ok)
         return std::nullopt;
     return text;

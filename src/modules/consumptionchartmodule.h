@@ -8,8 +8,7 @@
 
 class QWidget;
 
-namespace modules
-{
+namespace modules {
 
 // What the consumption chart shows: a bar per month for two years, and
 // the meter readings as points on their own axis.
@@ -26,8 +25,7 @@ struct ConsumptionChart {
 
 // The consumption chart lives in the chart module beside the pie, so Qt
 // Charts stays out of the program until a chart is first shown.
-class ConsumptionChartModule
-{
+class ConsumptionChartModule {
 public:
     virtual ~ConsumptionChartModule() = default;
     virtual QWidget* createConsumptionChart(const QString& objectName, QWidget* parent) = 0;

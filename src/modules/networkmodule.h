@@ -22,12 +22,13 @@ public:
     // of a successful reply, at most maxReply bytes of it; empty text when the
     // request fails or takes longer than timeoutMs.
     virtual QString post(const QUrl& url, const Headers& headers, const QByteArray& body,
-                         int timeoutMs, qint64 maxReply) = 0;
+                         int timeoutMs, qint64 maxReply)
+        = 0;
     // The same post without waiting: returns at once, and `done` gets what
     // post() would return when the request has ended.
     virtual void postLater(const QUrl& url, const Headers& headers, const QByteArray& body,
-                           int timeoutMs, qint64 maxReply,
-                           std::function<void(const QString&)> done) = 0;
+                           int timeoutMs, qint64 maxReply, std::function<void(const QString&)> done)
+        = 0;
 };
 
 // The network module: the only part of the programs that links Qt Network.

@@ -7,18 +7,16 @@
 class QPagedPaintDevice;
 class QWidget;
 
-namespace modules
-{
+namespace modules {
 
 // The print module: the only part of the programs that links Qt Print Support.
-class PrintModule
-{
+class PrintModule {
 public:
     virtual ~PrintModule() = default;
     // Shows the print dialog for an A4 document; when the user accepts, runs
     // `paint` on the printer. False when cancelled or the printer failed.
     virtual bool print(QWidget* parent, const QString& documentName,
-        const std::function<void(QPagedPaintDevice&)>& paint)
+                       const std::function<void(QPagedPaintDevice&)>& paint)
         = 0;
 };
 

@@ -23,8 +23,7 @@ using common::spokenText;
 
 namespace {
 
-template <typename T>
-T* add(QWidget* parent, const char* name, QRect geometry = {})
+template <typename T> T* add(QWidget* parent, const char* name, QRect geometry = {})
 {
     auto* w = new T(parent);
     w->setObjectName(QString::fromLatin1(name));

@@ -15,13 +15,14 @@ struct SplitCase {
     QStringList lines;
 };
 
-class DecodeSplitTest : public ::testing::TestWithParam<SplitCase> {};
+class DecodeSplitTest : public ::testing::TestWithParam<SplitCase> { };
 
 TEST_P(DecodeSplitTest, Lines)
 {
     EXPECT_EQ(splitLines(decodeText(GetParam().bytes)), GetParam().lines) << GetParam().name;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, DecodeSplitTest, ::testing::Values(
     SplitCase{"empty", QByteArray(), {}},
     SplitCase{"crlf", "a\r\nb\r\n", {"a", "b"}},
@@ -34,6 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DecodeSplitTest, ::testing::Values(
     SplitCase{"utf16be bom", QByteArray("\xFE\xFF\0" "1\0\n", 6), {"1"}},
     SplitCase{"cp1252", "Z\xE4hler \x80", {QStringLiteral(u"Zähler €")}},
     SplitCase{"nul byte", QByteArray("a\0b\r\n", 5), {QString::fromUtf16(u"a\0b", 3)}}));
+// clang-format on
 
 TEST(LineFile, WritesCrLfAfterEveryLineAndReadsBack)
 {

@@ -23,7 +23,7 @@ struct FixedCase {
     const char* expected;
 };
 
-class FormatFixedTest : public ::testing::TestWithParam<FixedCase> {};
+class FormatFixedTest : public ::testing::TestWithParam<FixedCase> { };
 
 TEST_P(FormatFixedTest, German)
 {
@@ -32,29 +32,20 @@ TEST_P(FormatFixedTest, German)
         << "value " << c.value;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatFixedTest, ::testing::Values(
-    FixedCase{2.345, 2, "2,35"},           // binary 2.34499.. rounds up after 15 digits
-    FixedCase{1318.2463, 2, "1318,25"},
-    FixedCase{0.004, 2, "0,00"},
-    FixedCase{0.005, 2, "0,01"},
-    FixedCase{-0.005, 2, "-0,01"},        // halves away from zero
-    FixedCase{-0.004, 2, "0,00"},         // no minus on a zero
-    FixedCase{-0.0, 0, "0"},
-    FixedCase{-0.0, 2, "0,00"},
-    FixedCase{16366.77495, 0, "16367"},
-    FixedCase{0.5, 0, "1"},
-    FixedCase{-0.5, 0, "-1"},
-    FixedCase{-0.4, 0, "0"},
-    FixedCase{1107.7688, 2, "1107,77"},
-    FixedCase{-537.2463, 2, "-537,25"},
-    FixedCase{9.995, 2, "10,00"},
-    FixedCase{999.99995, 4, "1000,0000"},
-    FixedCase{8.50395, 4, "8,5040"},
-    FixedCase{1e20, 2, "100000000000000000000,00"},
-    FixedCase{123456789012345678.0, 0, "123456789012346000"},
-    FixedCase{0.0, 4, "0,0000"},
-    FixedCase{1e-20, 2, "0,00"},
-    FixedCase{3500, 2, "3500,00"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormatFixedTest,
+    ::testing::Values(
+        FixedCase{2.345, 2, "2,35"}, // binary 2.34499.. rounds up after 15 digits
+        FixedCase{1318.2463, 2, "1318,25"}, FixedCase{0.004, 2, "0,00"},
+        FixedCase{0.005, 2, "0,01"}, FixedCase{-0.005, 2, "-0,01"}, // halves away from zero
+        FixedCase{-0.004, 2, "0,00"},                               // no minus on a zero
+        FixedCase{-0.0, 0, "0"}, FixedCase{-0.0, 2, "0,00"}, FixedCase{16366.77495, 0, "16367"},
+        FixedCase{0.5, 0, "1"}, FixedCase{-0.5, 0, "-1"}, FixedCase{-0.4, 0, "0"},
+        FixedCase{1107.7688, 2, "1107,77"}, FixedCase{-537.2463, 2, "-537,25"},
+        FixedCase{9.995, 2, "10,00"}, FixedCase{999.99995, 4, "1000,0000"},
+        FixedCase{8.50395, 4, "8,5040"}, FixedCase{1e20, 2, "100000000000000000000,00"},
+        FixedCase{123456789012345678.0, 0, "123456789012346000"}, FixedCase{0.0, 4, "0,0000"},
+        FixedCase{1e-20, 2, "0,00"}, FixedCase{3500, 2, "3500,00"}));
 
 TEST(FormatFixed, FloatUsesExactWidenedValue)
 {
@@ -76,29 +67,23 @@ struct GeneralCase {
     const char* expected;
 };
 
-class FormatGeneralTest : public ::testing::TestWithParam<GeneralCase> {};
+class FormatGeneralTest : public ::testing::TestWithParam<GeneralCase> { };
 
 TEST_P(FormatGeneralTest, German)
 {
     EXPECT_EQ(formatGeneral(GetParam().value, de).toStdString(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatGeneralTest, ::testing::Values(
-    GeneralCase{1500, "1500"},
-    GeneralCase{1500.3, "1500,3"},
-    GeneralCase{-0.0, "0"},
-    GeneralCase{0, "0"},
-    GeneralCase{1e20, "1E20"},
-    GeneralCase{1.5e-7, "1,5E-7"},
-    GeneralCase{0.00001, "0,00001"},
-    GeneralCase{0.0000099, "9,9E-6"},
-    GeneralCase{1e15, "1E15"},
-    GeneralCase{999999999999999.0, "999999999999999"},
-    GeneralCase{0.1 + 0.2, "0,3"},
-    GeneralCase{double(1.21f), "1,21000003814697"},
-    GeneralCase{1.0 / 3.0, "0,333333333333333"},
-    GeneralCase{-2.5, "-2,5"},
-    GeneralCase{9999999999.0 * 9999999999.0, "9,999999998E19"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormatGeneralTest,
+    ::testing::Values(GeneralCase{1500, "1500"}, GeneralCase{1500.3, "1500,3"},
+                      GeneralCase{-0.0, "0"}, GeneralCase{0, "0"}, GeneralCase{1e20, "1E20"},
+                      GeneralCase{1.5e-7, "1,5E-7"}, GeneralCase{0.00001, "0,00001"},
+                      GeneralCase{0.0000099, "9,9E-6"}, GeneralCase{1e15, "1E15"},
+                      GeneralCase{999999999999999.0, "999999999999999"},
+                      GeneralCase{0.1 + 0.2, "0,3"}, GeneralCase{double(1.21f), "1,21000003814697"},
+                      GeneralCase{1.0 / 3.0, "0,333333333333333"}, GeneralCase{-2.5, "-2,5"},
+                      GeneralCase{9999999999.0 * 9999999999.0, "9,999999998E19"}));
 
 TEST(FormatGeneral, ExtendedExponent)
 {
@@ -111,7 +96,7 @@ struct ExtendedCase {
     const char* expected;
 };
 
-class FormatGeneralExtendedTest : public ::testing::TestWithParam<ExtendedCase> {};
+class FormatGeneralExtendedTest : public ::testing::TestWithParam<ExtendedCase> { };
 
 TEST_P(FormatGeneralExtendedTest, German)
 {
@@ -120,18 +105,18 @@ TEST_P(FormatGeneralExtendedTest, German)
 
 // Whole numbers take a short way; it must meet the digit conversion at the
 // 15-digit boundary and leave fractions to it.
-INSTANTIATE_TEST_SUITE_P(WholeNumbers, FormatGeneralExtendedTest, ::testing::Values(
-    ExtendedCase{1024.0L, "1024"},
-    ExtendedCase{-9999800001.0L, "-9999800001"},
-    ExtendedCase{-2147483648.0L, "-2147483648"},
-    ExtendedCase{999999999999999.0L, "999999999999999"},
-    ExtendedCase{-999999999999999.0L, "-999999999999999"},
-    ExtendedCase{1e15L, "1E15"},
-    ExtendedCase{1e15L + 1, "1E15"},
-    ExtendedCase{999999999999999.5L, "1E15"},
-    ExtendedCase{123456789012345.25L, "123456789012345"},
-    ExtendedCase{12345678901234.5L, "12345678901234,5"},
-    ExtendedCase{-0.5L, "-0,5"}));
+INSTANTIATE_TEST_SUITE_P(WholeNumbers, FormatGeneralExtendedTest,
+                         ::testing::Values(ExtendedCase{1024.0L, "1024"},
+                                           ExtendedCase{-9999800001.0L, "-9999800001"},
+                                           ExtendedCase{-2147483648.0L, "-2147483648"},
+                                           ExtendedCase{999999999999999.0L, "999999999999999"},
+                                           ExtendedCase{-999999999999999.0L, "-999999999999999"},
+                                           ExtendedCase{1e15L, "1E15"},
+                                           ExtendedCase{1e15L + 1, "1E15"},
+                                           ExtendedCase{999999999999999.5L, "1E15"},
+                                           ExtendedCase{123456789012345.25L, "123456789012345"},
+                                           ExtendedCase{12345678901234.5L, "12345678901234,5"},
+                                           ExtendedCase{-0.5L, "-0,5"}));
 
 // Values exactly halfway between two 15-digit numbers, at several
 // magnitudes: the 15-digit step takes the one away from zero, where the C
@@ -142,7 +127,7 @@ struct TieCase {
     const char* general;
 };
 
-class ExactTieTest : public ::testing::TestWithParam<TieCase> {};
+class ExactTieTest : public ::testing::TestWithParam<TieCase> { };
 
 TEST_P(ExactTieTest, HalvesGoAwayFromZero)
 {
@@ -156,19 +141,19 @@ TEST_P(ExactTieTest, HalvesGoAwayFromZero)
     EXPECT_NE(below, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ExactTieTest, ::testing::Values(
-    TieCase{2.384185791015625e-07, "2,38418579101563E-7"},
-    TieCase{1.239776611328125e-05, "0,0000123977661132813"},
-    TieCase{0.001010894775390625, "0,00101089477539063"},
-    TieCase{0.1000518798828125, "0,100051879882813"},
-    TieCase{1.000030517578125, "1,00003051757813"},
-    TieCase{166.6739501953125, "166,673950195313"},
-    TieCase{2166.800048828125, "2166,80004882813"},
-    TieCase{100000.0009765625, "100000,000976563"},
-    TieCase{10000000000000.25, "10000000000000,3"},
-    TieCase{100000000000004.5, "100000000000005"},
-    TieCase{1000000000000005.0, "1,00000000000001E15"},
-    TieCase{1.000000000000005e16, "1,00000000000001E16"}));
+INSTANTIATE_TEST_SUITE_P(Table, ExactTieTest,
+                         ::testing::Values(TieCase{2.384185791015625e-07, "2,38418579101563E-7"},
+                                           TieCase{1.239776611328125e-05, "0,0000123977661132813"},
+                                           TieCase{0.001010894775390625, "0,00101089477539063"},
+                                           TieCase{0.1000518798828125, "0,100051879882813"},
+                                           TieCase{1.000030517578125, "1,00003051757813"},
+                                           TieCase{166.6739501953125, "166,673950195313"},
+                                           TieCase{2166.800048828125, "2166,80004882813"},
+                                           TieCase{100000.0009765625, "100000,000976563"},
+                                           TieCase{10000000000000.25, "10000000000000,3"},
+                                           TieCase{100000000000004.5, "100000000000005"},
+                                           TieCase{1000000000000005.0, "1,00000000000001E15"},
+                                           TieCase{1.000000000000005e16, "1,00000000000001E16"}));
 
 TEST(ExactTie, FixedPatternsRoundFromTheTieUp)
 {
@@ -231,15 +216,16 @@ TEST(FormatGeneral, DoublesMatchTheLibraryRounding)
 }
 
 // Where the integer way ends, and a carry past the last 9.
-INSTANTIATE_TEST_SUITE_P(EdgesOfTheIntegerWay, FormatGeneralTest, ::testing::Values(
-    GeneralCase{std::numeric_limits<double>::denorm_min(), "4,94065645841247E-324"},
-    GeneralCase{std::numeric_limits<double>::min(), "2,2250738585072E-308"},
-    GeneralCase{std::numeric_limits<double>::max(), "1,79769313486232E308"},
-    GeneralCase{9.9999999999999995e-14, "1E-13"},
-    GeneralCase{9.99999999999999e36, "9,99999999999999E36"},
-    GeneralCase{9.9999999999999995e36, "1E37"},
-    GeneralCase{-99999.99999999999, "-100000"},
-    GeneralCase{0.1, "0,1"}));
+INSTANTIATE_TEST_SUITE_P(
+    EdgesOfTheIntegerWay, FormatGeneralTest,
+    ::testing::Values(GeneralCase{std::numeric_limits<double>::denorm_min(),
+                                  "4,94065645841247E-324"},
+                      GeneralCase{std::numeric_limits<double>::min(), "2,2250738585072E-308"},
+                      GeneralCase{std::numeric_limits<double>::max(), "1,79769313486232E308"},
+                      GeneralCase{9.9999999999999995e-14, "1E-13"},
+                      GeneralCase{9.99999999999999e36, "9,99999999999999E36"},
+                      GeneralCase{9.9999999999999995e36, "1E37"},
+                      GeneralCase{-99999.99999999999, "-100000"}, GeneralCase{0.1, "0,1"}));
 
 // The byte form for writers of bytes: the same text with the given separator.
 TEST(FormatGeneral, AsciiTextMatches)
@@ -262,7 +248,7 @@ struct ParseCase {
     std::optional<double> expected;
 };
 
-class ParseDecimalTest : public ::testing::TestWithParam<ParseCase> {};
+class ParseDecimalTest : public ::testing::TestWithParam<ParseCase> { };
 
 TEST_P(ParseDecimalTest, German)
 {
@@ -273,25 +259,17 @@ TEST_P(ParseDecimalTest, German)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseDecimalTest, ::testing::Values(
-    ParseCase{"6,7684", 6.7684},
-    ParseCase{"  10000 ", 10000},
-    ParseCase{"-3,5", -3.5},
-    ParseCase{"+2", 2},
-    ParseCase{",5", 0.5},
-    ParseCase{"5,", 5},
-    ParseCase{"1,5E3", 1500},
-    ParseCase{"6.7684", std::nullopt},   // a point is no decimal separator in German
-    ParseCase{"1.234", std::nullopt},    // nor a group separator
-    ParseCase{"", std::nullopt},
-    ParseCase{"   ", std::nullopt},
-    ParseCase{"abc", std::nullopt},
-    ParseCase{"1 2", std::nullopt},
-    ParseCase{"1E", std::nullopt},
-    ParseCase{"inf", std::nullopt},
-    ParseCase{"1E400", std::nullopt},
-    ParseCase{"-", std::nullopt},
-    ParseCase{",", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseDecimalTest,
+    ::testing::Values(
+        ParseCase{"6,7684", 6.7684}, ParseCase{"  10000 ", 10000}, ParseCase{"-3,5", -3.5},
+        ParseCase{"+2", 2}, ParseCase{",5", 0.5}, ParseCase{"5,", 5}, ParseCase{"1,5E3", 1500},
+        ParseCase{"6.7684", std::nullopt}, // a point is no decimal separator in German
+        ParseCase{"1.234", std::nullopt},  // nor a group separator
+        ParseCase{"", std::nullopt}, ParseCase{"   ", std::nullopt}, ParseCase{"abc", std::nullopt},
+        ParseCase{"1 2", std::nullopt}, ParseCase{"1E", std::nullopt},
+        ParseCase{"inf", std::nullopt}, ParseCase{"1E400", std::nullopt},
+        ParseCase{"-", std::nullopt}, ParseCase{",", std::nullopt}));
 
 TEST(ParseDecimal, EnglishLocale)
 {

@@ -53,8 +53,7 @@ TEST(QtLanguage, GermanDialogsThenEnglishThenGermanAgain)
 
     // The calculator switched to English: Qt's own English, nothing stacked.
     ASSERT_TRUE(common::setQtLanguage(QLocale::English));
-    expectDialogsIn(QStringLiteral("Cancel"), QStringLiteral("Save"),
-                    QStringLiteral("File name:"));
+    expectDialogsIn(QStringLiteral("Cancel"), QStringLiteral("Save"), QStringLiteral("File name:"));
 
     ASSERT_TRUE(common::setQtLanguage(QLocale::German));
     ASSERT_TRUE(common::setQtLanguage(QLocale::German));

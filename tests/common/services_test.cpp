@@ -26,7 +26,8 @@ namespace {
 
 TEST(FullStop, AppendedOnlyAfterHigherCodes)
 {
-    EXPECT_EQ(withFullStop(QStringLiteral("Division by zero")), QStringLiteral("Division by zero."));
+    EXPECT_EQ(withFullStop(QStringLiteral("Division by zero")),
+              QStringLiteral("Division by zero."));
     EXPECT_EQ(withFullStop(QStringLiteral("Fertig.")), QStringLiteral("Fertig."));
     EXPECT_EQ(withFullStop(QStringLiteral("Undeclared Identifier 'sqrt'")),
               QStringLiteral("Undeclared Identifier 'sqrt'"));
@@ -128,7 +129,7 @@ TEST(Chrome, DialogFrameLooks)
         QMargins margins;
         QPoint dragFrom; // a press here moves the window ...
         QPoint stayFrom; // ... and one here doesn't (none: (-1, -1))
-        bool lineAtEdge;  // the highlight colour along the left edge
+        bool lineAtEdge; // the highlight colour along the left edge
     };
     const Case cases[]{
         {DialogFrame::CaptionBand, {2, 20, 2, 2}, {50, 10}, {50, 60}, false},

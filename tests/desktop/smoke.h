@@ -38,10 +38,7 @@ public:
 
     // Installed after QTest has put up its own handler, which still gets
     // every message.
-    void install()
-    {
-        previous_ = qInstallMessageHandler(&WarningLog::handle);
-    }
+    void install() { previous_ = qInstallMessageHandler(&WarningLog::handle); }
 
     QStringList unexpected() const { return unexpected_; }
 

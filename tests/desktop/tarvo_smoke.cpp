@@ -63,8 +63,7 @@ private slots:
         });
         QTRY_VERIFY2_WITH_TIMEOUT(form && form->windowHandle() && form->windowHandle()->isExposed(),
                                   "the main window did not come on screen", 20000);
-        QTRY_VERIFY2_WITH_TIMEOUT(!startScreen->isVisible(), "the start screen stayed open",
-                                  20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!startScreen->isVisible(), "the start screen stayed open", 20000);
     }
 
     void gasWorkedExample()

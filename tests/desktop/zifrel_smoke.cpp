@@ -113,13 +113,15 @@ private slots:
     {
         QVERIFY(form);
         QStringList inner;
-        const QStringList seen = open([&] { press({"BitBtn1", "BitBtn10", "BitBtn10", "BitBtnUst"}); },
-                                      [&](QWidget* vat) {
-                                          auto* choose = vat->findChild<QAbstractButton*>(
-                                              QStringLiteral("Button2"));
-                                          QVERIFY(choose);
-                                          inner = open([&] { choose->click(); });
-                                      });
+        const QStringList seen = open(
+            [&] {
+                press({"BitBtn1", "BitBtn10", "BitBtn10", "BitBtnUst"});
+            },
+            [&](QWidget* vat) {
+                auto* choose = vat->findChild<QAbstractButton*>(QStringLiteral("Button2"));
+                QVERIFY(choose);
+                inner = open([&] { choose->click(); });
+            });
         QVERIFY2(problem(seen).isEmpty(), qPrintable("VAT window: " + problem(seen)));
         QVERIFY2(problem(inner).isEmpty(), qPrintable("choice of field: " + problem(inner)));
     }

@@ -27,8 +27,8 @@ QByteArray contents(const QString& path)
 
 QStringList entries(const QTemporaryDir& dir)
 {
-    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                      | QDir::NoDotAndDotDot);
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 // Bytes the child has written so far into a file under `folder` other than
@@ -41,7 +41,7 @@ qint64 bytesInTemporary(qint64 pid, const std::string& folder, const std::string
         const std::string to = fs::read_symlink(fd.path(), ec).string();
         if (ec || to.rfind(folder + "/", 0) != 0 || to == target)
             continue;
-        struct stat st {};
+        struct stat st { };
         if (::stat(fd.path().c_str(), &st) == 0)
             return st.st_size;
     }
@@ -100,7 +100,8 @@ TEST(CrashSafeWrite, FullDiskLeavesOldFileIntactAndReportsError)
 
     QProcess writer;
     // 8 MiB against a limit of 1 MiB per file.
-    writer.start(QStringLiteral(LINEFILE_WRITER), {target, QStringLiteral("8"), QStringLiteral("1048576")});
+    writer.start(QStringLiteral(LINEFILE_WRITER),
+                 {target, QStringLiteral("8"), QStringLiteral("1048576")});
     ASSERT_TRUE(writer.waitForFinished(60000));
     EXPECT_EQ(writer.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(writer.exitCode(), 3) << "the failed write was not reported";

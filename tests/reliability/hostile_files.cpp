@@ -27,6 +27,7 @@ const std::vector<HostileFile>& hostileFiles()
     // Built on first use: the tables are registered during static start-up.
     static const QString megabyteLine(1024 * 1024, QLatin1Char('9'));
     static const std::vector<HostileFile> files{
+        // clang-format off
         {"empty", bytes({}), QStringList{}},
         {"missing lines", bytes("/opt/zifrel\r\n"), QStringList{"/opt/zifrel"}},
         {"last line without end", bytes("a\r\nb"), QStringList{"a", "b"}},
@@ -46,6 +47,7 @@ const std::vector<HostileFile>& hostileFiles()
          QStringList{QStringLiteral(u"Grüße Ã")}},
         {"NUL byte", bytes(QByteArray("12\0" "5\r\n", 6)),
          QStringList{QString::fromUtf16(u"12\0" "5", 4)}},
+        // clang-format on
         {"50 MB", bytes(QByteArray(50, '\n').replace("\n", megabyteLine.toLatin1() + "\r\n")),
          QStringList(50, megabyteLine)},
         {"missing file", [](const QString&) {}, std::nullopt},

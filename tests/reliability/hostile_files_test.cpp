@@ -11,7 +11,7 @@
 
 namespace {
 
-class HostileFileTest : public ::testing::TestWithParam<reliability::HostileFile> {};
+class HostileFileTest : public ::testing::TestWithParam<reliability::HostileFile> { };
 
 TEST_P(HostileFileTest, ReadsOrFailsCleanly)
 {

@@ -39,7 +39,8 @@ Outcome runWithout(const Program& program, const QString& display)
     // Closing tarvo in a test running beside this one ends every process
     // whose program file is called zifrel. A copy under another name is
     // spared; a link with the real name keeps what the program calls itself.
-    const QString copy = home.filePath(QString::fromLatin1(program.name) + QStringLiteral("-nodisplay"));
+    const QString copy = home.filePath(QString::fromLatin1(program.name)
+                                       + QStringLiteral("-nodisplay"));
     const QString link = home.filePath(QStringLiteral("bin/") + QString::fromLatin1(program.name));
     EXPECT_TRUE(QFile::copy(QString::fromLocal8Bit(program.path), copy));
     EXPECT_TRUE(QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner));
@@ -61,7 +62,7 @@ Outcome runWithout(const Program& program, const QString& display)
     return run;
 }
 
-class NoDisplay : public ::testing::TestWithParam<Program> {};
+class NoDisplay : public ::testing::TestWithParam<Program> { };
 
 TEST_P(NoDisplay, NoVariablesOneClearLine)
 {
@@ -69,7 +70,8 @@ TEST_P(NoDisplay, NoVariablesOneClearLine)
     const Outcome run = runWithout(program, {});
     EXPECT_EQ(run.status, QProcess::NormalExit) << "aborted";
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.error, QByteArray(program.name)
+    EXPECT_EQ(run.error,
+              QByteArray(program.name)
                   + ": needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
 }
 
@@ -80,9 +82,11 @@ TEST_P(NoDisplay, DisplayThatIsNotThereGivesThePlatformsReason)
     EXPECT_EQ(run.status, QProcess::NormalExit) << "aborted";
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.error.count('\n'), 1) << run.error.constData();
-    EXPECT_TRUE(run.error.startsWith(QByteArray(program.name) + ": can't start the graphical session: "))
+    EXPECT_TRUE(
+        run.error.startsWith(QByteArray(program.name) + ": can't start the graphical session: "))
         << run.error.constData();
-    EXPECT_TRUE(run.error.contains(":6173")) << "the display is not named: " << run.error.constData();
+    EXPECT_TRUE(run.error.contains(":6173"))
+        << "the display is not named: " << run.error.constData();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, NoDisplay, ::testing::ValuesIn(kPrograms));

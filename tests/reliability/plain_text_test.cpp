@@ -78,10 +78,8 @@ private:
 // "%FIFO%" stands for the spied pipe. The endless device comes last: where
 // it is read, the test can only hang.
 const char* const kHostileTexts[] = {
-    "<img src=%FIFO%>",
-    "<a href='file:///etc/passwd'>Passwörter</a>",
-    "<b>FETT</b>",
-    "'<img src=%FIFO%>x1",
+    "<img src=%FIFO%>",    "<a href='file:///etc/passwd'>Passwörter</a>",
+    "<b>FETT</b>",         "'<img src=%FIFO%>x1",
     "<img src=/dev/zero>",
 };
 
@@ -143,19 +141,22 @@ struct MainWindow {
 };
 
 const Place kPlaces[] = {
-    {"message box", [](const QString& text, const QString&) {
+    {"message box",
+     [](const QString& text, const QString&) {
          bool seen = false;
          inspectNextBox(text, &seen);
          common::QtDialogs().message(common::MessageKind::Information, text);
          EXPECT_TRUE(seen) << "no message box";
      }},
-    {"question", [](const QString& text, const QString&) {
+    {"question",
+     [](const QString& text, const QString&) {
          bool seen = false;
          inspectNextBox(text, &seen);
          EXPECT_FALSE(common::QtDialogs().question(text, QStringLiteral("Tarvo")));
          EXPECT_TRUE(seen) << "no question box";
      }},
-    {"label of any window", [](const QString& text, const QString&) {
+    {"label of any window",
+     [](const QString& text, const QString&) {
          QWidget window;
          auto* label = new QLabel(&window);
          window.show();
@@ -164,7 +165,8 @@ const Place kPlaces[] = {
          EXPECT_EQ(label->text(), text);
          EXPECT_TRUE(showsLiterally(label));
      }},
-    {"meter number from znum.dat", [](const QString& text, const QString& folder) {
+    {"meter number from znum.dat",
+     [](const QString& text, const QString& folder) {
          ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/velmora")));
          QFile znum(folder + QStringLiteral("/velmora/znum.dat"));
          ASSERT_TRUE(znum.open(QIODevice::WriteOnly));
@@ -172,10 +174,12 @@ const Place kPlaces[] = {
          znum.close();
          MainWindow main(folder);
          render(child<QLabel>(*main.form, "LabelNum"));
-         EXPECT_EQ(child<QLabel>(*main.form, "LabelNum")->text(), QStringLiteral(u"Zählernummer:") + text);
+         EXPECT_EQ(child<QLabel>(*main.form, "LabelNum")->text(),
+                   QStringLiteral(u"Zählernummer:") + text);
          EXPECT_TRUE(showsLiterally(child<QLabel>(*main.form, "LabelNum")));
      }},
-    {"typed meter number in the status bar", [](const QString& text, const QString& folder) {
+    {"typed meter number in the status bar",
+     [](const QString& text, const QString& folder) {
          MainWindow main(folder);
          main.dialogs.textAnswers.enqueue(text);
          main.form->StatusBar1Click();
@@ -185,7 +189,7 @@ const Place kPlaces[] = {
      }},
 };
 
-class OutsideText : public ::testing::TestWithParam<std::tuple<const char*, Place>> {};
+class OutsideText : public ::testing::TestWithParam<std::tuple<const char*, Place>> { };
 
 TEST_P(OutsideText, ShownLiterallyReadingNothing)
 {
@@ -205,4 +209,3 @@ INSTANTIATE_TEST_SUITE_P(Table, OutsideText,
                                             ::testing::ValuesIn(kPlaces)));
 
 } // namespace
-

@@ -55,9 +55,9 @@ public:
     QString fieldText(const QString& field) const override { return fields.value(field); }
     void setFieldText(const QString& field, const QString& text) override { fields[field] = text; }
     QString filePanelText() const override { return {}; }
-    void showFilePath(const QString&) override {}
+    void showFilePath(const QString&) override { }
     QString typedMeterNumber() const override { return {}; }
-    void setMeterNumber(tarvo::EnergyType, const QString&) override {}
+    void setMeterNumber(tarvo::EnergyType, const QString&) override { }
     void selectEnergyType(tarvo::EnergyType e) override { gas = e == tarvo::EnergyType::Gas; }
     void clearFields() override { fields.clear(); }
     void calculate() override
@@ -69,8 +69,7 @@ public:
     }
 
 private:
-    template <class Fields, class Refs>
-    Fields from(const Refs& refs) const
+    template <class Fields, class Refs> Fields from(const Refs& refs) const
     {
         Fields f;
         for (const auto& ref : refs)
@@ -90,34 +89,40 @@ QString loadCalculation(const QString& path)
 const Reader kReaders[] = {
     {"gas calculation", "gas12122026.dat", loadCalculation},
     {"electricity calculation", "strom12122026.dat", loadCalculation},
-    {"meter numbers", "znum.dat", [](const QString& path) {
+    {"meter numbers", "znum.dat",
+     [](const QString& path) {
          std::optional<tarvo::MeterNumbers> numbers;
          const QString error = viaFileError([&] { numbers = tarvo::readMeterNumbers(path); });
          // No file is the ordinary "no numbers yet".
          return error.isEmpty() && !numbers ? QStringLiteral("no file") : error;
      }},
-    {"settings", "velmora.ini", [](const QString& path) {
+    {"settings", "velmora.ini",
+     [](const QString& path) {
          return viaFileError([&] { (void)tarvo::parseSettings(common::readLines(path)); });
      }},
-    {"distribution", "Verteilung.txt", [](const QString& path) {
+    {"distribution", "Verteilung.txt",
+     [](const QString& path) {
          return viaFileError([&] {
              auto fields = tarvo::DistributionFields::defaults();
              tarvo::applyDistributionFileLines(fields, common::readLines(path));
              (void)tarvo::calcDistribution(fields, kGerman);
          });
      }},
-    {"formula file, then =", "rechnung.zrx", [](const QString& path) {
+    {"formula file, then =", "rechnung.zrx",
+     [](const QString& path) {
          zifrel::Calculator calc(kGerman);
          calc.formShow();
          calc.loadBegin();
          const zifrel::Effect loaded = calc.loadFormulaFile(path);
          if (loaded.errorReport)
-             return loaded.errorReport->isEmpty() ? QStringLiteral("<empty report>") : *loaded.errorReport;
+             return loaded.errorReport->isEmpty() ? QStringLiteral("<empty report>")
+                                                  : *loaded.errorReport;
          EXPECT_TRUE(loaded.input.has_value());
          (void)calc.equals(loaded.input.value_or(QString()));
          return QString();
      }},
-    {"history tape, then a write", "zifrel-verlauf.txt", [](const QString& path) {
+    {"history tape, then a write", "zifrel-verlauf.txt",
+     [](const QString& path) {
          zifrel::History history(path);
          if (const auto error = history.load())
              return error->isEmpty() ? QStringLiteral("<empty reason>") : *error;
@@ -135,7 +140,7 @@ const Reader kReaders[] = {
 };
 
 class HostileFileReaders
-    : public ::testing::TestWithParam<std::tuple<reliability::HostileFile, Reader>> {};
+    : public ::testing::TestWithParam<std::tuple<reliability::HostileFile, Reader>> { };
 
 TEST_P(HostileFileReaders, ReadOrReportClearly)
 {

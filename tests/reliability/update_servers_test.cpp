@@ -55,15 +55,17 @@ private:
             while (QTcpSocket* socket = server->nextPendingConnection()) {
                 socket->setParent(server);
                 // Answer once the head of the request is in.
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, behaviour, server] {
-                    if (socket->property("answered").toBool())
-                        return;
-                    socket->setProperty("seen", socket->property("seen").toByteArray() + socket->readAll());
-                    if (!socket->property("seen").toByteArray().contains("\r\n\r\n"))
-                        return;
-                    socket->setProperty("answered", true);
-                    behaviour(socket, server->serverPort());
-                });
+                QObject::connect(
+                    socket, &QTcpSocket::readyRead, socket, [socket, behaviour, server] {
+                        if (socket->property("answered").toBool())
+                            return;
+                        socket->setProperty(
+                            "seen", socket->property("seen").toByteArray() + socket->readAll());
+                        if (!socket->property("seen").toByteArray().contains("\r\n\r\n"))
+                            return;
+                        socket->setProperty("answered", true);
+                        behaviour(socket, server->serverPort());
+                    });
             }
         });
     }
@@ -81,11 +83,13 @@ struct ServerCase {
 
 void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.name; }
 
-const QByteArray kHead200 = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 8\r\n\r\n";
+const QByteArray kHead200
+    = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 8\r\n\r\n";
 
 const ServerCase kCases[] = {
     {"accepts and never answers", [](QTcpSocket*, quint16) {}},
-    {"trickles one byte a second", [](QTcpSocket* socket, quint16) {
+    {"trickles one byte a second",
+     [](QTcpSocket* socket, quint16) {
          auto* timer = new QTimer(socket);
          QObject::connect(timer, &QTimer::timeout, socket, [socket] {
              const qsizetype sent = socket->property("sent").toLongLong();
@@ -96,26 +100,30 @@ const ServerCase kCases[] = {
          });
          timer->start(1000);
      }},
-    {"sends 50 MB", [](QTcpSocket* socket, quint16) {
+    {"sends 50 MB",
+     [](QTcpSocket* socket, quint16) {
          const qsizetype size = 50 * 1024 * 1024;
          socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
                        + QByteArray::number(size) + "\r\nConnection: close\r\n\r\n");
          socket->write(QByteArray(size, '9'));
          socket->disconnectFromHost();
      }},
-    {"redirects in a loop", [](QTcpSocket* socket, quint16 port) {
-         socket->write("HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:" + QByteArray::number(port)
-                       + "/resources/checkfree.php\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    {"redirects in a loop",
+     [](QTcpSocket* socket, quint16 port) {
+         socket->write(
+             "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:" + QByteArray::number(port)
+             + "/resources/checkfree.php\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
          socket->disconnectFromHost();
      }},
-    {"closes mid-reply", [](QTcpSocket* socket, quint16) {
+    {"closes mid-reply",
+     [](QTcpSocket* socket, quint16) {
          socket->write(kHead200 + "9.9");
          socket->flush();
          socket->abort();
      }},
 };
 
-class HostileUpdateServer : public ::testing::TestWithParam<ServerCase> {};
+class HostileUpdateServer : public ::testing::TestWithParam<ServerCase> { };
 
 TEST_P(HostileUpdateServer, CheckEndsWithinTimeOutPlusOneSecond)
 {

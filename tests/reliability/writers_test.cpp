@@ -51,7 +51,8 @@ QByteArray contents(const QString& path)
 std::string entries(const QString& folder)
 {
     return QDir(folder)
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                   QDir::Name)
         .join(QStringLiteral(", "))
         .toStdString();
 }
@@ -103,8 +104,7 @@ public:
         QFile filler(dir_.filePath(QStringLiteral("filler")));
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(512, 'f');
-        while (filler.write(block) == block.size()) {
-        }
+        while (filler.write(block) == block.size()) { }
         filler.close();
         // Stat the result rather than trust the write: the disk is full now.
         const int fd = ::open(QFile::encodeName(dir_.filePath(QStringLiteral("probe"))).constData(),
@@ -219,7 +219,7 @@ const Writer kWriters[] = {
      }},
 };
 
-class FullDisk : public ::testing::TestWithParam<Writer> {};
+class FullDisk : public ::testing::TestWithParam<Writer> { };
 
 TEST_P(FullDisk, OldFileKeptNoTemporaryErrorReported)
 {
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWriter, FullDisk, ::testing::ValuesIn(kWriters),
 
 bool isFifo(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
@@ -322,4 +322,3 @@ TEST(WriteTarget, SettingsLinkedToAPipeAreNeverWritten)
 }
 
 } // namespace
-

@@ -14,7 +14,8 @@ namespace testing_support {
 class FakeDialogs : public common::Dialogs {
 public:
     struct Shown {
-        QString what; // "message", "question", "questionWithCancel", "askText", "openFile", "saveFile"
+        QString
+            what; // "message", "question", "questionWithCancel", "askText", "openFile", "saveFile"
         common::MessageKind kind = common::MessageKind::Plain;
         QString text;    // message or question text, prompt, or folder
         QString caption; // question/askText caption, or the proposed file name
@@ -22,7 +23,7 @@ public:
     QList<Shown> shown;
     QQueue<bool> questionAnswers;
     QQueue<std::optional<QString>> textAnswers; // askText, openFile and saveFile
-    QQueue<common::Choice> choiceAnswers;        // questionWithCancel; empty: Cancel
+    QQueue<common::Choice> choiceAnswers;       // questionWithCancel; empty: Cancel
 
     void message(common::MessageKind kind, const QString& text) override
     {
@@ -35,7 +36,8 @@ public:
     }
     common::Choice questionWithCancel(const QString& text, const QString& caption) override
     {
-        shown.append({QStringLiteral("questionWithCancel"), common::MessageKind::Plain, text, caption});
+        shown.append(
+            {QStringLiteral("questionWithCancel"), common::MessageKind::Plain, text, caption});
         return choiceAnswers.isEmpty() ? common::Choice::Cancel : choiceAnswers.dequeue();
     }
     std::optional<QString> askText(const QString& caption, const QString& prompt,
@@ -88,8 +90,10 @@ public:
     int beeps = 0;
     int killResult = 0;
 
+    // clang-format off
     bool openUrl(const QString& url) override { openedUrls << url; return true; }
     bool startDetached(const QString& program) override { started << program; return true; }
+    // clang-format on
     int killProcessesByName(const QString& fileName) override
     {
         killed << fileName;

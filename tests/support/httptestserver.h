@@ -34,9 +34,8 @@ public:
     static QByteArray ok(const QByteArray& body,
                          const QByteArray& contentType = "text/html; charset=UTF-8")
     {
-        return "HTTP/1.1 200 OK\r\nContent-Type: " + contentType
-            + "\r\nContent-Length: " + QByteArray::number(body.size())
-            + "\r\nConnection: close\r\n\r\n" + body;
+        return "HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
 
     // Answers, with `response`, the requests that came in while it was empty.

@@ -90,11 +90,12 @@ public:
             done(result);
         };
         // A huge reply is cut instead of buffered whole.
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, received, maxReply, finish] {
-            *received += reply->read(maxReply - received->size());
-            if (received->size() >= maxReply)
-                finish(true);
-        });
+        QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                         [reply, received, maxReply, finish] {
+                             *received += reply->read(maxReply - received->size());
+                             if (received->size() >= maxReply)
+                                 finish(true);
+                         });
         QObject::connect(reply, &QNetworkReply::finished, reply, [finish] { finish(false); });
         deadline->start(timeoutMs);
     }
@@ -112,7 +113,8 @@ public:
     bool isOnline() override
     {
         if (!QNetworkInformation::instance()
-            && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+            && !QNetworkInformation::loadBackendByFeatures(
+                QNetworkInformation::Feature::Reachability))
             return true; // no backend answers: try the network anyway
         const auto* info = QNetworkInformation::instance();
         if (!info)
@@ -120,7 +122,10 @@ public:
         return info->reachability() != QNetworkInformation::Reachability::Disconnected;
     }
 
-    std::unique_ptr<modules::FormPoster> createPoster() override { return std::make_unique<Poster>(); }
+    std::unique_ptr<modules::FormPoster> createPoster() override
+    {
+        return std::make_unique<Poster>();
+    }
 };
 
 } // namespace

@@ -14,13 +14,11 @@
 #include <QChartView>
 #include <QPieSeries>
 
-namespace
-{
+namespace {
 
 class PieChartPlugin : public QObject,
                        public modules::PieChartModule,
-                       public modules::ConsumptionChartModule
-{
+                       public modules::ConsumptionChartModule {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID TARVO_PIECHART_MODULE_IID)
     Q_INTERFACES(modules::PieChartModule modules::ConsumptionChartModule)
@@ -80,20 +78,20 @@ public:
 
         auto* bars = new QBarSeries;
         bars->setObjectName(QStringLiteral("SeriesMonate"));
-        const auto addSet
-            = [bars](const QString& name, const QList<double>& values, const QStringList& tips) {
-                  auto* set = new QBarSet(name);
-                  for (double v : values)
-                      set->append(v);
-                  bars->append(set);
-                  // The figures of a bar while the mouse is on it.
-                  QObject::connect(set, &QBarSet::hovered, set, [tips](bool on, int index) {
-                      if (on && index >= 0 && index < tips.size())
-                          QToolTip::showText(QCursor::pos(), tips.at(index));
-                      else
-                          QToolTip::hideText();
-                  });
-              };
+        const auto addSet = [bars](const QString& name, const QList<double>& values,
+                                   const QStringList& tips) {
+            auto* set = new QBarSet(name);
+            for (double v : values)
+                set->append(v);
+            bars->append(set);
+            // The figures of a bar while the mouse is on it.
+            QObject::connect(set, &QBarSet::hovered, set, [tips](bool on, int index) {
+                if (on && index >= 0 && index < tips.size())
+                    QToolTip::showText(QCursor::pos(), tips.at(index));
+                else
+                    QToolTip::hideText();
+            });
+        };
         addSet(data.previousName, data.previous, data.previousTips);
         addSet(data.currentName, data.current, data.currentTips);
         chart->addSeries(bars);
@@ -129,13 +127,15 @@ public:
         auto* reading = new QValueAxis;
         reading->setTitleText(QStringLiteral("Stand"));
         reading->setLabelFormat(QStringLiteral("%.0f"));
-        const auto [low, high] = std::minmax_element(data.readings.cbegin(), data.readings.cend(),
+        const auto [low, high] = std::minmax_element(
+            data.readings.cbegin(), data.readings.cend(),
             [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
         const double margin = std::max(1.0, (high->y() - low->y()) * 0.05);
         reading->setRange(low->y() - margin, high->y() + margin);
         chart->addAxis(reading, Qt::AlignRight);
         points->attachAxis(reading);
-        QObject::connect(points, &QScatterSeries::hovered, points,
+        QObject::connect(
+            points, &QScatterSeries::hovered, points,
             [readings = data.readings, tips = data.readingTips](const QPointF& p, bool on) {
                 const qsizetype i = readings.indexOf(p);
                 if (on && i >= 0 && i < tips.size())

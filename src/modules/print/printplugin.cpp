@@ -4,18 +4,16 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-namespace
-{
+namespace {
 
-class PrintPlugin : public QObject, public modules::PrintModule
-{
+class PrintPlugin : public QObject, public modules::PrintModule {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID TARVO_PRINT_MODULE_IID)
     Q_INTERFACES(modules::PrintModule)
 
 public:
     bool print(QWidget* parent, const QString& documentName,
-        const std::function<void(QPagedPaintDevice&)>& paint) override
+               const std::function<void(QPagedPaintDevice&)>& paint) override
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageSize(QPageSize(QPageSize::A4));

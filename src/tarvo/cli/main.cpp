@@ -10,8 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 const char* const kUsage
     = "Aufruf: tarvo-check DATEI.tvp\n"

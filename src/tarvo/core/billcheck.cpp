@@ -9,21 +9,16 @@
 #include <limits>
 #include <set>
 
-namespace tarvo::billcheck
-{
+namespace tarvo::billcheck {
 
-namespace
-{
+namespace {
 
 // A validation failure on its way out of the checks.
 struct Invalid {
     QString message;
 };
 
-QString quoted(const QString& text)
-{
-    return QStringLiteral(u"„") + text + QStringLiteral(u"“");
-}
+QString quoted(const QString& text) { return QStringLiteral(u"„") + text + QStringLiteral(u"“"); }
 
 // A tariff row with every value known, after "as the row before".
 struct Tariff {
@@ -41,14 +36,9 @@ struct Parsed {
     double cap = 0, forecast = 0;
 };
 
-class Validator
-{
+class Validator {
 public:
-    Validator(const Check& check, const QLocale& numbers)
-        : c_(check)
-        , numbers_(numbers)
-    {
-    }
+    Validator(const Check& check, const QLocale& numbers) : c_(check), numbers_(numbers) { }
 
     Parsed run()
     {
@@ -61,14 +51,14 @@ public:
         if (c_.brake) {
             p.brake = true;
             p.cap = required(c_.brake->capCt, QStringLiteral("Preisbremse: die Preisgrenze"));
-            p.forecast
-                = required(c_.brake->forecastKwh, QStringLiteral("Preisbremse: die Prognose"));
+            p.forecast = required(c_.brake->forecastKwh,
+                                  QStringLiteral("Preisbremse: die Prognose"));
         }
         return p;
     }
 
 private:
-    [[noreturn]] static void fail(const QString& message) { throw Invalid { message }; }
+    [[noreturn]] static void fail(const QString& message) { throw Invalid{message}; }
 
     std::optional<double> number(const QString& text) const
     {
@@ -83,7 +73,7 @@ private:
         const auto v = number(text);
         if (!v)
             fail(field + QStringLiteral(" ") + quoted(common::trimmed(text))
-                + QStringLiteral(" ist keine Zahl."));
+                 + QStringLiteral(" ist keine Zahl."));
         return *v;
     }
 
@@ -94,7 +84,7 @@ private:
         const auto v = number(text);
         if (!v)
             fail(field + QStringLiteral(": ") + quoted(common::trimmed(text))
-                + QStringLiteral(" ist keine Zahl."));
+                 + QStringLiteral(" ist keine Zahl."));
         return *v;
     }
 
@@ -120,8 +110,8 @@ private:
         for (int i = 0; i < r.size(); ++i) {
             if (!r[i].date.isValid())
                 fail(QStringLiteral(u"Zählerstand %1: das Datum fehlt.").arg(i + 1));
-            values << required(
-                r[i].value, QStringLiteral(u"Der Zählerstand vom ") + dateText(r[i].date));
+            values << required(r[i].value,
+                               QStringLiteral(u"Der Zählerstand vom ") + dateText(r[i].date));
         }
         if (r.first().date != c_.from)
             fail(QStringLiteral(u"Der erste Zählerstand muss vom Beginn des Zeitraums (%1) sein, "
@@ -169,10 +159,10 @@ private:
                 fail(where + QStringLiteral(u"das Datum „gültig ab“ fehlt."));
             if (i > 0 && row.from <= rows[i - 1].from)
                 fail(where
-                    + QStringLiteral(u"gültig ab %1 liegt nicht nach der Zeile davor "
-                                     u"(%2); die Zeilen müssen nach Datum aufsteigen.")
-                          .arg(dateText(row.from), dateText(rows[i - 1].from)));
-            Tariff t = i > 0 ? out.last() : Tariff {};
+                     + QStringLiteral(u"gültig ab %1 liegt nicht nach der Zeile davor "
+                                      u"(%2); die Zeilen müssen nach Datum aufsteigen.")
+                           .arg(dateText(row.from), dateText(rows[i - 1].from)));
+            Tariff t = i > 0 ? out.last() : Tariff{};
             t.from = row.from;
             // Every row is checked, also one that no segment uses.
             const auto cell = [&](const QString& text, const QString& field, double& into) {
@@ -189,9 +179,9 @@ private:
             cell(row.vat, QStringLiteral("die Umsatzsteuer"), vat);
             if (vat != std::trunc(vat) || std::fabs(vat) > std::numeric_limits<int>::max())
                 fail(where
-                    + QStringLiteral("die Umsatzsteuer muss eine ganze Zahl sein (z. B. 19), "
-                                     "nicht ")
-                    + quoted(common::trimmed(row.vat)) + QStringLiteral("."));
+                     + QStringLiteral("die Umsatzsteuer muss eine ganze Zahl sein (z. B. 19), "
+                                      "nicht ")
+                     + quoted(common::trimmed(row.vat)) + QStringLiteral("."));
             t.vat = static_cast<int>(vat);
             // A levy left empty in the first row is none.
             if (!common::isBlank(row.levy))
@@ -234,7 +224,7 @@ double weight(const Check& check, const QDate& first, const QDate& last)
 
 bool finite(const Segment& s)
 {
-    for (double v : { s.consumption, s.kwh, s.work, s.levy, s.base, s.vat, s.gross, s.relief })
+    for (double v : {s.consumption, s.kwh, s.work, s.levy, s.base, s.vat, s.gross, s.relief})
         if (!std::isfinite(v))
             return false;
     return true;
@@ -242,10 +232,7 @@ bool finite(const Segment& s)
 
 } // namespace
 
-QString dateText(const QDate& date)
-{
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
-}
+QString dateText(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
 
 double roundTo(double value, int decimals)
 {
@@ -264,13 +251,13 @@ std::variant<Result, Error> calculate(const Check& check, const QLocale& numbers
     try {
         p = Validator(check, numbers).run();
     } catch (const Invalid& e) {
-        return Error { e.message };
+        return Error{e.message};
     }
 
     // Every segment starts at the start of a day: the period's first day, a
     // tariff start, the day after an interim reading, a 1 January.
     const QDate end = check.to.addDays(1);
-    std::set<QDate> starts { check.from };
+    std::set<QDate> starts{check.from};
     for (const Tariff& t : p.tariffs)
         if (t.from > check.from && t.from < end)
             starts.insert(t.from);
@@ -282,7 +269,7 @@ std::variant<Result, Error> calculate(const Check& check, const QLocale& numbers
 
     Result result;
     int tariff = 0;
-    int interval = 0; // readings [interval, interval + 1]
+    int interval = 0;  // readings [interval, interval + 1]
     QDate intervalEnd; // start of the day after the interval
     double intervalWeight = 0, volume = 0, running = 0;
     const bool gas = check.energy == EnergyType::Gas;
@@ -294,8 +281,8 @@ std::variant<Result, Error> calculate(const Check& check, const QLocale& numbers
         if (!intervalEnd.isValid() || s.from >= intervalEnd) {
             if (intervalEnd.isValid())
                 ++interval;
-            const QDate first
-                = interval == 0 ? check.from : check.readings[interval].date.addDays(1);
+            const QDate first = interval == 0 ? check.from
+                                              : check.readings[interval].date.addDays(1);
             intervalEnd = check.readings[interval + 1].date.addDays(1);
             intervalWeight = weight(check, first, intervalEnd.addDays(-1));
             volume = p.readings[interval + 1] - p.readings[interval];
@@ -330,7 +317,7 @@ std::variant<Result, Error> calculate(const Check& check, const QLocale& numbers
             s.relief = roundTo(over / 100 * 0.8 * p.forecast * s.days / 365, 2);
         }
         if (!finite(s))
-            return Error { QStringLiteral(u"Die Zahlen sind zu groß für eine Berechnung.") };
+            return Error{QStringLiteral(u"Die Zahlen sind zu groß für eine Berechnung.")};
         result.segments << s;
     }
 
@@ -357,9 +344,9 @@ std::variant<Result, Error> calculate(const Check& check, const QLocale& numbers
     t.balance = roundTo(t.paid - t.toPay, 2);
     // The rounded balance decides: +0.004 gives 0.00 and "Nachzahlung".
     t.label = QString::fromLatin1(t.balance > 0 ? kGuthaben : kNachzahlung);
-    for (double v : { t.credits, t.toPay, t.paid, t.balance })
+    for (double v : {t.credits, t.toPay, t.paid, t.balance})
         if (!std::isfinite(v))
-            return Error { QStringLiteral(u"Die Zahlen sind zu groß für eine Berechnung.") };
+            return Error{QStringLiteral(u"Die Zahlen sind zu groß für eine Berechnung.")};
     return result;
 }
 
@@ -373,10 +360,10 @@ QList<VatChange> offeredVatChanges(const Check& check)
         bool gasOnly;
     };
     static const Known known[] = {
-        { QDate(2020, 7, 1), 19, 16, false },
-        { QDate(2021, 1, 1), 16, 19, false },
-        { QDate(2022, 10, 1), 19, 7, true },
-        { QDate(2024, 4, 1), 7, 19, true },
+        {QDate(2020, 7, 1), 19, 16, false},
+        {QDate(2021, 1, 1), 16, 19, false},
+        {QDate(2022, 10, 1), 19, 7, true},
+        {QDate(2024, 4, 1), 7, 19, true},
     };
     QList<VatChange> out;
     if (!check.from.isValid() || !check.to.isValid())
@@ -387,9 +374,9 @@ QList<VatChange> offeredVatChanges(const Check& check)
         if (k.date <= check.from || k.date > check.to)
             continue;
         const bool present = std::any_of(check.tariffs.begin(), check.tariffs.end(),
-            [&](const TariffRow& r) { return r.from == k.date; });
+                                         [&](const TariffRow& r) { return r.from == k.date; });
         if (!present)
-            out << VatChange { k.date, k.from, k.to };
+            out << VatChange{k.date, k.from, k.to};
     }
     return out;
 }
@@ -401,7 +388,7 @@ void addVatChangeRow(Check& check, const VatChange& change)
     row.vat = QString::number(change.to);
     qsizetype at = 0;
     while (at < check.tariffs.size() && check.tariffs[at].from.isValid()
-        && check.tariffs[at].from < change.date)
+           && check.tariffs[at].from < change.date)
         ++at;
     check.tariffs.insert(at, row);
 }
@@ -418,8 +405,8 @@ QList<Line> resultLines(const Check& check, const Result& result)
     const auto add = [&](const QString& prefix, int segment, int vatRate, double kwh, double work,
                          double levyEur, double base, double vat, double gross, double reliefEur) {
         const auto line = [&](const char* field, const QString& caption, LineKind kind, double v) {
-            out << Line { prefix + QLatin1Char('/') + QLatin1String(field), caption, kind, v,
-                segment };
+            out << Line{prefix + QLatin1Char('/') + QLatin1String(field), caption, kind, v,
+                        segment};
         };
         line("kwh", QStringLiteral("Verbrauch (kWh)"), LineKind::Kwh, kwh);
         line("work", QStringLiteral("Arbeitspreis"), LineKind::Money, work);
@@ -427,9 +414,9 @@ QList<Line> resultLines(const Check& check, const Result& result)
             line("levy", QStringLiteral("Umlage"), LineKind::Money, levyEur);
         line("base", QStringLiteral("Grundpreis"), LineKind::Money, base);
         line("vat",
-            vatRate >= 0 ? QStringLiteral("Umsatzsteuer %1 %").arg(vatRate)
-                         : QStringLiteral("Umsatzsteuer"),
-            LineKind::Money, vat);
+             vatRate >= 0 ? QStringLiteral("Umsatzsteuer %1 %").arg(vatRate)
+                          : QStringLiteral("Umsatzsteuer"),
+             LineKind::Money, vat);
         line("gross", QStringLiteral("Brutto"), LineKind::Money, gross);
         if (relief)
             line("relief", QStringLiteral("Entlastung Preisbremse"), LineKind::Money, reliefEur);
@@ -442,8 +429,8 @@ QList<Line> resultLines(const Check& check, const Result& result)
     const Totals& t = result.totals;
     add(QStringLiteral("total"), -1, -1, t.kwh, t.work, t.levy, t.base, t.vat, t.gross, t.relief);
     const auto total = [&](const char* field, const QString& caption, double v) {
-        out << Line { QStringLiteral("total/") + QLatin1String(field), caption, LineKind::Money, v,
-            -1 };
+        out << Line{QStringLiteral("total/") + QLatin1String(field), caption, LineKind::Money, v,
+                    -1};
     };
     total("credits", QStringLiteral("Gutschriften"), t.credits);
     total("to_pay", QStringLiteral("Zu zahlen"), t.toPay);
@@ -505,7 +492,7 @@ Check convertNumbers(const Check& check, const QLocale& from, const QLocale& to)
     for (Reading& r : c.readings)
         conv(r.value);
     for (TariffRow& r : c.tariffs)
-        for (QString* t : { &r.price, &r.base, &r.vat, &r.levy, &r.z, &r.hs })
+        for (QString* t : {&r.price, &r.base, &r.vat, &r.levy, &r.z, &r.hs})
             conv(*t);
     conv(c.paid);
     for (Credit& cr : c.credits)

@@ -14,8 +14,7 @@
 // rates and readings: the inputs as texts, their validation, and the result
 // per segment and in total, computed in doubles in a fixed order and rounded
 // to the cent at fixed points so that it can be compared with a bill.
-namespace tarvo::billcheck
-{
+namespace tarvo::billcheck {
 
 enum class Split { Days, DegreeDays }; // gas only: "nach Tagen", "nach Gradtagzahlen"
 
@@ -31,11 +30,11 @@ struct Reading {
 struct TariffRow {
     QDate from;
     QString price; // Arbeitspreis ct/kWh net
-    QString base; // Grundpreis EUR/year net
-    QString vat; // whole percent
-    QString levy; // per-kWh levy ct/kWh net; empty in the first row: 0
-    QString z; // gas: Z-Zahl
-    QString hs; // gas: Brennwert
+    QString base;  // Grundpreis EUR/year net
+    QString vat;   // whole percent
+    QString levy;  // per-kWh levy ct/kWh net; empty in the first row: 0
+    QString z;     // gas: Z-Zahl
+    QString hs;    // gas: Brennwert
     bool operator==(const TariffRow&) const = default;
 };
 
@@ -73,7 +72,7 @@ struct Segment {
     QDate from, to; // to: its last day
     int days = 0;
     double consumption = 0; // m³ or kWh, unrounded, for information
-    double kwh = 0; // whole kWh
+    double kwh = 0;         // whole kWh
     double work = 0, levy = 0, base = 0;
     int vatRate = 0;
     double vat = 0, gross = 0, relief = 0;
@@ -125,7 +124,7 @@ void addVatChangeRow(Check& check, const VatChange& change);
 enum class LineKind { Kwh, Money };
 
 struct Line {
-    QString key; // "2023-10-01/work", "total/gross"
+    QString key;     // "2023-10-01/work", "total/gross"
     QString caption; // "Arbeitspreis", "Umsatzsteuer 19 %", ...
     LineKind kind = LineKind::Money;
     double value = 0;
@@ -137,20 +136,20 @@ struct Line {
 QList<Line> resultLines(const Check& check, const Result& result);
 
 struct Difference {
-    double amount = 0; // bill - calculated, rounded to the cent
+    double amount = 0;   // bill - calculated, rounded to the cent
     bool marked = false; // more than 0.01 EUR or more than 1 kWh
 };
 
 // The bill's figure against the calculated one; nullopt when no figure is
 // typed or it is no number in `numbers`.
-std::optional<Difference> compare(
-    const Line& line, const QString& billText, const QLocale& numbers);
+std::optional<Difference> compare(const Line& line, const QString& billText,
+                                  const QLocale& numbers);
 
 struct DifferenceSummary {
-    int lines = 0; // marked lines
+    int lines = 0;  // marked lines
     double eur = 0; // sum of the marked money differences
     double kwh = 0; // sum of the marked kWh differences
-    QString text; // what the window shows
+    QString text;   // what the window shows
 };
 
 DifferenceSummary summarize(const Check& check, const QList<Line>& lines, const QLocale& numbers);

@@ -12,21 +12,15 @@
 #include <cstdio>
 #include <optional>
 
-namespace tarvo::billcheck
-{
+namespace tarvo::billcheck {
 
-namespace
-{
+namespace {
 
 // Writes JSON with its keys in the order given (QJsonObject sorts them), so
 // that the file and tarvo-check's answer read in the order they are documented.
-class JsonOut
-{
+class JsonOut {
 public:
-    explicit JsonOut(bool indent)
-        : indent_(indent)
-    {
-    }
+    explicit JsonOut(bool indent) : indent_(indent) { }
 
     void beginObject() { open('{'); }
     void endObject() { close('}'); }
@@ -133,10 +127,7 @@ struct Damaged {
     QString detail;
 };
 
-[[noreturn]] void damaged(const QString& detail)
-{
-    throw Damaged { detail };
-}
+[[noreturn]] void damaged(const QString& detail) { throw Damaged{detail}; }
 
 QString where(const QString& context, const char* key)
 {
@@ -223,7 +214,7 @@ Check parse(const QJsonObject& root)
     for (int i = 0; i < readings.size(); ++i) {
         const QJsonObject o = element(readings, i, "readings");
         const QString ctx = QStringLiteral("readings[%1]").arg(i + 1);
-        c.readings << Reading { dateValue(o, "date", ctx), numberText(o, "value", ctx) };
+        c.readings << Reading{dateValue(o, "date", ctx), numberText(o, "value", ctx)};
     }
 
     const QString split = textValue(root, "split", {});
@@ -238,9 +229,13 @@ Check parse(const QJsonObject& root)
     for (int i = 0; i < tariffs.size(); ++i) {
         const QJsonObject o = element(tariffs, i, "tariffs");
         const QString ctx = QStringLiteral("tariffs[%1]").arg(i + 1);
-        c.tariffs << TariffRow { dateValue(o, "from", ctx), numberText(o, "price_ct", ctx),
-            numberText(o, "base_eur_year", ctx), numberText(o, "vat", ctx),
-            numberText(o, "levy_ct", ctx), numberText(o, "z", ctx), numberText(o, "hs", ctx) };
+        c.tariffs << TariffRow{dateValue(o, "from", ctx),
+                               numberText(o, "price_ct", ctx),
+                               numberText(o, "base_eur_year", ctx),
+                               numberText(o, "vat", ctx),
+                               numberText(o, "levy_ct", ctx),
+                               numberText(o, "z", ctx),
+                               numberText(o, "hs", ctx)};
     }
 
     c.paid = numberText(root, "paid_eur", {});
@@ -248,14 +243,14 @@ Check parse(const QJsonObject& root)
     for (int i = 0; i < credits.size(); ++i) {
         const QJsonObject o = element(credits, i, "credits");
         const QString ctx = QStringLiteral("credits[%1]").arg(i + 1);
-        c.credits << Credit { textValue(o, "text", ctx), numberText(o, "eur", ctx) };
+        c.credits << Credit{textValue(o, "text", ctx), numberText(o, "eur", ctx)};
     }
 
     const QJsonValue brake = root.value(QLatin1String("brake"));
     if (brake.isObject()) {
         const QJsonObject o = brake.toObject();
-        c.brake = Brake { numberText(o, "cap_ct", QStringLiteral("brake")),
-            numberText(o, "forecast_kwh", QStringLiteral("brake")) };
+        c.brake = Brake{numberText(o, "cap_ct", QStringLiteral("brake")),
+                        numberText(o, "forecast_kwh", QStringLiteral("brake"))};
     } else if (!brake.isUndefined() && !brake.isNull()) {
         damaged(QStringLiteral(u"„brake“ ist weder Objekt noch null"));
     }
@@ -279,17 +274,18 @@ template <class Name> void numberField(JsonOut& out, const Name& key, const QStr
 std::variant<Check, Error> parseCheck(const QByteArray& json)
 {
     const QString prefix = QStringLiteral(u"Die Datei ist keine Abrechnungsprüfung (.tvp): ");
-    QJsonParseError error {};
+    QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
-        return Error { prefix
-            + QStringLiteral("kein gültiges JSON (Fehler bei Zeichen %1).").arg(error.offset) };
+        return Error{
+            prefix
+            + QStringLiteral("kein gültiges JSON (Fehler bei Zeichen %1).").arg(error.offset)};
     if (!doc.isObject())
-        return Error { prefix + QStringLiteral("kein JSON-Objekt.") };
+        return Error{prefix + QStringLiteral("kein JSON-Objekt.")};
     try {
         return parse(doc.object());
     } catch (const Damaged& d) {
-        return Error { prefix + d.detail + QLatin1Char('.') };
+        return Error{prefix + d.detail + QLatin1Char('.')};
     }
 }
 
@@ -313,7 +309,8 @@ QByteArray checkJson(const Check& c)
     }
     out.endArray();
     out.field("split",
-        c.split == Split::DegreeDays ? QStringLiteral("degree-days") : QStringLiteral("days"));
+              c.split == Split::DegreeDays ? QStringLiteral("degree-days")
+                                           : QStringLiteral("days"));
     out.key("tariffs");
     out.beginArray();
     for (const TariffRow& t : c.tariffs) {
@@ -366,8 +363,8 @@ std::variant<Check, Error> readCheckFile(const QString& path)
     try {
         return parseCheck(common::readFileBytes(path));
     } catch (const common::FileError& e) {
-        return Error { QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
-                           .arg(path, QString::fromUtf8(e.what())) };
+        return Error{QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
+                         .arg(path, QString::fromUtf8(e.what()))};
     }
 }
 
@@ -376,14 +373,8 @@ void writeCheckFile(const QString& path, const Check& check)
     common::writeFileBytes(path, checkJson(check));
 }
 
-QString moneyText(double eur)
-{
-    return common::formatFixed(eur, 2, QLocale::c());
-}
-QString kwhText(double kwh)
-{
-    return common::formatFixed(kwh, 0, QLocale::c());
-}
+QString moneyText(double eur) { return common::formatFixed(eur, 2, QLocale::c()); }
+QString kwhText(double kwh) { return common::formatFixed(kwh, 0, QLocale::c()); }
 
 QByteArray resultJson(const Result& result)
 {
@@ -445,25 +436,35 @@ QByteArray resultCsv(const Check& check, const Result& result)
             out << cell(c);
         rows << out.join(QLatin1Char(';'));
     };
-    row({ QStringLiteral("von"), QStringLiteral("bis"), QStringLiteral("Tage"),
-        check.energy == EnergyType::Gas ? QStringLiteral(u"Verbrauch m³")
-                                        : QStringLiteral("Verbrauch kWh"),
-        QStringLiteral("kWh"), QStringLiteral(u"Arbeitspreis €"), QStringLiteral(u"Umlage €"),
-        QStringLiteral(u"Grundpreis €"), QStringLiteral("USt %"), QStringLiteral(u"USt €"),
-        QStringLiteral(u"Brutto €"), QStringLiteral(u"Entlastung €") });
+    row({QStringLiteral("von"), QStringLiteral("bis"), QStringLiteral("Tage"),
+         check.energy == EnergyType::Gas ? QStringLiteral(u"Verbrauch m³")
+                                         : QStringLiteral("Verbrauch kWh"),
+         QStringLiteral("kWh"), QStringLiteral(u"Arbeitspreis €"), QStringLiteral(u"Umlage €"),
+         QStringLiteral(u"Grundpreis €"), QStringLiteral("USt %"), QStringLiteral(u"USt €"),
+         QStringLiteral(u"Brutto €"), QStringLiteral(u"Entlastung €")});
     for (const Segment& s : result.segments)
-        row({ dateText(s.from), dateText(s.to), QString::number(s.days),
-            common::formatFixed(s.consumption, 4, de), common::formatFixed(s.kwh, 0, de),
-            money(s.work), money(s.levy), money(s.base), QString::number(s.vatRate), money(s.vat),
-            money(s.gross), money(s.relief) });
+        row({dateText(s.from), dateText(s.to), QString::number(s.days),
+             common::formatFixed(s.consumption, 4, de), common::formatFixed(s.kwh, 0, de),
+             money(s.work), money(s.levy), money(s.base), QString::number(s.vatRate), money(s.vat),
+             money(s.gross), money(s.relief)});
     const Totals& t = result.totals;
-    row({ QStringLiteral("Summe"), {}, {}, {}, common::formatFixed(t.kwh, 0, de), money(t.work),
-        money(t.levy), money(t.base), {}, money(t.vat), money(t.gross), money(t.relief) });
+    row({QStringLiteral("Summe"),
+         {},
+         {},
+         {},
+         common::formatFixed(t.kwh, 0, de),
+         money(t.work),
+         money(t.levy),
+         money(t.base),
+         {},
+         money(t.vat),
+         money(t.gross),
+         money(t.relief)});
     rows << QString();
-    row({ QStringLiteral("Gutschriften"), money(t.credits) });
-    row({ QStringLiteral("Zu zahlen"), money(t.toPay) });
-    row({ QStringLiteral("Bereits gezahlt"), money(t.paid) });
-    row({ t.label, money(t.balance) });
+    row({QStringLiteral("Gutschriften"), money(t.credits)});
+    row({QStringLiteral("Zu zahlen"), money(t.toPay)});
+    row({QStringLiteral("Bereits gezahlt"), money(t.paid)});
+    row({t.label, money(t.balance)});
 
     const QList<Line> lines = resultLines(check, result);
     bool header = false;
@@ -474,18 +475,18 @@ QByteArray resultCsv(const Check& check, const Result& result)
             continue;
         if (!header) {
             rows << QString();
-            row({ QStringLiteral("Zeitraum"), QStringLiteral("Position"),
-                QStringLiteral("berechnet"), QStringLiteral("laut Rechnung"),
-                QStringLiteral("Differenz"), QStringLiteral("abweichend") });
+            row({QStringLiteral("Zeitraum"), QStringLiteral("Position"),
+                 QStringLiteral("berechnet"), QStringLiteral("laut Rechnung"),
+                 QStringLiteral("Differenz"), QStringLiteral("abweichend")});
             header = true;
         }
         const QString when = line.segment < 0 ? QStringLiteral("Summe")
                                               : dateText(result.segments[line.segment].from)
                 + QStringLiteral(u" – ") + dateText(result.segments[line.segment].to);
         const int decimals = line.kind == LineKind::Kwh ? 0 : 2;
-        row({ when, line.caption, common::formatFixed(line.value, decimals, de),
-            common::formatFixed(*common::parseDecimal(bill, QLocale::c()), 2, de), money(d->amount),
-            d->marked ? QStringLiteral("ja") : QStringLiteral("nein") });
+        row({when, line.caption, common::formatFixed(line.value, decimals, de),
+             common::formatFixed(*common::parseDecimal(bill, QLocale::c()), 2, de),
+             money(d->amount), d->marked ? QStringLiteral("ja") : QStringLiteral("nein")});
     }
     QByteArray out("\xEF\xBB\xBF");
     for (const QString& r : rows)

@@ -8,8 +8,7 @@
 
 // The ".tvp" file of a bill check: JSON, numbers as texts with "." (plain
 // JSON numbers are read too), dates ISO 8601. docs/tvp-format.md describes it.
-namespace tarvo::billcheck
-{
+namespace tarvo::billcheck {
 
 inline constexpr const char* kFileSuffix = "tvp";
 

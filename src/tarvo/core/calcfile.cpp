@@ -73,8 +73,8 @@ void saveCalculation(CalculationHost& host, common::Dialogs& dialogs, const QStr
                      const QDate& today, const QLocale& locale)
 {
     const EnergyType energy = host.gasVisible() ? EnergyType::Gas : EnergyType::Strom;
-    const auto path
-        = dialogs.saveFile(dataFolder, defaultCalculationName(energy, today, locale), {});
+    const auto path = dialogs.saveFile(dataFolder, defaultCalculationName(energy, today, locale),
+                                       {});
     if (!path)
         return;
     // Only a number the user typed counts; a loaded file's path or an emptied
@@ -94,8 +94,8 @@ void loadCalculation(CalculationHost& host, common::Dialogs& dialogs, const QStr
         const QStringList lines = common::readLines(*path);
         const EnergyType energy = isGasFileName(*path) ? EnergyType::Gas : EnergyType::Strom;
         host.selectEnergyType(energy);
-        const QStringList& fields
-            = energy == EnergyType::Gas ? gasFileFields() : electricityFileFields();
+        const QStringList& fields = energy == EnergyType::Gas ? gasFileFields()
+                                                              : electricityFileFields();
         for (int i = 0; i < fields.size(); ++i) {
             if (fields.at(i).isEmpty())
                 continue;

@@ -88,8 +88,7 @@ void calcCosts(double kwh, CostFields f, QString& caption, QList<CalcMessage>& m
     const auto consFactor = vatFactor(f.ustCent);
     const auto shownNet = common::parseDecimal(f.kosten, locale);
     if (!consFactor || !shownNet) {
-        messages.append(
-            {MessageKind::Error, QStringLiteral(u"Ungültige Verbrauchspreisangabe!")});
+        messages.append({MessageKind::Error, QStringLiteral(u"Ungültige Verbrauchspreisangabe!")});
         return;
     }
     const double consGross = *shownNet * *consFactor;

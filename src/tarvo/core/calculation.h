@@ -18,8 +18,7 @@ struct CalcMessage {
     bool operator==(const CalcMessage&) const = default;
 };
 
-template <class Fields>
-struct CalcResult {
+template <class Fields> struct CalcResult {
     // Every field after the run: fields written before a stop hold their new
     // texts, later ones keep what they showed before.
     Fields fields;

@@ -6,10 +6,7 @@
 
 namespace tarvo {
 
-void RunFile(common::Platform& platform, const QString& path)
-{
-    platform.startDetached(path);
-}
+void RunFile(common::Platform& platform, const QString& path) { platform.startDetached(path); }
 
 bool KillProcessByName(common::Platform& platform, const QString& name)
 {

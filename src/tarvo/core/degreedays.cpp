@@ -4,8 +4,8 @@ namespace tarvo {
 
 double monthDegreeDays(int month)
 {
-    static constexpr double kWeights[12] = {170.0, 150.0,        130.0,        80.0, 40.0,  40.0 / 3.0,
-                                            40.0 / 3.0, 40.0 / 3.0, 30.0, 80.0, 120.0, 160.0};
+    static constexpr double kWeights[12] = {170.0,      150.0,      130.0, 80.0, 40.0,  40.0 / 3.0,
+                                            40.0 / 3.0, 40.0 / 3.0, 30.0,  80.0, 120.0, 160.0};
     return month >= 1 && month <= 12 ? kWeights[month - 1] : 0.0;
 }
 

@@ -84,8 +84,7 @@ DistributionOutcome calcDistribution(DistributionFields& f, const QLocale& local
     return out;
 }
 
-std::optional<QString> co2Levy(const QString& kwh, const QString& centPerKwh,
-                               const QLocale& locale)
+std::optional<QString> co2Levy(const QString& kwh, const QString& centPerKwh, const QLocale& locale)
 {
     const auto co2 = common::parseDecimal(centPerKwh, locale);
     const auto amount = common::parseInteger(kwh);

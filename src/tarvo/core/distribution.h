@@ -36,7 +36,7 @@ struct PieSlices {
 };
 
 struct DistributionOutcome {
-    std::optional<QString> message; // a plain message box; the computation stopped
+    std::optional<QString> message;  // a plain message box; the computation stopped
     std::optional<PieSlices> slices; // set when the computation ran to its end
 };
 

@@ -7,11 +7,11 @@ namespace tarvo {
 
 // The texts of the estimate window's fields.
 struct EstimateFields {
-    QString oldReading = {};                // EditZ1
-    QString newReading = {};                // EditZ2
-    QString consumption = {};               // EditCurVerbrauch
-    QString months = QStringLiteral("2");   // EditMonate
-    QString estimate = {};                  // EditZneu
+    QString oldReading = {};              // EditZ1
+    QString newReading = {};              // EditZ2
+    QString consumption = {};             // EditCurVerbrauch
+    QString months = QStringLiteral("2"); // EditMonate
+    QString estimate = {};                // EditZneu
 };
 
 // Extrapolates two readings some months apart to the reading after a year,

@@ -7,9 +7,9 @@ namespace tarvo {
 
 // The texts of the instalment window's three fields.
 struct InstalmentFields {
-    QString monthly = {};                 // Edit1, "Abschlag/Monat"
+    QString monthly = {};                  // Edit1, "Abschlag/Monat"
     QString months = QStringLiteral("12"); // EditMonate
-    QString yearly = {};                  // Edit2, "Vorauszahlung/Jahr"
+    QString yearly = {};                   // Edit2, "Vorauszahlung/Jahr"
 };
 
 // Yearly advance payment to monthly instalment and back. Each step returns

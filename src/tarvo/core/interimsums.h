@@ -8,7 +8,7 @@ namespace tarvo {
 
 struct InterimSum {
     bool ok = true;
-    QString text;  // the sum with "0.00" ("0" for an empty list), or the error message
+    QString text; // the sum with "0.00" ("0" for an empty list), or the error message
 };
 
 // Sums the entries in a 32-bit float, each entry and each partial sum rounded

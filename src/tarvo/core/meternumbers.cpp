@@ -23,10 +23,7 @@ void writeMeterNumbers(const QString& path, const MeterNumbers& numbers)
     common::writeLines(path, {common::trimmed(numbers.gas), common::trimmed(numbers.electricity)});
 }
 
-QString meterNumberLabel(const QString& number)
-{
-    return QStringLiteral("Zählernummer:") + number;
-}
+QString meterNumberLabel(const QString& number) { return QStringLiteral("Zählernummer:") + number; }
 
 std::optional<QString> askMeterNumber(common::Dialogs& dialogs)
 {

@@ -13,7 +13,7 @@ std::optional<QString> grossToNet(const QString& text, int decimals, const QLoca
 struct NetConversion {
     bool changed = false; // the field gets `text`
     QString text;
-    QString error;        // message to show, empty if none
+    QString error; // message to show, empty if none
 };
 
 // One "net" click on a price field: four decimals for the kWh price, two for

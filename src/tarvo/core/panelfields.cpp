@@ -12,7 +12,10 @@ constexpr const char* kUstPrice = "Ust Verbrauch";
 constexpr const char* kUstBase = "Ust Grundpreis";
 
 constexpr FieldButton netButton(const char* name, const char* hint) { return {name, "net", hint}; }
-constexpr FieldButton memButton(const char* name) { return {name, "M+", "Summe zwischenspeichern"}; }
+constexpr FieldButton memButton(const char* name)
+{
+    return {name, "M+", "Summe zwischenspeichern"};
+}
 constexpr FieldButton sumButton(const char* name)
 {
     return {name, "Σ", "Neue Abschlagszahlung berechnen"};

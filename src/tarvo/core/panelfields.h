@@ -23,7 +23,7 @@ enum class FieldRole {
     Price,          // kWh price, net
     PriceVat,
     NetCost,
-    BasePrice,      // per year, net
+    BasePrice, // per year, net
     BaseVat,
     BaseGross,
     GrossCost,
@@ -42,10 +42,8 @@ constexpr bool isResult(FieldRole role)
     case FieldRole::BaseGross:
     case FieldRole::GrossCost:
     case FieldRole::Total:
-    case FieldRole::Balance:
-        return true;
-    default:
-        return false;
+    case FieldRole::Balance: return true;
+    default: return false;
     }
 }
 
@@ -59,10 +57,8 @@ constexpr bool isTariff(FieldRole role)
     case FieldRole::Price:
     case FieldRole::PriceVat:
     case FieldRole::BasePrice:
-    case FieldRole::BaseVat:
-        return true;
-    default:
-        return false;
+    case FieldRole::BaseVat: return true;
+    default: return false;
     }
 }
 
@@ -74,10 +70,9 @@ struct FieldButton {
 };
 
 // One field of a panel with everything known about it.
-template <class Fields>
-struct PanelField {
-    const char* name;       // objectName of the edit field
-    QString Fields::*text;  // its text in the calculation's struct
+template <class Fields> struct PanelField {
+    const char* name;      // objectName of the edit field
+    QString Fields::*text; // its text in the calculation's struct
     FieldRole role;
     const char* label;
     const char* unit;       // may be empty
@@ -92,9 +87,8 @@ struct PanelField {
 
 // Field texts of the gas panel, named like its edit fields.
 struct GasFields {
-    QString Edit1, Edit2, Edit3, EditZahl, EditBrenn, EditKwh, EditCent, EditUstCent,
-        EditKosten1, EditBasis, EditUstBasis, EditBasisBrutto, EditVbBrutto, EditTotal,
-        EditAbschlag, EditSaldo;
+    QString Edit1, Edit2, Edit3, EditZahl, EditBrenn, EditKwh, EditCent, EditUstCent, EditKosten1,
+        EditBasis, EditUstBasis, EditBasisBrutto, EditVbBrutto, EditTotal, EditAbschlag, EditSaldo;
     bool operator==(const GasFields&) const = default;
 };
 

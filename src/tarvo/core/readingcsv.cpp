@@ -6,11 +6,9 @@
 #include <QRegularExpression>
 #include <cmath>
 
-namespace tarvo
-{
+namespace tarvo {
 
-namespace
-{
+namespace {
 
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
@@ -123,16 +121,16 @@ struct Columns {
 
 Columns columnsFromHeader(const QStringList& header)
 {
-    Columns c { -1, -1, -1, -1, -1, -1 };
+    Columns c{-1, -1, -1, -1, -1, -1};
     for (int i = 0; i < header.size(); ++i) {
         const QString h = common::trimmed(header.at(i)).toLower();
         if (h == QLatin1String("datum") || h == QLatin1String("date"))
             c.date = i;
         else if (h == QLatin1String("stand") || h == QStringLiteral("zählerstand")
-            || h == QLatin1String("wert") || h == QLatin1String("value"))
+                 || h == QLatin1String("wert") || h == QLatin1String("value"))
             c.value = i;
         else if (h == QLatin1String("notiz") || h == QLatin1String("bemerkung")
-            || h == QLatin1String("note"))
+                 || h == QLatin1String("note"))
             c.note = i;
         else if (h == QLatin1String("ereignis"))
             c.event = i;
@@ -142,14 +140,11 @@ Columns columnsFromHeader(const QStringList& header)
             c.newStart = i;
     }
     if (c.date < 0 || c.value < 0) // an unknown header: take the columns by position
-        return Columns {};
+        return Columns{};
     return c;
 }
 
-QString at(const QStringList& f, int i)
-{
-    return i >= 0 && i < f.size() ? f.at(i) : QString();
-}
+QString at(const QStringList& f, int i) { return i >= 0 && i < f.size() ? f.at(i) : QString(); }
 
 QString lineError(int line, const QString& why)
 {
@@ -166,8 +161,8 @@ DecimalStyle guessDecimalStyle(const QStringList& valueTexts, QChar separator)
             return DecimalStyle::Comma;
         if (v.contains(QLatin1Char('.'))) {
             anyPoint = true;
-            allPointsGroup
-                = allPointsGroup && thousandsGrouped().match(common::trimmed(v)).hasMatch();
+            allPointsGroup = allPointsGroup
+                && thousandsGrouped().match(common::trimmed(v)).hasMatch();
         }
     }
     return separator == QLatin1Char(';') && anyPoint && allPointsGroup ? DecimalStyle::Comma
@@ -175,7 +170,7 @@ DecimalStyle guessDecimalStyle(const QStringList& valueTexts, QChar separator)
 }
 
 CsvImport parseReadingsCsv(const QString& text, std::optional<DecimalStyle> decimal,
-    const QLocale& locale, int previewRows)
+                           const QLocale& locale, int previewRows)
 {
     CsvImport out;
     QStringList lines = common::splitLines(text);
@@ -206,7 +201,7 @@ CsvImport parseReadingsCsv(const QString& text, std::optional<DecimalStyle> deci
             header = true;
             continue;
         }
-        rows.append({ int(n + 1), std::move(fields) });
+        rows.append({int(n + 1), std::move(fields)});
     }
     QStringList values;
     for (const Row& r : rows)
@@ -267,10 +262,10 @@ CsvImport parseReadingsCsv(const QString& text, std::optional<DecimalStyle> deci
 }
 
 CsvImport readReadingsCsv(const QString& path, std::optional<DecimalStyle> decimal,
-    const QLocale& locale, int previewRows)
+                          const QLocale& locale, int previewRows)
 {
-    return parseReadingsCsv(
-        common::readLines(path).join(QLatin1Char('\n')), decimal, locale, previewRows);
+    return parseReadingsCsv(common::readLines(path).join(QLatin1Char('\n')), decimal, locale,
+                            previewRows);
 }
 
 QStringList mergeImported(Meter& meter, const CsvImport& import, const QLocale& locale)
@@ -288,8 +283,8 @@ QStringList mergeImported(Meter& meter, const CsvImport& import, const QLocale& 
         const int line = import.readingLines.at(i);
         if (meter.indexOf(r.date) >= 0) {
             leftOut << lineError(line,
-                QStringLiteral("für den %1 ist schon ein Stand eingetragen")
-                    .arg(r.date.toString(kDateFormat)));
+                                 QStringLiteral("für den %1 ist schon ein Stand eingetragen")
+                                     .arg(r.date.toString(kDateFormat)));
             continue;
         }
         const qsizetype pos = meter.insertPosition(r.date);
@@ -300,11 +295,11 @@ QStringList mergeImported(Meter& meter, const CsvImport& import, const QLocale& 
             meter.readings.removeAt(pos);
             const Reading& other = meter.readings.at(fallsHere ? pos - 1 : pos);
             leftOut << lineError(line,
-                QStringLiteral("der Stand %1 passt nicht zum Stand %2 vom %3 "
-                               "(Zählerwechsel? bitte einzeln eintragen)")
-                    .arg(common::formatGeneral(r.value, locale),
-                        common::formatGeneral(other.value, locale),
-                        other.date.toString(kDateFormat)));
+                                 QStringLiteral("der Stand %1 passt nicht zum Stand %2 vom %3 "
+                                                "(Zählerwechsel? bitte einzeln eintragen)")
+                                     .arg(common::formatGeneral(r.value, locale),
+                                          common::formatGeneral(other.value, locale),
+                                          other.date.toString(kDateFormat)));
         }
     }
     return leftOut;
@@ -321,9 +316,12 @@ QStringList exportLines(const Meter& meter)
         const QString ev = exchange             ? QStringLiteral("Zählerwechsel")
             : r.event == ReadingEvent::Rollover ? QStringLiteral("Überlauf")
                                                 : QString();
-        lines << QStringList { r.date.toString(kDateFormat), common::formatGeneral(r.value, de),
-            csvField(r.note), ev, exchange ? common::formatGeneral(r.oldFinal, de) : QString(),
-            exchange ? common::formatGeneral(r.newStart, de) : QString() }
+        lines << QStringList{r.date.toString(kDateFormat),
+                             common::formatGeneral(r.value, de),
+                             csvField(r.note),
+                             ev,
+                             exchange ? common::formatGeneral(r.oldFinal, de) : QString(),
+                             exchange ? common::formatGeneral(r.newStart, de) : QString()}
                      .join(QLatin1Char(';'));
     }
     return lines;

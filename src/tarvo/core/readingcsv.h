@@ -11,17 +11,16 @@
 // Readings of one meter as CSV, for spreadsheets. Export: ";" between
 // fields, decimal comma, dates dd.mm.yyyy, UTF-8 with a byte-order mark,
 // CR LF. Import also takes "," between fields, ISO dates and "." decimals.
-namespace tarvo
-{
+namespace tarvo {
 
 enum class DecimalStyle {
     Comma, // "1.234,5": "," decimal, "." groups thousands
-    Point // "1234.5"
+    Point  // "1234.5"
 };
 
 struct CsvRowView {
-    int line = 0; // 1-based line of the file
-    QString date; // as read, dd.mm.yyyy; empty when it could not be read
+    int line = 0;  // 1-based line of the file
+    QString date;  // as read, dd.mm.yyyy; empty when it could not be read
     QString value; // as read, in the user's locale
     QString note;
     QString error; // why the line was not read; empty when it was
@@ -32,9 +31,9 @@ struct CsvImport {
     DecimalStyle guessed = DecimalStyle::Comma; // what the file suggests
     DecimalStyle decimal = DecimalStyle::Comma; // what was used
     QList<Reading> readings;
-    QList<int> readingLines; // file line of each reading
+    QList<int> readingLines;   // file line of each reading
     QList<CsvRowView> preview; // the first rows as read
-    QStringList errors; // "Zeile 4: ..." for each line not read
+    QStringList errors;        // "Zeile 4: ..." for each line not read
 };
 
 // The decimal style of a file: "," when any value holds a comma, so that
@@ -45,10 +44,10 @@ DecimalStyle guessDecimalStyle(const QStringList& valueTexts, QChar separator);
 // Parses a whole file's text (byte-order mark and line ends already taken
 // care of by the caller's decoding). `decimal` overrides the guess.
 CsvImport parseReadingsCsv(const QString& text, std::optional<DecimalStyle> decimal,
-    const QLocale& locale, int previewRows = 5);
+                           const QLocale& locale, int previewRows = 5);
 // Reads a file. Throws common::FileError when it can't be read.
 CsvImport readReadingsCsv(const QString& path, std::optional<DecimalStyle> decimal,
-    const QLocale& locale, int previewRows = 5);
+                          const QLocale& locale, int previewRows = 5);
 
 // Adds imported readings that pass the file-level checks: a date already in
 // the log, or a reading below the one before without an exchange or

@@ -5,21 +5,15 @@
 
 #include <algorithm>
 
-namespace tarvo
-{
+namespace tarvo {
 
-namespace
-{
+namespace {
 
-QDate fromDay(qint64 jd)
-{
-    return QDate::fromJulianDay(jd);
-}
+QDate fromDay(qint64 jd) { return QDate::fromJulianDay(jd); }
 
 } // namespace
 
-ConsumptionCurve::ConsumptionCurve(const Meter& meter, Spread spread)
-    : spread_(spread)
+ConsumptionCurve::ConsumptionCurve(const Meter& meter, Spread spread) : spread_(spread)
 {
     const auto n = size_t(meter.readings.size());
     days_.reserve(n);
@@ -33,14 +27,8 @@ ConsumptionCurve::ConsumptionCurve(const Meter& meter, Spread spread)
     }
 }
 
-QDate ConsumptionCurve::first() const
-{
-    return days_.empty() ? QDate() : fromDay(days_.front());
-}
-QDate ConsumptionCurve::last() const
-{
-    return days_.empty() ? QDate() : fromDay(days_.back());
-}
+QDate ConsumptionCurve::first() const { return days_.empty() ? QDate() : fromDay(days_.front()); }
+QDate ConsumptionCurve::last() const { return days_.empty() ? QDate() : fromDay(days_.back()); }
 
 double ConsumptionCurve::weight(const QDate& from, const QDate& to) const
 {
@@ -101,7 +89,7 @@ QList<MonthFigure> monthlyConsumption(const ConsumptionCurve& curve, const QDate
     for (int k = 0; k < 12; ++k) {
         const QDate a = yearStart.addMonths(k);
         const QDate b = yearStart.addMonths(k + 1);
-        out.append({ a, curve.between(a, b), curve.coveredDays(a, b), a.daysTo(b) });
+        out.append({a, curve.between(a, b), curve.coveredDays(a, b), a.daysTo(b)});
     }
     return out;
 }
@@ -119,7 +107,7 @@ ChartData chartData(const Meter& meter, const QDate& yearStart, Spread spread)
     const QDate end = yearStart.addYears(1);
     for (qsizetype i = meter.insertPosition(before);
          i < meter.readings.size() && meter.readings.at(i).date < end; ++i)
-        d.readings.append({ meter.readings.at(i).date, meter.readings.at(i).value });
+        d.readings.append({meter.readings.at(i).date, meter.readings.at(i).value});
     return d;
 }
 
@@ -142,8 +130,8 @@ Forecast forecastYear(const Meter& meter, const QDate& yearStart, Spread spread)
     const QDate coveredFrom = std::clamp(curve.first(), yearStart, f.yearEnd);
     const QDate coveredTo = std::clamp(last, yearStart, f.yearEnd);
     if (coveredFrom < coveredTo) {
-        f.estimated
-            = rate * (curve.weight(yearStart, coveredFrom) + curve.weight(coveredTo, f.yearEnd));
+        f.estimated = rate
+            * (curve.weight(yearStart, coveredFrom) + curve.weight(coveredTo, f.yearEnd));
     } else {
         f.estimated = rate * curve.weight(yearStart, f.yearEnd);
     }
@@ -151,8 +139,7 @@ Forecast forecastYear(const Meter& meter, const QDate& yearStart, Spread spread)
     return f;
 }
 
-namespace
-{
+namespace {
 
 template <class Fields>
 void takeCost(Forecast& f, const CalcResult<Fields>& r, const QString& total, const QString& saldo)

@@ -11,15 +11,13 @@
 // Consumption of a meter per period and the forecast of the billing year,
 // from the readings of the log. Between two readings the consumption is
 // spread by days, or for gas by degree-day weights (more in winter).
-namespace tarvo
-{
+namespace tarvo {
 
 enum class Spread { Days, DegreeDays };
 
 // The consumption from the first reading up to each day, built once per
 // meter so that any period costs a binary search.
-class ConsumptionCurve
-{
+class ConsumptionCurve {
 public:
     ConsumptionCurve(const Meter& meter, Spread spread);
     // Fewer than two readings: nothing can be spread.
@@ -38,7 +36,7 @@ private:
     double upTo(qint64 day) const;
 
     Spread spread_;
-    std::vector<qint64> days_; // julian day of each reading
+    std::vector<qint64> days_;  // julian day of each reading
     std::vector<double> total_; // consumption from the first reading
 };
 
@@ -70,14 +68,14 @@ ChartData chartData(const Meter& meter, const QDate& yearStart, Spread spread);
 struct Forecast {
     QString error; // empty when the forecast could be made
     QDate yearStart;
-    QDate yearEnd; // exclusive
-    double measured = 0.0; // between readings within the year
+    QDate yearEnd;          // exclusive
+    double measured = 0.0;  // between readings within the year
     double estimated = 0.0; // the rest of the year, at the recent rate
     double total = 0.0;
     // Cost through the main window's calculation with its tariff fields.
-    QString totalText; // "Gesamtkosten brutto"
-    QString saldoText; // balance against the instalments
-    QString saldoCaption; // "Guthaben" / "Nachzahlung"
+    QString totalText;                 // "Gesamtkosten brutto"
+    QString saldoText;                 // balance against the instalments
+    QString saldoCaption;              // "Guthaben" / "Nachzahlung"
     QList<CalcMessage> tariffMessages; // the calculation's complaints about the tariff
 };
 

@@ -10,25 +10,17 @@
 #include <charconv>
 #include <cmath>
 
-namespace tarvo
-{
+namespace tarvo {
 
-namespace
-{
+namespace {
 
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 const QString kCaption = QStringLiteral("Tarvo");
 const char kFileHeader[] = "TARVO-ZAEHLERSTAENDE;1";
 
-QString dateText(const QDate& d)
-{
-    return d.toString(kDateFormat);
-}
+QString dateText(const QDate& d) { return d.toString(kDateFormat); }
 
-QString number(double v, const QLocale& locale)
-{
-    return common::formatGeneral(v, locale);
-}
+QString number(double v, const QLocale& locale) { return common::formatGeneral(v, locale); }
 
 // A note is one line of the file: line ends become blanks.
 QString oneLine(QString text)
@@ -39,39 +31,40 @@ QString oneLine(QString text)
     return text;
 }
 
-std::optional<double> askValue(
-    common::Dialogs& dialogs, const QString& prompt, double initial, const QLocale& locale)
+std::optional<double> askValue(common::Dialogs& dialogs, const QString& prompt, double initial,
+                               const QLocale& locale)
 {
-    const auto text
-        = dialogs.askText(QStringLiteral("Zählerwechsel"), prompt, number(initial, locale));
+    const auto text = dialogs.askText(QStringLiteral("Zählerwechsel"), prompt,
+                                      number(initial, locale));
     if (!text)
         return std::nullopt;
     const auto value = common::parseDecimal(*text, locale);
     if (!value)
         dialogs.message(common::MessageKind::Error,
-            QStringLiteral("Ungültige Zahlenangabe: %1").arg(common::trimmed(*text)));
+                        QStringLiteral("Ungültige Zahlenangabe: %1").arg(common::trimmed(*text)));
     return value;
 }
 
 // Asks how a reading below the one before came about; sets its event or
 // returns false when the user gives none.
 bool explainFall(const Meter& meter, Reading& r, const Reading& before, common::Dialogs& dialogs,
-    const QLocale& locale)
+                 const QLocale& locale)
 {
-    const QString fall
-        = QStringLiteral("Der Stand %1 ist niedriger als der vom %2 (%3).")
-              .arg(number(r.value, locale), dateText(before.date), number(before.value, locale));
+    const QString fall = QStringLiteral("Der Stand %1 ist niedriger als der vom %2 (%3).")
+                             .arg(number(r.value, locale), dateText(before.date),
+                                  number(before.value, locale));
     if (dialogs.question(fall + QStringLiteral(" Wurde der Zähler gewechselt?"), kCaption)) {
-        const auto oldFinal = askValue(
-            dialogs, QStringLiteral("Endstand des alten Zählers:"), before.value, locale);
+        const auto oldFinal = askValue(dialogs, QStringLiteral("Endstand des alten Zählers:"),
+                                       before.value, locale);
         if (!oldFinal)
             return false;
-        const auto newStart
-            = askValue(dialogs, QStringLiteral("Anfangsstand des neuen Zählers:"), 0.0, locale);
+        const auto newStart = askValue(dialogs, QStringLiteral("Anfangsstand des neuen Zählers:"),
+                                       0.0, locale);
         if (!newStart)
             return false;
         if (*oldFinal < before.value || *newStart > r.value) {
-            dialogs.message(common::MessageKind::Error,
+            dialogs.message(
+                common::MessageKind::Error,
                 QStringLiteral("Der Endstand des alten Zählers muss mindestens %1 sein, "
                                "der Anfangsstand des neuen höchstens %2.")
                     .arg(number(before.value, locale), number(r.value, locale)));
@@ -87,12 +80,12 @@ bool explainFall(const Meter& meter, Reading& r, const Reading& before, common::
                                            "(nach %2 wieder bei 0)?")
                                 .arg(meter.digits)
                                 .arg(number(meter.rolloverSpan() - 1, locale)),
-            kCaption)) {
+                            kCaption)) {
         r.event = ReadingEvent::Rollover;
         return true;
     }
-    dialogs.message(
-        common::MessageKind::Information, QStringLiteral("Der Stand wurde nicht eingetragen."));
+    dialogs.message(common::MessageKind::Information,
+                    QStringLiteral("Der Stand wurde nicht eingetragen."));
     return false;
 }
 
@@ -133,8 +126,8 @@ QDate parseIsoDate(QByteArrayView t)
 {
     if (t.size() != 10 || t[4] != '-' || t[7] != '-')
         return {};
-    return QDate(
-        digitsValue(t.sliced(0, 4)), digitsValue(t.sliced(5, 2)), digitsValue(t.sliced(8, 2)));
+    return QDate(digitsValue(t.sliced(0, 4)), digitsValue(t.sliced(5, 2)),
+                 digitsValue(t.sliced(8, 2)));
 }
 
 // The first `count` fields of a ";" line and the rest (which may hold ";").
@@ -215,7 +208,7 @@ void putInOrder(Meter& m)
     auto& r = m.readings;
     const auto byDate = [](const Reading& a, const Reading& b) { return a.date < b.date; };
     if (std::is_sorted(r.cbegin(), r.cend(),
-            [](const Reading& a, const Reading& b) { return a.date <= b.date; }))
+                       [](const Reading& a, const Reading& b) { return a.date <= b.date; }))
         return;
     std::stable_sort(r.begin(), r.end(), byDate);
     qsizetype kept = 0;
@@ -229,29 +222,20 @@ void putInOrder(Meter& m)
     r.resize(kept);
 }
 
-QString fileNumber(double v)
-{
-    return QString::number(v, 'g', QLocale::FloatingPointShortest);
-}
+QString fileNumber(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 
 } // namespace
 
-double Meter::rolloverSpan() const
-{
-    return digits > 0 ? std::pow(10.0, digits) : 0.0;
-}
+double Meter::rolloverSpan() const { return digits > 0 ? std::pow(10.0, digits) : 0.0; }
 
 double Meter::consumptionTo(qsizetype i) const
 {
     const Reading& r = readings.at(i);
     const double before = readings.at(i - 1).value;
     switch (r.event) {
-    case ReadingEvent::Exchange:
-        return (r.oldFinal - before) + (r.value - r.newStart);
-    case ReadingEvent::Rollover:
-        return r.value + rolloverSpan() - before;
-    case ReadingEvent::None:
-        break;
+    case ReadingEvent::Exchange: return (r.oldFinal - before) + (r.value - r.newStart);
+    case ReadingEvent::Rollover: return r.value + rolloverSpan() - before;
+    case ReadingEvent::None: break;
     }
     return r.value - before;
 }
@@ -259,7 +243,7 @@ double Meter::consumptionTo(qsizetype i) const
 qsizetype Meter::insertPosition(const QDate& date) const
 {
     const auto it = std::lower_bound(readings.cbegin(), readings.cend(), date,
-        [](const Reading& r, const QDate& d) { return r.date < d; });
+                                     [](const Reading& r, const QDate& d) { return r.date < d; });
     return it - readings.cbegin();
 }
 
@@ -272,8 +256,8 @@ qsizetype Meter::indexOf(const QDate& date) const
 ReadingLog defaultLog()
 {
     ReadingLog log;
-    log.meters.append({ MeterKind::Gas, {}, QStringLiteral("m³"), std::nullopt, 0, {} });
-    log.meters.append({ MeterKind::Electricity, {}, QStringLiteral("kWh"), std::nullopt, 0, {} });
+    log.meters.append({MeterKind::Gas, {}, QStringLiteral("m³"), std::nullopt, 0, {}});
+    log.meters.append({MeterKind::Electricity, {}, QStringLiteral("kWh"), std::nullopt, 0, {}});
     return log;
 }
 
@@ -284,12 +268,9 @@ QString meterTitle(const Meter& meter, const QString& gasNumber, const QString& 
         return t.isEmpty() ? kind : kind + QLatin1Char(' ') + t;
     };
     switch (meter.kind) {
-    case MeterKind::Gas:
-        return titled(QStringLiteral("Gas"), gasNumber);
-    case MeterKind::Electricity:
-        return titled(QStringLiteral("Strom"), electricityNumber);
-    case MeterKind::Other:
-        break;
+    case MeterKind::Gas: return titled(QStringLiteral("Gas"), gasNumber);
+    case MeterKind::Electricity: return titled(QStringLiteral("Strom"), electricityNumber);
+    case MeterKind::Other: break;
     }
     return meter.name;
 }
@@ -327,7 +308,7 @@ bool enterReading(Meter& meter, Reading r, common::Dialogs& dialogs, const QLoca
         const QString q = QStringLiteral("Für den %1 ist schon ein Stand eingetragen (%2). "
                                          "Durch den neuen Stand %3 ersetzen?")
                               .arg(dateText(r.date), number(trial.readings.at(same).value, locale),
-                                  number(r.value, locale));
+                                   number(r.value, locale));
         if (!dialogs.question(q, kCaption))
             return false;
         trial.readings.removeAt(same);
@@ -341,7 +322,8 @@ bool enterReading(Meter& meter, Reading r, common::Dialogs& dialogs, const QLoca
     // or roll-over itself (those compute through).
     if (at + 1 < trial.readings.size() && trial.consumptionTo(at + 1) < 0) {
         const Reading& next = trial.readings.at(at + 1);
-        dialogs.message(common::MessageKind::Error,
+        dialogs.message(
+            common::MessageKind::Error,
             QStringLiteral("Der Stand %1 ist höher als der folgende vom %2 (%3). "
                            "Der Stand wurde nicht eingetragen.")
                 .arg(number(r.value, locale), dateText(next.date), number(next.value, locale)));
@@ -352,12 +334,13 @@ bool enterReading(Meter& meter, Reading r, common::Dialogs& dialogs, const QLoca
         const double daily = trial.consumptionTo(at) / double(days);
         const auto median = medianDailyConsumption(meter);
         if (median && *median > 0 && daily > 3.0 * *median) {
-            const QString q = QStringLiteral(
-                "Der Verbrauch seit dem %1 ist %2 %3 am Tag, mehr als dreimal so viel "
-                "wie üblich (%4 %3). Ein Tippfehler? Trotzdem eintragen?")
-                                  .arg(dateText(trial.readings.at(at - 1).date),
-                                      common::formatFixed(daily, 2, locale), meter.unit,
-                                      common::formatFixed(*median, 2, locale));
+            const QString q
+                = QStringLiteral(
+                      "Der Verbrauch seit dem %1 ist %2 %3 am Tag, mehr als dreimal so viel "
+                      "wie üblich (%4 %3). Ein Tippfehler? Trotzdem eintragen?")
+                      .arg(dateText(trial.readings.at(at - 1).date),
+                           common::formatFixed(daily, 2, locale), meter.unit,
+                           common::formatFixed(*median, 2, locale));
             if (!dialogs.question(q, kCaption))
                 return false;
         }
@@ -377,9 +360,9 @@ QString removeReading(Meter& meter, qsizetype i, const QLocale& locale)
         return QStringLiteral("Ohne den Stand vom %1 wäre der Stand vom %2 (%3) niedriger als der "
                               "vom %4 (%5). Der Stand wurde nicht gelöscht.")
             .arg(dateText(gone.date), dateText(meter.readings.at(i + 1).date),
-                number(meter.readings.at(i + 1).value, locale),
-                dateText(meter.readings.at(i - 1).date),
-                number(meter.readings.at(i - 1).value, locale));
+                 number(meter.readings.at(i + 1).value, locale),
+                 dateText(meter.readings.at(i - 1).date),
+                 number(meter.readings.at(i - 1).value, locale));
     }
     return {};
 }
@@ -394,8 +377,8 @@ QStringList logToLines(const ReadingLog& log)
                                                     : "weitere";
         lines << QStringLiteral("Z;%1;%2;%3;%4;%5")
                      .arg(QLatin1String(kind), oneLine(m.unit).remove(QLatin1Char(';')),
-                         m.price ? fileNumber(*m.price) : QString(), QString::number(m.digits),
-                         oneLine(m.name));
+                          m.price ? fileNumber(*m.price) : QString(), QString::number(m.digits),
+                          oneLine(m.name));
         for (const Reading& r : m.readings) {
             const char* ev = r.event == ReadingEvent::Exchange ? "W"
                 : r.event == ReadingEvent::Rollover            ? "U"
@@ -403,8 +386,8 @@ QStringList logToLines(const ReadingLog& log)
             const bool exchange = r.event == ReadingEvent::Exchange;
             lines << QStringLiteral("S;%1;%2;%3;%4;%5;%6")
                          .arg(r.date.toString(Qt::ISODate), fileNumber(r.value), QLatin1String(ev),
-                             exchange ? fileNumber(r.oldFinal) : QString(),
-                             exchange ? fileNumber(r.newStart) : QString(), oneLine(r.note));
+                              exchange ? fileNumber(r.oldFinal) : QString(),
+                              exchange ? fileNumber(r.newStart) : QString(), oneLine(r.note));
         }
     }
     return lines;
@@ -473,15 +456,14 @@ void writeLog(const QString& path, const ReadingLog& log)
 
 PeriodReadings readingsInPeriod(const Meter& meter, const QDate& from, const QDate& to)
 {
-    PeriodReadings out { meter.kind, meter.unit, {} };
+    PeriodReadings out{meter.kind, meter.unit, {}};
     for (qsizetype i = meter.insertPosition(from);
          i < meter.readings.size() && meter.readings.at(i).date <= to; ++i)
         out.readings.append(meter.readings.at(i));
     return out;
 }
 
-namespace
-{
+namespace {
 
 // A window that knows one meter cannot take an exchange or roll-over; the
 // first reading's own event lies before the period. Empty when none.
@@ -492,9 +474,9 @@ QString eventRefusal(const QList<Reading>& in, const QString& window)
             return QStringLiteral("Am %1 wurde der Zähler %2. %3 rechnet mit einem Zähler; es "
                                   "wurde nichts übernommen.")
                 .arg(dateText(in.at(i).date),
-                    in.at(i).event == ReadingEvent::Exchange ? QStringLiteral("gewechselt")
-                                                             : QStringLiteral("übergelaufen"),
-                    window);
+                     in.at(i).event == ReadingEvent::Exchange ? QStringLiteral("gewechselt")
+                                                              : QStringLiteral("übergelaufen"),
+                     window);
     }
     return {};
 }
@@ -507,8 +489,8 @@ QString tooFewRefusal(const QDate& from, const QDate& to)
 
 } // namespace
 
-MainWindowHandOver handOverToMainWindow(
-    const Meter& meter, const QDate& from, const QDate& to, const QLocale& locale)
+MainWindowHandOver handOverToMainWindow(const Meter& meter, const QDate& from, const QDate& to,
+                                        const QLocale& locale)
 {
     MainWindowHandOver out;
     out.energy = meter.kind == MeterKind::Gas ? EnergyType::Gas : EnergyType::Strom;
@@ -529,8 +511,8 @@ MainWindowHandOver handOverToMainWindow(
     return out;
 }
 
-BillCheckHandOver handOverToBillCheck(
-    const Meter& meter, const QDate& from, const QDate& to, const QLocale& locale)
+BillCheckHandOver handOverToBillCheck(const Meter& meter, const QDate& from, const QDate& to,
+                                      const QLocale& locale)
 {
     BillCheckHandOver out;
     out.energy = meter.kind == MeterKind::Gas ? EnergyType::Gas : EnergyType::Strom;
@@ -550,7 +532,7 @@ BillCheckHandOver handOverToBillCheck(
     out.from = in.first().date;
     out.to = in.last().date;
     for (const Reading& r : in)
-        out.readings.append({ r.date, number(r.value, locale) });
+        out.readings.append({r.date, number(r.value, locale)});
     return out;
 }
 

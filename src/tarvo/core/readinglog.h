@@ -14,8 +14,7 @@
 // The meter-reading log: per meter, dated readings, checked on entry, with
 // the consumption between them computed through meter exchanges and
 // roll-overs. Qt Core only; the window shows what these functions return.
-namespace tarvo
-{
+namespace tarvo {
 
 enum class MeterKind { Gas, Electricity, Other };
 
@@ -23,7 +22,7 @@ enum class MeterKind { Gas, Electricity, Other };
 enum class ReadingEvent {
     None,
     Exchange, // the meter was replaced: oldFinal on the old, newStart on the new one
-    Rollover // a meter with `digits` digits passed its highest value
+    Rollover  // a meter with `digits` digits passed its highest value
 };
 
 struct Reading {
@@ -41,8 +40,7 @@ struct Reading {
 // Its members move in memory without harm, so long lists grow by moving bytes.
 Q_DECLARE_TYPEINFO(tarvo::Reading, Q_RELOCATABLE_TYPE);
 
-namespace tarvo
-{
+namespace tarvo {
 
 struct Meter {
     MeterKind kind = MeterKind::Other;
@@ -51,8 +49,8 @@ struct Meter {
     QString name;
     QString unit;
     std::optional<double> price; // euro per unit, added meters only
-    int digits = 0; // 0: no fixed count, so no roll-over
-    QList<Reading> readings; // ascending by date, one per date
+    int digits = 0;              // 0: no fixed count, so no roll-over
+    QList<Reading> readings;     // ascending by date, one per date
 
     // Consumption from the reading before index i (> 0) to reading i.
     double consumptionTo(qsizetype i) const;
@@ -116,8 +114,8 @@ struct MainWindowHandOver {
     QString refusal; // empty: hand over; otherwise the message, nothing handed
 };
 // Readings of `meter` (gas or electricity) within [from, to].
-MainWindowHandOver handOverToMainWindow(
-    const Meter& meter, const QDate& from, const QDate& to, const QLocale& locale);
+MainWindowHandOver handOverToMainWindow(const Meter& meter, const QDate& from, const QDate& to,
+                                        const QLocale& locale);
 
 // The readings of `meter` within [from, to], in date order.
 struct PeriodReadings {
@@ -131,11 +129,11 @@ PeriodReadings readingsInPeriod(const Meter& meter, const QDate& from, const QDa
 // well: an exchange or roll-over between them refuses like the main window.
 struct BillCheckHandOver {
     EnergyType energy = EnergyType::Gas;
-    QDate from, to; // the first and the last reading's date
+    QDate from, to;                            // the first and the last reading's date
     QList<std::pair<QDate, QString>> readings; // values in the user's locale
     QString refusal; // empty: hand over; otherwise the message, nothing handed
 };
-BillCheckHandOver handOverToBillCheck(
-    const Meter& meter, const QDate& from, const QDate& to, const QLocale& locale);
+BillCheckHandOver handOverToBillCheck(const Meter& meter, const QDate& from, const QDate& to,
+                                      const QLocale& locale);
 
 } // namespace tarvo

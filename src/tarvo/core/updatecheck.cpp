@@ -22,8 +22,7 @@ int versionKey(const QString& version)
     key.remove(QLatin1Char('.'));
     if (const auto n = common::parseInteger(key))
         return *n;
-    throw ConversionError(
-        QStringLiteral("'%1' ist kein gültiger Integerwert").arg(key));
+    throw ConversionError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(key));
 }
 
 QString latestVersionOf(const QString& reply)

@@ -8,10 +8,7 @@
 
 namespace tarvo {
 
-QString GetVersionText()
-{
-    return QStringLiteral(TARVO_VERSION);
-}
+QString GetVersionText() { return QStringLiteral(TARVO_VERSION); }
 
 QString homePageUrl()
 {
@@ -35,10 +32,7 @@ QString homePageSecureUrl()
     return url.toString();
 }
 
-QString donationPageUrl()
-{
-    return QStringLiteral(TARVO_DONATE_URL);
-}
+QString donationPageUrl() { return QStringLiteral(TARVO_DONATE_URL); }
 
 namespace {
 
@@ -59,20 +53,11 @@ QString partnerClickUrl(const QString& deep, int cat)
 
 } // namespace
 
-QString partnerGasUrl()
-{
-    return partnerClickUrl(QStringLiteral("gasanbieter-wechseln"), 3);
-}
+QString partnerGasUrl() { return partnerClickUrl(QStringLiteral("gasanbieter-wechseln"), 3); }
 
-QString partnerStromUrl()
-{
-    return partnerClickUrl(QStringLiteral("stromanbieter-wechseln"), 1);
-}
+QString partnerStromUrl() { return partnerClickUrl(QStringLiteral("stromanbieter-wechseln"), 1); }
 
-QString updateUrl()
-{
-    return QStringLiteral(TARVO_UPDATE_URL);
-}
+QString updateUrl() { return QStringLiteral(TARVO_UPDATE_URL); }
 
 QString webAddressLabel(int language)
 {

@@ -7,8 +7,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-EnergyPanel::EnergyPanel(const QString& name, QWidget* parent)
-    : QFrame(parent)
+EnergyPanel::EnergyPanel(const QString& name, QWidget* parent) : QFrame(parent)
 {
     setObjectName(name);
     grid_ = new QGridLayout(this);

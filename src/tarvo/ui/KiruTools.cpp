@@ -35,8 +35,7 @@ std::optional<FieldRole> roleOf(const std::array<tarvo::PanelField<Fields>, N>& 
 class KiruHost : public tarvo::CalculationHost {
 public:
     KiruHost(KiruToolsHost& host, const tarvo::FilePanelState& filePanel)
-        : host_(host)
-        , filePanel_(filePanel)
+        : host_(host), filePanel_(filePanel)
     {
     }
 
@@ -78,9 +77,7 @@ private:
 
 } // namespace
 
-KiruTools::KiruTools(KiruToolsHost& host, QObject* parent)
-    : QObject(parent)
-    , host_(host)
+KiruTools::KiruTools(KiruToolsHost& host, QObject* parent) : QObject(parent), host_(host)
 {
     setObjectName(QStringLiteral("KiruTools"));
 }
@@ -129,8 +126,9 @@ void KiruTools::SaveCalculation()
 void KiruTools::LoadCalculation()
 {
     KiruHost host(host_, filePanel_);
-    common::reportingFailure(host_.dialogs(),
-                             [&] { tarvo::loadCalculation(host, host_.dialogs(), host_.dataFolder()); });
+    common::reportingFailure(host_.dialogs(), [&] {
+        tarvo::loadCalculation(host, host_.dialogs(), host_.dataFolder());
+    });
 }
 
 void KiruTools::ConvertPriceToNet() { convertToNet(FieldRole::Price, 4); }
@@ -176,13 +174,10 @@ void KiruTools::ButtonMemClick()
 {
     formSummen()->showWithTotal(host_.gasVisible() ? tarvo::EnergyType::Gas
                                                    : tarvo::EnergyType::Strom,
-                                 host_.fieldText(FieldRole::Total));
+                                host_.fieldText(FieldRole::Total));
 }
 
-void KiruTools::Zhlernummern1Click()
-{
-    formZNum()->edit(host_.meterNumberFile());
-}
+void KiruTools::Zhlernummern1Click() { formZNum()->edit(host_.meterNumberFile()); }
 
 void KiruTools::StatusBar1Click()
 {

@@ -22,8 +22,7 @@ using ablesung::kDate;
 using common::MessageKind;
 using namespace tarvo;
 
-namespace
-{
+namespace {
 
 QPushButton* button(const char* name, const QString& text, QWidget* parent)
 {
@@ -37,8 +36,7 @@ QPushButton* button(const char* name, const QString& text, QWidget* parent)
 
 // The readings of one meter as table rows, texts made when a row is shown:
 // a log of twenty years has thousands of rows per meter.
-class ReadingsModel : public QAbstractTableModel
-{
+class ReadingsModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -58,7 +56,7 @@ public:
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
-        static const char* const names[] = { "Datum", "Stand", "Verbrauch", "Notiz" };
+        static const char* const names[] = {"Datum", "Stand", "Verbrauch", "Notiz"};
         if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
             return QString::fromLatin1(names[section]);
         return {};
@@ -77,25 +75,22 @@ public:
         const int i = index.row();
         const Reading& r = meter_->readings.at(i);
         switch (index.column()) {
-        case 0:
-            return r.date.toString(kDate);
-        case 1:
-            return common::formatGeneral(r.value, locale);
+        case 0: return r.date.toString(kDate);
+        case 1: return common::formatGeneral(r.value, locale);
         case 2: {
             QString text;
             if (i > 0)
-                text = common::formatGeneral(
-                    std::round(meter_->consumptionTo(i) * 1000.0) / 1000.0, locale);
+                text = common::formatGeneral(std::round(meter_->consumptionTo(i) * 1000.0) / 1000.0,
+                                             locale);
             if (r.event == ReadingEvent::Exchange)
                 text += QStringLiteral(" (Wechsel: alt bis %1, neu ab %2)")
                             .arg(common::formatGeneral(r.oldFinal, locale),
-                                common::formatGeneral(r.newStart, locale));
+                                 common::formatGeneral(r.newStart, locale));
             else if (r.event == ReadingEvent::Rollover)
                 text += QStringLiteral(" (Überlauf)");
             return text;
         }
-        default:
-            return r.note;
+        default: return r.note;
         }
     }
 
@@ -107,9 +102,7 @@ private:
 // for rows of a log that is gone while it is being taken down.
 TFormAblesung::~TFormAblesung() { readings_->show(nullptr); }
 
-TFormAblesung::TFormAblesung(TFormKiru& form)
-    : QWidget(&form, Qt::Window)
-    , form_(form)
+TFormAblesung::TFormAblesung(TFormKiru& form) : QWidget(&form, Qt::Window), form_(form)
 {
     setObjectName(QStringLiteral("FormAblesung"));
     setWindowTitle(QStringLiteral("Zählerstände"));
@@ -149,8 +142,8 @@ TFormAblesung::TFormAblesung(TFormKiru& form)
     EditNotiz->setPlaceholderText(QStringLiteral("Notiz"));
     ButtonEintragen = button("ButtonEintragen", QStringLiteral("Eintragen"), this);
     ButtonLoeschen = button("ButtonLoeschen", QStringLiteral("Löschen"), this);
-    for (QWidget* w : std::initializer_list<QWidget*> {
-             EditDatum, EditStand, EditNotiz, ButtonEintragen, ButtonLoeschen })
+    for (QWidget* w : std::initializer_list<QWidget*>{EditDatum, EditStand, EditNotiz,
+                                                      ButtonEintragen, ButtonLoeschen})
         entry->addWidget(w);
     grid->addLayout(entry, 1, 1);
 
@@ -168,8 +161,8 @@ TFormAblesung::TFormAblesung(TFormKiru& form)
     forecast->addWidget(EditJahresbeginn);
     forecast->addWidget(CheckBoxGradtage);
     forecast->addStretch(1);
-    ButtonUebernehmenPruefung = button(
-        "ButtonUebernehmenPruefung", QStringLiteral("in Abrechnungsprüfung übernehmen"), this);
+    ButtonUebernehmenPruefung = button("ButtonUebernehmenPruefung",
+                                       QStringLiteral("in Abrechnungsprüfung übernehmen"), this);
     forecast->addWidget(ButtonUebernehmen);
     forecast->addWidget(ButtonUebernehmenPruefung);
     grid->addLayout(forecast, 2, 1);
@@ -185,7 +178,7 @@ TFormAblesung::TFormAblesung(TFormKiru& form)
     ButtonExport = button("ButtonExport", QStringLiteral("Exportieren…"), this);
     ButtonDiagramm = button("ButtonDiagramm", QStringLiteral("Diagramm"), this);
     ButtonSchliessen = button("ButtonSchliessen", QStringLiteral("Schliessen"), this);
-    for (QPushButton* b : { ButtonImport, ButtonExport, ButtonDiagramm })
+    for (QPushButton* b : {ButtonImport, ButtonExport, ButtonDiagramm})
         bottom->addWidget(b);
     bottom->addStretch(1);
     bottom->addWidget(ButtonSchliessen);
@@ -207,7 +200,7 @@ TFormAblesung::TFormAblesung(TFormKiru& form)
     connect(ButtonDiagramm, &QPushButton::clicked, this, &TFormAblesung::ButtonDiagrammClick);
     connect(ButtonUebernehmen, &QPushButton::clicked, this, &TFormAblesung::ButtonUebernehmenClick);
     connect(ButtonUebernehmenPruefung, &QPushButton::clicked, this,
-        &TFormAblesung::ButtonUebernehmenPruefungClick);
+            &TFormAblesung::ButtonUebernehmenPruefungClick);
     connect(ButtonSchliessen, &QPushButton::clicked, this, &QWidget::close);
     connect(EditJahresbeginn, &QLineEdit::editingFinished, this, &TFormAblesung::refreshForecast);
     connect(CheckBoxGradtage, &QCheckBox::toggled, this, &TFormAblesung::refreshForecast);
@@ -245,20 +238,11 @@ void TFormAblesung::proposeFromMainWindow(TFormKiru& form)
     w->EditStand->setFocus();
     w->EditStand->selectAll();
 }
-int TFormAblesung::currentMeter() const
-{
-    return std::max(0, ListZaehler->currentRow());
-}
+int TFormAblesung::currentMeter() const { return std::max(0, ListZaehler->currentRow()); }
 
-void TFormAblesung::selectMeter(int index)
-{
-    ListZaehler->setCurrentRow(index);
-}
+void TFormAblesung::selectMeter(int index) { ListZaehler->setCurrentRow(index); }
 
-Meter& TFormAblesung::meter()
-{
-    return log_.meters[currentMeter()];
-}
+Meter& TFormAblesung::meter() { return log_.meters[currentMeter()]; }
 
 void TFormAblesung::refreshMeters()
 {
@@ -329,12 +313,12 @@ void TFormAblesung::ButtonZaehlerNeuClick()
     const auto unit = d.askText(caption, QStringLiteral("Einheit:"), QStringLiteral("m³"));
     if (!unit)
         return;
-    const auto price
-        = d.askText(caption, QStringLiteral("Preis je Einheit in € (leer: keiner):"), {});
+    const auto price = d.askText(caption, QStringLiteral("Preis je Einheit in € (leer: keiner):"),
+                                 {});
     if (!price)
         return;
-    const auto digits
-        = d.askText(caption, QStringLiteral("Stellen des Zählwerks (leer: unbegrenzt):"), {});
+    const auto digits = d.askText(caption,
+                                  QStringLiteral("Stellen des Zählwerks (leer: unbegrenzt):"), {});
     if (!digits)
         return;
     Meter m;
@@ -352,7 +336,7 @@ void TFormAblesung::ButtonZaehlerNeuClick()
         const auto n = common::parseInteger(*digits);
         if (!n || *n < 1 || *n > 12) {
             d.message(MessageKind::Error,
-                QStringLiteral("Die Stellen sind eine ganze Zahl von 1 bis 12."));
+                      QStringLiteral("Die Stellen sind eine ganze Zahl von 1 bis 12."));
             return;
         }
         m.digits = *n;

@@ -14,16 +14,14 @@ class QTableView;
 class ReadingsModel;
 class TFormKiru;
 
-namespace modules
-{
+namespace modules {
 class ConsumptionChartModule;
 }
 
 // The meter-reading log: a modeless window beside the main window. Nothing
 // of the log is read before it is first opened; every change is written to
 // the log's file in the data folder at once.
-class TFormAblesung : public QWidget
-{
+class TFormAblesung : public QWidget {
     Q_OBJECT
 public:
     explicit TFormAblesung(TFormKiru& form);

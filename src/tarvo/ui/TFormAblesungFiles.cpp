@@ -31,15 +31,16 @@ void TFormAblesung::loadOnce()
     } catch (const std::exception& e) {
         // A damaged file is kept as it is for the user to look at.
         writable_ = false;
-        form_.dialogs().message(MessageKind::Error,
+        form_.dialogs().message(
+            MessageKind::Error,
             QStringLiteral("Die Zählerstände in %1 können nicht gelesen werden (%2). "
                            "Änderungen werden nicht gespeichert.")
                 .arg(QDir::toNativeSeparators(logPath()), QString::fromUtf8(e.what())));
     }
     // The two meters the main window calculates with are always there.
     const auto has = [this](MeterKind k) {
-        return std::any_of(
-            log_.meters.cbegin(), log_.meters.cend(), [k](const Meter& m) { return m.kind == k; });
+        return std::any_of(log_.meters.cbegin(), log_.meters.cend(),
+                           [k](const Meter& m) { return m.kind == k; });
     };
     const ReadingLog fresh = defaultLog();
     if (!has(MeterKind::Electricity))
@@ -53,14 +54,16 @@ void TFormAblesung::save()
     if (!writable_)
         return;
     if (logPath().isEmpty()) {
-        form_.dialogs().message(MessageKind::Error,
+        form_.dialogs().message(
+            MessageKind::Error,
             QStringLiteral("Kein Datenordner: die Zählerstände werden nicht gespeichert."));
         return;
     }
     try {
         writeLog(logPath(), log_);
     } catch (const std::exception& e) {
-        form_.dialogs().message(MessageKind::Error,
+        form_.dialogs().message(
+            MessageKind::Error,
             QStringLiteral("Die Zählerstände konnten nicht gespeichert werden: %1")
                 .arg(QString::fromUtf8(e.what())));
     }
@@ -68,8 +71,8 @@ void TFormAblesung::save()
 void TFormAblesung::ButtonImportClick()
 {
     common::Dialogs& d = form_.dialogs();
-    const auto path
-        = d.openFile(form_.DatenPfad, QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
+    const auto path = d.openFile(form_.DatenPfad,
+                                 QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
     if (!path)
         return;
     std::optional<DecimalStyle> style;
@@ -84,8 +87,8 @@ void TFormAblesung::ButtonImportClick()
         const bool comma = in.decimal == DecimalStyle::Comma;
         QString preview = QStringLiteral("Gelesen mit Dezimal%1 (%2):\n")
                               .arg(comma ? QStringLiteral("komma") : QStringLiteral("punkt"),
-                                  comma ? QStringLiteral("\"10.000\" = zehntausend")
-                                        : QStringLiteral("\"10.000\" = zehn"));
+                                   comma ? QStringLiteral("\"10.000\" = zehntausend")
+                                         : QStringLiteral("\"10.000\" = zehn"));
         for (const CsvRowView& row : in.preview)
             preview += row.error.isEmpty()
                 ? QStringLiteral("\nZeile %1: %2  %3  %4")
@@ -99,8 +102,8 @@ void TFormAblesung::ButtonImportClick()
             break;
         const QString other = comma ? QStringLiteral("Dezimalpunkt")
                                     : QStringLiteral("Dezimalkomma (\".\" für Tausender)");
-        if (!d.question(
-                QStringLiteral("Stattdessen mit %1 lesen?").arg(other), QStringLiteral("Tarvo")))
+        if (!d.question(QStringLiteral("Stattdessen mit %1 lesen?").arg(other),
+                        QStringLiteral("Tarvo")))
             return;
         style = comma ? DecimalStyle::Point : DecimalStyle::Comma;
     }
@@ -110,16 +113,16 @@ void TFormAblesung::ButtonImportClick()
     refreshForecast();
     if (!leftOut.isEmpty())
         d.message(MessageKind::Warning,
-            QStringLiteral("Nicht übernommen:\n") + leftOut.join(QLatin1Char('\n')));
+                  QStringLiteral("Nicht übernommen:\n") + leftOut.join(QLatin1Char('\n')));
 }
 
 void TFormAblesung::ButtonExportClick()
 {
-    const QString name
-        = meterTitle(meter(), form_.ZaehlerNrGas, form_.ZaehlerNrStrom)
-              .replace(QRegularExpression(QStringLiteral("[^\\w-]+")), QStringLiteral("_"));
-    const auto path = form_.dialogs().saveFile(
-        form_.DatenPfad, name + QStringLiteral(".csv"), QStringLiteral("CSV-Dateien (*.csv)"));
+    const QString name = meterTitle(meter(), form_.ZaehlerNrGas, form_.ZaehlerNrStrom)
+                             .replace(QRegularExpression(QStringLiteral("[^\\w-]+")),
+                                      QStringLiteral("_"));
+    const auto path = form_.dialogs().saveFile(form_.DatenPfad, name + QStringLiteral(".csv"),
+                                               QStringLiteral("CSV-Dateien (*.csv)"));
     if (!path)
         return;
     try {

@@ -46,17 +46,17 @@ void TFormAblesung::refreshForecast()
     const QLocale locale;
     const Meter& m = meter();
     Forecast f = forecastYear(m, yearStart(), spread());
-    const QString period
-        = QStringLiteral("Abrechnungsjahr %1 bis %2")
-              .arg(f.yearStart.toString(kDate), f.yearEnd.addDays(-1).toString(kDate));
+    const QString period = QStringLiteral("Abrechnungsjahr %1 bis %2")
+                               .arg(f.yearStart.toString(kDate),
+                                    f.yearEnd.addDays(-1).toString(kDate));
     if (!f.error.isEmpty()) {
         LabelPrognose->setText(period + QStringLiteral(": ") + f.error);
         return;
     }
     QString text = QStringLiteral("%1: gemessen %2 %5, geschätzt %3 %5, zusammen %4 %5.")
                        .arg(period, common::formatFixed(f.measured, 0, locale),
-                           common::formatFixed(f.estimated, 0, locale),
-                           common::formatFixed(f.total, 0, locale), m.unit);
+                            common::formatFixed(f.estimated, 0, locale),
+                            common::formatFixed(f.total, 0, locale), m.unit);
     if (m.kind == MeterKind::Gas)
         costWithTariff(f, form_.gasTexts(), locale);
     else if (m.kind == MeterKind::Electricity)
@@ -75,10 +75,11 @@ void TFormAblesung::ButtonDiagrammClick()
 {
     if (!chartWindow_) {
         // Qt Charts comes with its module, on the first chart only.
-        chartModule_
-            = common::loadModule<modules::ConsumptionChartModule>(QStringLiteral("tarvo_piechart"));
+        chartModule_ = common::loadModule<modules::ConsumptionChartModule>(
+            QStringLiteral("tarvo_piechart"));
         if (!chartModule_) {
-            form_.dialogs().message(MessageKind::Error,
+            form_.dialogs().message(
+                MessageKind::Error,
                 QStringLiteral("Das Diagramm ist nicht verfügbar (Modul tarvo_piechart fehlt)."));
             return;
         }
@@ -87,8 +88,8 @@ void TFormAblesung::ButtonDiagrammClick()
         chartWindow_->setWindowTitle(QStringLiteral("Verbrauch je Monat"));
         auto* layout = new QVBoxLayout(chartWindow_);
         layout->setContentsMargins(0, 0, 0, 0);
-        chart_
-            = chartModule_->createConsumptionChart(QStringLiteral("ChartVerbrauch"), chartWindow_);
+        chart_ = chartModule_->createConsumptionChart(QStringLiteral("ChartVerbrauch"),
+                                                      chartWindow_);
         layout->addWidget(chart_);
         chartWindow_->resize(760, 460);
     }
@@ -112,16 +113,16 @@ void TFormAblesung::refreshChart()
     const auto yearName = [](const QDate& from) {
         return QStringLiteral("%1 bis %2")
             .arg(from.toString(QStringLiteral("MM/yyyy")),
-                from.addYears(1).addDays(-1).toString(QStringLiteral("MM/yyyy")));
+                 from.addYears(1).addDays(-1).toString(QStringLiteral("MM/yyyy")));
     };
     c.currentName = yearName(start);
     c.previousName = yearName(start.addYears(-1));
     const auto tip = [&](const MonthFigure& f) {
         return QStringLiteral("%1: %2 %3, %4 am Tag (%5 von %6 Tagen zwischen Ständen)")
             .arg(locale.toString(f.start, QStringLiteral("MMMM yyyy")),
-                common::formatFixed(f.value, 1, locale), m.unit,
-                common::formatFixed(
-                    f.coveredDays > 0 ? f.value / double(f.coveredDays) : 0.0, 2, locale))
+                 common::formatFixed(f.value, 1, locale), m.unit,
+                 common::formatFixed(f.coveredDays > 0 ? f.value / double(f.coveredDays) : 0.0, 2,
+                                     locale))
             .arg(f.coveredDays)
             .arg(f.days);
     };
@@ -142,12 +143,12 @@ void TFormAblesung::refreshChart()
         while (k < 11 && start.addMonths(k + 1) <= date)
             ++k;
         const QDate monthStart = start.addMonths(k);
-        const double within
-            = double(monthStart.daysTo(date)) / double(monthStart.daysTo(start.addMonths(k + 1)));
+        const double within = double(monthStart.daysTo(date))
+            / double(monthStart.daysTo(start.addMonths(k + 1)));
         c.readings << QPointF(k - 0.5 + within, value);
         c.readingTips << QStringLiteral("%1: Stand %2 %3")
                              .arg(date.toString(kDate), common::formatGeneral(value, locale),
-                                 m.unit);
+                                  m.unit);
     }
     chartModule_->setConsumption(chart_, c);
 }
@@ -156,8 +157,8 @@ void TFormAblesung::ButtonUebernehmenClick()
 {
     const Meter& m = meter();
     const QDate from = yearStart();
-    const MainWindowHandOver h
-        = handOverToMainWindow(m, from, from.addYears(1).addDays(-1), QLocale());
+    const MainWindowHandOver h = handOverToMainWindow(m, from, from.addYears(1).addDays(-1),
+                                                      QLocale());
     if (!h.refusal.isEmpty()) {
         form_.dialogs().message(MessageKind::Warning, h.refusal);
         return;
@@ -173,15 +174,15 @@ void TFormAblesung::ButtonUebernehmenClick()
 void TFormAblesung::ButtonUebernehmenPruefungClick()
 {
     const QDate from = yearStart();
-    const BillCheckHandOver h
-        = handOverToBillCheck(meter(), from, from.addYears(1).addDays(-1), QLocale());
+    const BillCheckHandOver h = handOverToBillCheck(meter(), from, from.addYears(1).addDays(-1),
+                                                    QLocale());
     if (!h.refusal.isEmpty()) {
         form_.dialogs().message(MessageKind::Warning, h.refusal);
         return;
     }
     // The window of the menu entry "Abrechnung prüfen…", never a second one.
-    auto* entry = form_.findChild<PruefungEntry*>(
-        QStringLiteral("PruefungEntry"), Qt::FindDirectChildrenOnly);
+    auto* entry = form_.findChild<PruefungEntry*>(QStringLiteral("PruefungEntry"),
+                                                  Qt::FindDirectChildrenOnly);
     if (!entry)
         return;
     // Made now, it takes the tariff of the meter's energy, not of the visible panel.

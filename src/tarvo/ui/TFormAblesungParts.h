@@ -4,8 +4,7 @@
 
 #include <QString>
 
-namespace ablesung
-{
+namespace ablesung {
 
 // Dates in the log's table, its entry field and its texts.
 inline const QString kDate = QStringLiteral("dd.MM.yyyy");

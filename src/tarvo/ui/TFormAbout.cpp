@@ -46,7 +46,8 @@ TFormAbout::TFormAbout(common::Platform& platform, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setStyleSheet(QStringLiteral("#Panel1 { background: #6e7683; border: 2px solid #6e7683; }"));
+    panel->setStyleSheet(
+        QStringLiteral("#Panel1 { background: #6e7683; border: 2px solid #6e7683; }"));
     outer->addWidget(panel);
 
     auto* lay = new QVBoxLayout(panel);
@@ -58,10 +59,10 @@ TFormAbout::TFormAbout(common::Platform& platform, QWidget* parent)
     labelVersion_ = aboutLabel(panel, "LabelVersion", QStringLiteral("Version"), false);
     auto* copyright = aboutLabel(panel, "LabelCopyright",
                                  QStringLiteral("© 2024 Tarvo\nAlle Rechte vorbehalten"), false);
-    auto* partner =
-        aboutLabel(panel, "LabelPartner", QStringLiteral("Tarifvergleich Partner"), true);
-    auto* donate =
-        aboutLabel(panel, "LabelDonate", QStringLiteral("Unterstützen Sie Freeware"), true);
+    auto* partner = aboutLabel(panel, "LabelPartner", QStringLiteral("Tarifvergleich Partner"),
+                               true);
+    auto* donate = aboutLabel(panel, "LabelDonate", QStringLiteral("Unterstützen Sie Freeware"),
+                              true);
     auto* thanks = aboutLabel(panel, "LabelThanks",
                               QStringLiteral("Jede Spende hilft, auch in Zukunft Freeware "
                                              "entwickeln und anbieten zu können."),
@@ -73,8 +74,10 @@ TFormAbout::TFormAbout(common::Platform& platform, QWidget* parent)
     tarvo::onClick(product, openHome, true);
     tarvo::onClick(labelVersion_, openHome, true);
     tarvo::onClick(partner, openHome, true);
-    tarvo::onClick(donate, [this] { OpenUrl(tarvo::donationPageUrl()); }, true);
-    tarvo::onClick(thanks, [this] { accept(); }, false);
+    tarvo::onClick(
+        donate, [this] { OpenUrl(tarvo::donationPageUrl()); }, true);
+    tarvo::onClick(
+        thanks, [this] { accept(); }, false);
 
     lay->addWidget(product);
     lay->addWidget(labelVersion_);
@@ -101,7 +104,4 @@ void TFormAbout::setVersionText(const QString& version)
     labelVersion_->setText(QStringLiteral("Version ") + version);
 }
 
-void TFormAbout::OpenUrl(const QString& url)
-{
-    platform_.openUrl(url);
-}
+void TFormAbout::OpenUrl(const QString& url) { platform_.openUrl(url); }

@@ -12,8 +12,7 @@
 #include <QVBoxLayout>
 
 TFormBrowser::TFormBrowser(common::Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent)
-    , dialogs_(dialogs)
+    : QDialog(parent), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("TFormBrowser"));
     // The caption stays empty: screen readers announce this name instead.
@@ -30,12 +29,15 @@ TFormBrowser::TFormBrowser(common::Dialogs& dialogs, QWidget* parent)
     auto* grid = new QGridLayout;
     Edit1 = tarvo::labelledEdit(grid, 0, QStringLiteral("Edit1"), QStringLiteral("Abschlag/Monat"),
                                 QStringLiteral("€"));
-    EditMonate = tarvo::labelledEdit(grid, 2, QStringLiteral("EditMonate"), QStringLiteral("Monate"));
+    EditMonate = tarvo::labelledEdit(grid, 2, QStringLiteral("EditMonate"),
+                                     QStringLiteral("Monate"));
     Edit2 = tarvo::labelledEdit(grid, 4, QStringLiteral("Edit2"),
                                 QStringLiteral("Vorauszahlung/Jahr"), QStringLiteral("€"), true);
     EditMonate->setText(QStringLiteral("12"));
-    ButtonGet = tarvo::toolButton(QStringLiteral("ButtonGet"), QStringLiteral("Aktualisieren"), body);
-    ButtonQuit = tarvo::toolButton(QStringLiteral("ButtonQuit"), QStringLiteral("Übernehmen"), body);
+    ButtonGet = tarvo::toolButton(QStringLiteral("ButtonGet"), QStringLiteral("Aktualisieren"),
+                                  body);
+    ButtonQuit = tarvo::toolButton(QStringLiteral("ButtonQuit"), QStringLiteral("Übernehmen"),
+                                   body);
     Button1 = tarvo::toolButton(QStringLiteral("Button1"), QStringLiteral("Abbrechen"), body);
 
     auto* layout = new QVBoxLayout(body);
@@ -92,15 +94,9 @@ void TFormBrowser::ButtonGetClick()
     display(f, error);
 }
 
-void TFormBrowser::ButtonQuitClick()
-{
-    accept();
-}
+void TFormBrowser::ButtonQuitClick() { accept(); }
 
-void TFormBrowser::Button1Click()
-{
-    reject();
-}
+void TFormBrowser::Button1Click() { reject(); }
 
 std::optional<double> TFormBrowser::ask(const QString& paid)
 {

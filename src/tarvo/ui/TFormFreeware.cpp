@@ -58,7 +58,8 @@ TFormFreeware::TFormFreeware(common::Platform& platform, QWidget* parent)
     linkFont.setUnderline(true);
     label3_->setFont(linkFont);
     label3_->adjustSize();
-    tarvo::onClick(label3_, [this] { platform_.openUrl(tarvo::homePageUrl()); }, true);
+    tarvo::onClick(
+        label3_, [this] { platform_.openUrl(tarvo::homePageUrl()); }, true);
 
     panel1_ = new tarvo::GradientPanel(Qt::white, QColor(147, 147, 147), background);
     panel1_->setObjectName(QStringLiteral("Panel1"));
@@ -80,15 +81,9 @@ TFormFreeware::TFormFreeware(common::Platform& platform, QWidget* parent)
     common::setAccessibleNamesFromBuddies(this);
 }
 
-void TFormFreeware::setTitle(const QString& title)
-{
-    labelTitle_->setText(title);
-}
+void TFormFreeware::setTitle(const QString& title) { labelTitle_->setText(title); }
 
-int TFormFreeware::barWidth() const
-{
-    return balken_->width();
-}
+int TFormFreeware::barWidth() const { return balken_->width(); }
 
 void TFormFreeware::SetProgress(int percent)
 {

@@ -12,10 +12,7 @@
 
 namespace {
 
-QFont tahoma(int pixelHeight)
-{
-    return tarvo::uiFont(QStringLiteral("Tahoma"), pixelHeight);
-}
+QFont tahoma(int pixelHeight) { return tarvo::uiFont(QStringLiteral("Tahoma"), pixelHeight); }
 
 QLabel* helpLabel(QWidget* parent, const char* name, int height)
 {
@@ -96,8 +93,9 @@ QString TFormHilfe::generalHelpText()
         QStringLiteral("Falls Sie einen Jahresbonus erhalten, addieren Sie diesen einfach zu Ihren "
                        "bereits geleisteten Abschlagszahlungen hinzu. Sind alle erforderlichen "
                        "Felder ausgefüllt, klicken Sie auf BERECHNEN."),
-        QStringLiteral("Alle Berechnungen ohne Gewähr. Sie dienen lediglich als Orientierungshilfe. "
-                       "Maßgeblich sind die"),
+        QStringLiteral(
+            "Alle Berechnungen ohne Gewähr. Sie dienen lediglich als Orientierungshilfe. "
+            "Maßgeblich sind die"),
         QStringLiteral("Abrechnungen Ihres Energieversorgers."),
     }
         .join(QStringLiteral("\r\n"));

@@ -11,8 +11,7 @@
 #include <QVBoxLayout>
 
 TFormHochRech::TFormHochRech(common::Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent)
-    , dialogs_(dialogs)
+    : QDialog(parent), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("TFormHochRech"));
     // The caption stays empty: screen readers announce this name instead.
@@ -26,16 +25,20 @@ TFormHochRech::TFormHochRech(common::Dialogs& dialogs, QWidget* parent)
     tarvo::setClientSize(this, {219, 312});
 
     auto* grid = new QGridLayout;
-    EditZ1 = tarvo::labelledEdit(grid, 0, QStringLiteral("EditZ1"), QStringLiteral("Zählerstand alt"));
-    EditZ2 = tarvo::labelledEdit(grid, 2, QStringLiteral("EditZ2"), QStringLiteral("Zählerstand neu"));
+    EditZ1 = tarvo::labelledEdit(grid, 0, QStringLiteral("EditZ1"),
+                                 QStringLiteral("Zählerstand alt"));
+    EditZ2 = tarvo::labelledEdit(grid, 2, QStringLiteral("EditZ2"),
+                                 QStringLiteral("Zählerstand neu"));
     EditCurVerbrauch = tarvo::labelledEdit(grid, 4, QStringLiteral("EditCurVerbrauch"),
                                            QStringLiteral("Verbrauch"), {}, true);
-    EditMonate = tarvo::labelledEdit(grid, 6, QStringLiteral("EditMonate"), QStringLiteral("in Monaten"));
+    EditMonate = tarvo::labelledEdit(grid, 6, QStringLiteral("EditMonate"),
+                                     QStringLiteral("in Monaten"));
     EditZneu = tarvo::labelledEdit(grid, 8, QStringLiteral("EditZneu"),
                                    QStringLiteral("Zählerstand neu"), {}, true);
     EditMonate->setText(QStringLiteral("2"));
     ButtonGet = tarvo::toolButton(QStringLiteral("ButtonGet"), QStringLiteral("Kalkulieren"), this);
-    ButtonQuit = tarvo::toolButton(QStringLiteral("ButtonQuit"), QStringLiteral("Übernehmen"), this);
+    ButtonQuit = tarvo::toolButton(QStringLiteral("ButtonQuit"), QStringLiteral("Übernehmen"),
+                                   this);
     Button1 = tarvo::toolButton(QStringLiteral("Button1"), QStringLiteral("Abbrechen"), this);
 
     auto* layout = new QVBoxLayout(this);
@@ -110,10 +113,7 @@ void TFormHochRech::ButtonQuitClick()
     QDialog::accept();
 }
 
-void TFormHochRech::Button1Click()
-{
-    reject();
-}
+void TFormHochRech::Button1Click() { reject(); }
 
 void TFormHochRech::keyPressEvent(QKeyEvent* event)
 {

@@ -44,19 +44,18 @@ QLabel* makeBanner(const char* name, const QString& text, const QColor& from, co
     banner->setFixedHeight(60);
     banner->setMinimumWidth(0);
     banner->setAlignment(Qt::AlignCenter);
-    banner->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 15px; font-weight: bold;"
-                                         " background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
-                                         " stop:0 %1, stop:1 %2); }")
-                              .arg(from.name(), to.name()));
+    banner->setStyleSheet(
+        QStringLiteral("QLabel { color: white; font-size: 15px; font-weight: bold;"
+                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+                       " stop:0 %1, stop:1 %2); }")
+            .arg(from.name(), to.name()));
     return banner;
 }
 
 } // namespace
 
 TFormKiru::TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidget* parent)
-    : QWidget(parent)
-    , dialogs_(dialogs)
-    , platform_(platform)
+    : QWidget(parent), dialogs_(dialogs), platform_(platform)
 {
     setObjectName(QStringLiteral("FormKiru"));
     setWindowTitle(QStringLiteral("Tarvo"));
@@ -278,7 +277,8 @@ void TFormKiru::buildMenus()
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    BerechnungSpeichern1 = entry(Popup2, "BerechnungSpeichern1", QStringLiteral("Berechnung speichern"));
+    BerechnungSpeichern1 = entry(Popup2, "BerechnungSpeichern1",
+                                 QStringLiteral("Berechnung speichern"));
     BerechnungLaden1 = entry(Popup2, "BerechnungLaden1", QStringLiteral("Berechnung laden"));
     connect(entry(Popup2, "AbrechnungPruefen1", QStringLiteral(u"Abrechnung prüfen…")),
             &QAction::triggered, pruefung_, &PruefungEntry::open);
@@ -333,4 +333,3 @@ void TFormKiru::connectCommands()
     connect(Info2, &QAction::triggered, this, &TFormKiru::Info2Click);
     connect(Beenden1, &QAction::triggered, this, &TFormKiru::Beenden1Click);
 }
-

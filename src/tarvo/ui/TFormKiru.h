@@ -30,7 +30,7 @@ class PruefungEntry;
 namespace tarvo {
 struct CalcMessage;
 class UpdateChecker;
-}
+} // namespace tarvo
 
 namespace common {
 class Dialogs;
@@ -55,16 +55,16 @@ public:
     static QString designCaption() { return QStringLiteral("KIRU Request"); }
 
     // --- Main-window state, texts held for the whole run, empty at start.
-    QString DatenPfad;      // data folder, ends with "/"
-    QString IniDatei;       // settings file; empty when the data folder can't be made
-    QString ZNumDatei;      // meter-number file; likewise
-    QString RechnerDatei;   // the calculator beside this program
-    QString ProgName;       // file name of this program
-    QString ZaehlerNrGas;   // meter numbers
+    QString DatenPfad;    // data folder, ends with "/"
+    QString IniDatei;     // settings file; empty when the data folder can't be made
+    QString ZNumDatei;    // meter-number file; likewise
+    QString RechnerDatei; // the calculator beside this program
+    QString ProgName;     // file name of this program
+    QString ZaehlerNrGas; // meter numbers
     QString ZaehlerNrStrom;
-    QString AltCent;        // kWh price before the last gross-to-net step; empty: nothing to restore
-    QString AltBasis;       // base price likewise
-    QStringList MemoIni;     // line buffer of the settings and calculation files
+    QString AltCent;     // kWh price before the last gross-to-net step; empty: nothing to restore
+    QString AltBasis;    // base price likewise
+    QStringList MemoIni; // line buffer of the settings and calculation files
     QStringList MemoZaehler; // line buffer of the meter-number file
 
     // --- Operations other windows call.
@@ -196,7 +196,7 @@ private:
     QLabel* Label1;
     QGroupBox* RadioGroup1;
     QLabel* LabelNum;
-    EnergyPanel* PanelGas;   // fields found by objectName or role
+    EnergyPanel* PanelGas; // fields found by objectName or role
     EnergyPanel* PanelStrom;
     // bottom
     QPushButton *Button3, *Button1, *ButtonCalcHoch, *Button2, *ButtonCalc;
@@ -207,17 +207,16 @@ private:
     QLabel* Image2;          // banner shown with electricity
     QMenu* Popup2;
     QMenu* PopupMenu1; // never shown; holds Updates1
-    QAction *BerechnungSpeichern1, *BerechnungLaden1, *Zhlernummern1, *Updates2, *Hilfe1,
-        *Info2, *Beenden1, *Updates1;
-
+    QAction *BerechnungSpeichern1, *BerechnungLaden1, *Zhlernummern1, *Updates2, *Hilfe1, *Info2,
+        *Beenden1, *Updates1;
 
     common::Dialogs& dialogs_;
     common::Platform& platform_;
     Windows windows_;
     QWidget* body_ = nullptr; // the visible, rounded window
     QButtonGroup* energyGroup_ = nullptr;
-    QStackedWidget* panels_ = nullptr; // both panels in one place, sized for the larger
-    KiruTools* tools_ = nullptr; // the windows and commands of the tools
+    QStackedWidget* panels_ = nullptr;  // both panels in one place, sized for the larger
+    KiruTools* tools_ = nullptr;        // the windows and commands of the tools
     PruefungEntry* pruefung_ = nullptr; // the bill check, its window made on first use
     bool createWindows_ = false;
     std::optional<QString> updateReply_; // arrived, not yet compared

@@ -36,9 +36,8 @@ Fields textsOf(const EnergyPanel* panel, const std::array<tarvo::PanelField<Fiel
 // Runs a calculation on a panel's field texts and shows its figures; the
 // messages are left to the caller.
 template <class Fields, size_t N, class Calc>
-QList<tarvo::CalcMessage> calculateOn(EnergyPanel* panel,
-                                      const std::array<tarvo::PanelField<Fields>, N>& refs,
-                                      Calc calc)
+QList<tarvo::CalcMessage>
+calculateOn(EnergyPanel* panel, const std::array<tarvo::PanelField<Fields>, N>& refs, Calc calc)
 {
     const auto r = calc(textsOf(panel, refs), QLocale());
     // Only changed fields are set, so untouched ones keep their cursor and undo.
@@ -109,7 +108,8 @@ void TFormKiru::SaveSettings()
     ZaehlerNrStrom = s.zaehlerNrStrom;
     MemoIni = tarvo::settingsLines(s);
     if (IniDatei.isEmpty())
-        throw common::FileError("Kein Datenordner: die Einstellungen können nicht gespeichert werden");
+        throw common::FileError(
+            "Kein Datenordner: die Einstellungen können nicht gespeichert werden");
     common::writeLines(IniDatei, MemoIni);
 }
 
@@ -213,8 +213,7 @@ void TFormKiru::LoadMeterNumbers()
     MemoZaehler = {numbers->gas, numbers->electricity};
     ZaehlerNrGas = numbers->gas;
     ZaehlerNrStrom = numbers->electricity;
-    LabelNum->setText(
-        tarvo::meterNumberLabel(gasVisible() ? numbers->gas : numbers->electricity));
+    LabelNum->setText(tarvo::meterNumberLabel(gasVisible() ? numbers->gas : numbers->electricity));
 }
 
 // --- What the bill check and the reading log see
@@ -232,7 +231,10 @@ void TFormKiru::setPanelText(tarvo::EnergyType energy, tarvo::FieldRole role, co
 }
 
 tarvo::GasFields TFormKiru::gasTexts() const { return textsOf(PanelGas, tarvo::kGasFields); }
-tarvo::StromFields TFormKiru::stromTexts() const { return textsOf(PanelStrom, tarvo::kStromFields); }
+tarvo::StromFields TFormKiru::stromTexts() const
+{
+    return textsOf(PanelStrom, tarvo::kStromFields);
+}
 
 // --- What the tools see
 

@@ -23,8 +23,7 @@ namespace {
 
 // The object `used` points to; when there is none and `create` is set, the
 // one on the shelf, made by `make` if need be.
-template <class T, class Make>
-T* whenNeeded(T*& used, WindowShelf& shelf, bool create, Make make)
+template <class T, class Make> T* whenNeeded(T*& used, WindowShelf& shelf, bool create, Make make)
 {
     if (!used && create)
         used = shelf.get<T>(make);
@@ -76,10 +75,7 @@ void TFormKiru::showUpdateReplyWhenFree()
     common::reportingFailure(dialogs_, [&] { windows_.HttpClient1->CheckReply(reply); });
 }
 
-void TFormKiru::Updates1Click()
-{
-    platform_.openUrl(tarvo::homePageSecureUrl());
-}
+void TFormKiru::Updates1Click() { platform_.openUrl(tarvo::homePageSecureUrl()); }
 
 void TFormKiru::SpeedButtonHelpClick()
 {
@@ -100,15 +96,9 @@ void TFormKiru::Info2Click()
     windows_.FormAbout->exec();
 }
 
-void TFormKiru::Image1Click()
-{
-    platform_.openUrl(tarvo::partnerGasUrl());
-}
+void TFormKiru::Image1Click() { platform_.openUrl(tarvo::partnerGasUrl()); }
 
-void TFormKiru::Image2Click()
-{
-    platform_.openUrl(tarvo::partnerStromUrl());
-}
+void TFormKiru::Image2Click() { platform_.openUrl(tarvo::partnerStromUrl()); }
 
 void TFormKiru::Button3Click()
 {
@@ -116,7 +106,7 @@ void TFormKiru::Button3Click()
     if (whenNeeded(windows_.FormProz, shelf_, createWindows_,
                    [this] { return std::make_unique<TFormProz>(dialogs_); })
         && windows_.FormProz->takeOver(PanelGas->edit(tarvo::FieldRole::Total)->text(),
-                              PanelGas->edit(tarvo::FieldRole::Consumption)->text())) {
+                                       PanelGas->edit(tarvo::FieldRole::Consumption)->text())) {
         ownBy(windows_.FormProz, window());
         windows_.FormProz->exec();
     }

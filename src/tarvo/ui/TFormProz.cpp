@@ -30,10 +30,10 @@ namespace {
 // of the upper grid.
 struct FigureSpec {
     int row;
-    int column;             // of the caption; the field and unit follow it
-    const char* caption;    // empty: the field takes the caption's cell
+    int column;          // of the caption; the field and unit follow it
+    const char* caption; // empty: the field takes the caption's cell
     const char* name;
-    const char* unit;       // may be empty
+    const char* unit;                     // may be empty
     const char* rate = nullptr;           // a rate field with this text; otherwise an amount
     const char* accessibleName = nullptr; // for a field without caption
 };
@@ -70,8 +70,7 @@ constexpr std::array<ShareSpec, 2 + tarvo::DistributionFields::kRows> kShares{{
 }};
 
 // Where the shares' texts live, in the order of kShares: percentage and amount.
-template <class Fields>
-auto shareTexts(Fields& f)
+template <class Fields> auto shareTexts(Fields& f)
 {
     using Text = std::conditional_t<std::is_const_v<Fields>, const QString*, QString*>;
     std::array<std::pair<Text, Text>, kShares.size()> texts{};
@@ -100,10 +99,7 @@ QLineEdit* amountField(QWidget* parent, const char* name, int width)
     return e;
 }
 
-QLabel* caption(QWidget* parent, const QString& text)
-{
-    return new QLabel(text, parent);
-}
+QLabel* caption(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
 
 QLabel* caption(QWidget* parent, const char* text)
 {
@@ -112,8 +108,7 @@ QLabel* caption(QWidget* parent, const char* text)
 
 } // namespace
 
-TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs)
+TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("TFormProz"));
     setWindowTitle(QStringLiteral("Kostenverteilung"));
@@ -276,7 +271,8 @@ QLayout* TFormProz::buildChartColumn(QWidget* content)
 bool TFormProz::takeOver(const QString& total, const QString& kwh)
 {
     if (common::trimmed(total).isEmpty() || common::trimmed(kwh).isEmpty()) {
-        dialogs_.message(common::MessageKind::Error, QStringLiteral("Daten unvollständig oder fehlen!"));
+        dialogs_.message(common::MessageKind::Error,
+                         QStringLiteral("Daten unvollständig oder fehlen!"));
         return false;
     }
     figures_[Total]->setText(total);
@@ -335,8 +331,8 @@ void TFormProz::showEvent(QShowEvent* event)
     if (!chart1_)
         createChart();
     ClearAmounts();
-    if (const auto levy
-        = tarvo::co2Levy(figures_[Kwh]->text(), figures_[Co2Rate]->text(), QLocale()))
+    if (const auto levy = tarvo::co2Levy(figures_[Kwh]->text(), figures_[Co2Rate]->text(),
+                                         QLocale()))
         figures_[Levy]->setText(*levy);
     if (!common::trimmed(figures_[Total]->text()).isEmpty())
         CalcDistribution();
@@ -367,19 +363,18 @@ void TFormProz::showSlices()
 {
     if (!chart1_ || !slices_)
         return;
-    chartModule_->setSlices(chart1_, {{QStringLiteral("Anteil1"), slices_->anteil1},
-                                      {QStringLiteral("Anteil2"), slices_->anteil2}});
+    chartModule_->setSlices(chart1_,
+                            {{QStringLiteral("Anteil1"), slices_->anteil1},
+                             {QStringLiteral("Anteil2"), slices_->anteil2}});
 }
 
-QString TFormProz::programFolder() const
-{
-    return QCoreApplication::applicationDirPath();
-}
+QString TFormProz::programFolder() const { return QCoreApplication::applicationDirPath(); }
 
 void TFormProz::SaveDistribution()
 {
     const QStringList lines = tarvo::distributionFileLines(readFields());
-    const auto path = dialogs_.saveFile(programFolder(), QStringLiteral("Verteilung.txt"), QString());
+    const auto path = dialogs_.saveFile(programFolder(), QStringLiteral("Verteilung.txt"),
+                                        QString());
     // A file that can't be written reaches the general error report.
     if (path && !path->isEmpty())
         common::writeLines(*path, lines);

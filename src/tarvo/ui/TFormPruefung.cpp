@@ -21,12 +21,10 @@
 
 using namespace pruefung;
 
-namespace
-{
+namespace {
 
 // Date cells: shown in the user's format, edited with a calendar.
-class DateDelegate : public QStyledItemDelegate
-{
+class DateDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -36,8 +34,8 @@ public:
             return value.toDate().toString(dateFormat());
         return QStyledItemDelegate::displayText(value, locale);
     }
-    QWidget* createEditor(
-        QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override
     {
         auto* e = new QDateEdit(parent);
         e->setCalendarPopup(true);
@@ -49,8 +47,8 @@ public:
         const QDate d = index.data(Qt::EditRole).toDate();
         static_cast<QDateEdit*>(editor)->setDate(d.isValid() ? d : QDate::currentDate());
     }
-    void setModelData(
-        QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override
     {
         model->setData(index, static_cast<QDateEdit*>(editor)->date(), Qt::EditRole);
     }
@@ -81,8 +79,7 @@ QPushButton* smallButton(const QString& text, const char* name, QWidget* parent)
 
 // --- PeriodDateEdit
 
-PeriodDateEdit::PeriodDateEdit(QWidget* parent)
-    : QDateEdit(parent)
+PeriodDateEdit::PeriodDateEdit(QWidget* parent) : QDateEdit(parent)
 {
     setCalendarPopup(true);
     setDisplayFormat(dateFormat());
@@ -92,15 +89,9 @@ PeriodDateEdit::PeriodDateEdit(QWidget* parent)
     setDate(minimumDate());
 }
 
-QDate PeriodDateEdit::value() const
-{
-    return date() == minimumDate() ? QDate() : date();
-}
+QDate PeriodDateEdit::value() const { return date() == minimumDate() ? QDate() : date(); }
 
-void PeriodDateEdit::setValue(const QDate& date)
-{
-    setDate(date.isValid() ? date : minimumDate());
-}
+void PeriodDateEdit::setValue(const QDate& date) { setDate(date.isValid() ? date : minimumDate()); }
 
 void PeriodDateEdit::mousePressEvent(QMouseEvent* event)
 {
@@ -112,9 +103,7 @@ void PeriodDateEdit::mousePressEvent(QMouseEvent* event)
 // --- TFormPruefung
 
 TFormPruefung::TFormPruefung(common::Dialogs& dialogs, const QString& dataFolder, QWidget* parent)
-    : QWidget(parent, Qt::Window)
-    , dialogs_(dialogs)
-    , dataFolder_(dataFolder)
+    : QWidget(parent, Qt::Window), dialogs_(dialogs), dataFolder_(dataFolder)
 {
     setObjectName(QStringLiteral("FormPruefung"));
     setWindowTitle(QStringLiteral(u"Abrechnung prüfen"));
@@ -146,7 +135,7 @@ void TFormPruefung::build()
     ButtonCsv = smallButton(QStringLiteral("CSV speichern"), "ButtonCsv", this);
     ButtonSchliessen = smallButton(QStringLiteral(u"Schließen"), "ButtonSchliessen", this);
     for (QPushButton* b :
-        { ButtonPruefen, ButtonLaden, ButtonSpeichern, ButtonPdf, ButtonDrucken, ButtonCsv })
+         {ButtonPruefen, ButtonLaden, ButtonSpeichern, ButtonPdf, ButtonDrucken, ButtonCsv})
         buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(ButtonSchliessen);
@@ -169,7 +158,7 @@ QWidget* TFormPruefung::buildInputs()
     auto* form = new QFormLayout;
     ComboEnergie = new QComboBox(w);
     ComboEnergie->setObjectName(QStringLiteral("ComboEnergie"));
-    ComboEnergie->addItems({ QStringLiteral("Gas"), QStringLiteral("Strom") });
+    ComboEnergie->addItems({QStringLiteral("Gas"), QStringLiteral("Strom")});
     form->addRow(QStringLiteral("Energie:"), ComboEnergie);
 
     auto* period = new QHBoxLayout;
@@ -186,52 +175,52 @@ QWidget* TFormPruefung::buildInputs()
 
     ComboAufteilung = new QComboBox(w);
     ComboAufteilung->setObjectName(QStringLiteral("ComboAufteilung"));
-    ComboAufteilung->addItems(
-        { QStringLiteral("nach Tagen"), QStringLiteral("nach Gradtagzahlen") });
+    ComboAufteilung->addItems({QStringLiteral("nach Tagen"), QStringLiteral("nach Gradtagzahlen")});
     form->addRow(QStringLiteral("Verbrauch aufteilen:"), ComboAufteilung);
     v->addLayout(form);
 
-    const auto group
-        = [w, v](const QString& title, QTableWidget* table, QPushButton* add, QPushButton* remove) {
-              auto* box = new QGroupBox(title, w);
-              auto* h = new QHBoxLayout(box);
-              h->addWidget(table, 1);
-              auto* side = new QVBoxLayout;
-              side->addWidget(add);
-              side->addWidget(remove);
-              side->addStretch(1);
-              h->addLayout(side);
-              v->addWidget(box);
-          };
+    const auto group = [w, v](const QString& title, QTableWidget* table, QPushButton* add,
+                              QPushButton* remove) {
+        auto* box = new QGroupBox(title, w);
+        auto* h = new QHBoxLayout(box);
+        h->addWidget(table, 1);
+        auto* side = new QVBoxLayout;
+        side->addWidget(add);
+        side->addWidget(remove);
+        side->addStretch(1);
+        h->addLayout(side);
+        v->addWidget(box);
+    };
 
-    TableZaehler
-        = makeTable(w, "TableZaehler", { QStringLiteral("Datum"), QStringLiteral(u"Zählerstand") });
+    TableZaehler = makeTable(w, "TableZaehler",
+                             {QStringLiteral("Datum"), QStringLiteral(u"Zählerstand")});
     TableZaehler->setItemDelegateForColumn(kReadDate, new DateDelegate(TableZaehler));
     TableZaehler->setMinimumHeight(110);
     auto* addReading = smallButton(QStringLiteral("Zwischenstand +"), "ButtonZaehlerPlus", w);
     auto* removeReading = smallButton(QStringLiteral("Zeile entfernen"), "ButtonZaehlerMinus", w);
     group(QStringLiteral(u"Zählerstände (der erste am Beginn, der letzte am Ende des Zeitraums)"),
-        TableZaehler, addReading, removeReading);
+          TableZaehler, addReading, removeReading);
 
     TableTarife = makeTable(w, "TableTarife",
-        { QStringLiteral(u"gültig ab"), QStringLiteral("Arbeitspreis\nct/kWh netto"),
-            QStringLiteral(u"Grundpreis\n€/Jahr netto"), QStringLiteral("USt %"),
-            QStringLiteral("Umlage\nct/kWh netto"), QStringLiteral("Z-Zahl"),
-            QStringLiteral("Brennwert") });
+                            {QStringLiteral(u"gültig ab"),
+                             QStringLiteral("Arbeitspreis\nct/kWh netto"),
+                             QStringLiteral(u"Grundpreis\n€/Jahr netto"), QStringLiteral("USt %"),
+                             QStringLiteral("Umlage\nct/kWh netto"), QStringLiteral("Z-Zahl"),
+                             QStringLiteral("Brennwert")});
     TableTarife->setItemDelegateForColumn(kTarFrom, new DateDelegate(TableTarife));
     TableTarife->setMinimumHeight(130);
     auto* addTariff = smallButton(QStringLiteral("Tarifzeile +"), "ButtonTarifPlus", w);
     auto* removeTariff = smallButton(QStringLiteral("Zeile entfernen"), "ButtonTarifMinus", w);
     group(QStringLiteral("Tarife (leere Zelle: wie die Zeile davor)"), TableTarife, addTariff,
-        removeTariff);
+          removeTariff);
 
-    TableGutschriften = makeTable(
-        w, "TableGutschriften", { QStringLiteral("Gutschrift"), QStringLiteral(u"Betrag €") });
+    TableGutschriften = makeTable(w, "TableGutschriften",
+                                  {QStringLiteral("Gutschrift"), QStringLiteral(u"Betrag €")});
     TableGutschriften->setMinimumHeight(80);
     auto* addCredit = smallButton(QStringLiteral("Gutschrift +"), "ButtonGutschriftPlus", w);
     auto* removeCredit = smallButton(QStringLiteral("Zeile entfernen"), "ButtonGutschriftMinus", w);
     group(QStringLiteral("Gutschriften und Entlastungen"), TableGutschriften, addCredit,
-        removeCredit);
+          removeCredit);
 
     auto* more = new QFormLayout;
     EditGezahlt = new QLineEdit(w);
@@ -263,9 +252,9 @@ QWidget* TFormPruefung::buildInputs()
     connect(ComboAufteilung, &QComboBox::currentIndexChanged, this, &TFormPruefung::inputChanged);
     connect(DateVon, &QDateEdit::dateChanged, this, &TFormPruefung::periodChanged);
     connect(DateBis, &QDateEdit::dateChanged, this, &TFormPruefung::periodChanged);
-    for (QTableWidget* t : { TableZaehler, TableTarife, TableGutschriften })
+    for (QTableWidget* t : {TableZaehler, TableTarife, TableGutschriften})
         connect(t, &QTableWidget::itemChanged, this, &TFormPruefung::inputChanged);
-    for (QLineEdit* e : { EditGezahlt, EditDeckel, EditPrognose, EditNotiz })
+    for (QLineEdit* e : {EditGezahlt, EditDeckel, EditPrognose, EditNotiz})
         connect(e, &QLineEdit::textChanged, this, &TFormPruefung::inputChanged);
     connect(CheckPreisbremse, &QCheckBox::toggled, this, [this](bool on) {
         EditDeckel->setEnabled(on);
@@ -276,15 +265,15 @@ QWidget* TFormPruefung::buildInputs()
     EditPrognose->setEnabled(false);
     // An interim reading goes before the last one, which stays at "bis".
     connect(addReading, &QPushButton::clicked, this,
-        [this] { addRow(TableZaehler, std::max(0, TableZaehler->rowCount() - 1)); });
+            [this] { addRow(TableZaehler, std::max(0, TableZaehler->rowCount() - 1)); });
     connect(addTariff, &QPushButton::clicked, this,
-        [this] { addRow(TableTarife, TableTarife->rowCount()); });
+            [this] { addRow(TableTarife, TableTarife->rowCount()); });
     connect(addCredit, &QPushButton::clicked, this,
-        [this] { addRow(TableGutschriften, TableGutschriften->rowCount()); });
+            [this] { addRow(TableGutschriften, TableGutschriften->rowCount()); });
     connect(removeReading, &QPushButton::clicked, this, [this] { removeCurrentRow(TableZaehler); });
     connect(removeTariff, &QPushButton::clicked, this, [this] { removeCurrentRow(TableTarife); });
-    connect(
-        removeCredit, &QPushButton::clicked, this, [this] { removeCurrentRow(TableGutschriften); });
+    connect(removeCredit, &QPushButton::clicked, this,
+            [this] { removeCurrentRow(TableGutschriften); });
     return w;
 }
 
@@ -294,11 +283,12 @@ QWidget* TFormPruefung::buildResults()
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
     TableErgebnis = makeTable(w, "TableErgebnis",
-        { QStringLiteral("Zeitraum"), QStringLiteral("Position"), QStringLiteral("berechnet"),
-            QStringLiteral("laut Rechnung"), QStringLiteral("Differenz") });
+                              {QStringLiteral("Zeitraum"), QStringLiteral("Position"),
+                               QStringLiteral("berechnet"), QStringLiteral("laut Rechnung"),
+                               QStringLiteral("Differenz")});
     TableErgebnis->setSelectionMode(QAbstractItemView::NoSelection);
-    TableErgebnis->horizontalHeader()->setSectionResizeMode(
-        kResWhen, QHeaderView::ResizeToContents);
+    TableErgebnis->horizontalHeader()->setSectionResizeMode(kResWhen,
+                                                            QHeaderView::ResizeToContents);
     v->addWidget(TableErgebnis, 1);
     LabelFehler = new QLabel(w);
     LabelFehler->setObjectName(QStringLiteral("LabelFehler"));
@@ -320,9 +310,7 @@ QWidget* TFormPruefung::buildResults()
 
 // --- The main window's entry
 
-PruefungEntry::PruefungEntry(TFormKiru& form)
-    : QObject(&form)
-    , form_(form)
+PruefungEntry::PruefungEntry(TFormKiru& form) : QObject(&form), form_(form)
 {
     setObjectName(QStringLiteral("PruefungEntry"));
     form.installEventFilter(this);

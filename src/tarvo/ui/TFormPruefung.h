@@ -16,15 +16,13 @@ class QTableWidget;
 class QTableWidgetItem;
 class TFormKiru;
 
-namespace common
-{
+namespace common {
 class Dialogs;
 }
 
 // A date field that may be empty: its minimum date stands for "not set yet".
 // A click into an empty field starts it at today, so the calendar opens there.
-class PeriodDateEdit : public QDateEdit
-{
+class PeriodDateEdit : public QDateEdit {
     Q_OBJECT
 public:
     explicit PeriodDateEdit(QWidget* parent = nullptr);
@@ -37,8 +35,7 @@ protected:
 
 // "Abrechnung prüfen…": checks a real bill line by line over a period with
 // changing tariffs. Modeless; made when first opened and kept for the run.
-class TFormPruefung : public QWidget
-{
+class TFormPruefung : public QWidget {
     Q_OBJECT
 public:
     // What the main window hands over when the window is first opened.
@@ -54,7 +51,7 @@ public:
     // ones on screen, tariffs and the rest stay. A changed check is first
     // offered for saving; false when the user cancelled.
     bool takeReadings(tarvo::EnergyType energy, const QDate& from, const QDate& to,
-        const QList<std::pair<QDate, QString>>& readings);
+                      const QList<std::pair<QDate, QString>>& readings);
     // The inputs as typed (numbers in the user's locale), with the bill's figures.
     tarvo::billcheck::Check check() const;
     void setCheck(const tarvo::billcheck::Check& check);
@@ -73,12 +70,12 @@ public:
     bool loadFrom(const QString& path);
 
 public slots:
-    void ButtonPruefenClick(); // "Prüfen": offers VAT-change rows, then computes
-    void ButtonLadenClick(); // "Öffnen…"
+    void ButtonPruefenClick();   // "Prüfen": offers VAT-change rows, then computes
+    void ButtonLadenClick();     // "Öffnen…"
     void ButtonSpeichernClick(); // "Speichern"
-    void ButtonPdfClick(); // "Als PDF speichern"
-    void ButtonDruckenClick(); // "Drucken"
-    void ButtonCsvClick(); // "CSV speichern"
+    void ButtonPdfClick();       // "Als PDF speichern"
+    void ButtonDruckenClick();   // "Drucken"
+    void ButtonCsvClick();       // "CSV speichern"
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -102,7 +99,8 @@ private:
     std::optional<QString> askSavePath(const QString& suffix, const QString& filter);
     // Writes the report render makes to a path the user picks; "what" names the file in errors.
     void saveReport(const QString& suffix, const QString& filter, const QString& what,
-        QByteArray (*render)(const tarvo::billcheck::Check&, const tarvo::billcheck::Result&));
+                    QByteArray (*render)(const tarvo::billcheck::Check&,
+                                         const tarvo::billcheck::Result&));
     void addRow(QTableWidget* table, int at);
     void removeCurrentRow(QTableWidget* table);
 
@@ -141,8 +139,7 @@ private:
 
 // The menu entry "Abrechnung prüfen…" of the main window and the question
 // before tarvo ends; the window is made when the entry is first used.
-class PruefungEntry : public QObject
-{
+class PruefungEntry : public QObject {
     Q_OBJECT
 public:
     explicit PruefungEntry(TFormKiru& form);

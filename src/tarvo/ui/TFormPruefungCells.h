@@ -8,8 +8,7 @@
 class QTableWidget;
 class QTableWidgetItem;
 
-namespace pruefung
-{
+namespace pruefung {
 
 // Reading table columns.
 enum { kReadDate, kReadValue };

@@ -13,8 +13,7 @@
 
 namespace bc = tarvo::billcheck;
 
-namespace
-{
+namespace {
 
 const QString kFilter = QStringLiteral(u"Abrechnungsprüfungen (*.tvp)");
 
@@ -43,8 +42,8 @@ bool TFormPruefung::saveTo(const QString& path)
         bc::writeCheckFile(path, bc::convertNumbers(check(), QLocale(), QLocale::c()));
     } catch (const common::FileError& e) {
         dialogs_.message(common::MessageKind::Error,
-            QStringLiteral("Die Prüfung konnte nicht gespeichert werden: ")
-                + QString::fromUtf8(e.what()));
+                         QStringLiteral("Die Prüfung konnte nicht gespeichert werden: ")
+                             + QString::fromUtf8(e.what()));
         return false;
     }
     filePath_ = path;
@@ -95,10 +94,8 @@ bool TFormPruefung::confirmClose()
             : std::optional<QString>(filePath_);
         return path && saveTo(*path);
     }
-    case common::Choice::No:
-        return true;
-    case common::Choice::Cancel:
-        break;
+    case common::Choice::No: return true;
+    case common::Choice::Cancel: break;
     }
     return false;
 }
@@ -122,17 +119,17 @@ std::optional<std::pair<bc::Check, bc::Result>> TFormPruefung::reportInput()
 void TFormPruefung::ButtonPdfClick()
 {
     saveReport(QStringLiteral("pdf"), QStringLiteral("PDF-Dateien (*.pdf)"),
-        QStringLiteral("Die PDF-Datei"), &bc::reportPdf);
+               QStringLiteral("Die PDF-Datei"), &bc::reportPdf);
 }
 
 void TFormPruefung::ButtonCsvClick()
 {
     saveReport(QStringLiteral("csv"), QStringLiteral("CSV-Dateien (*.csv)"),
-        QStringLiteral("Die CSV-Datei"), &bc::resultCsv);
+               QStringLiteral("Die CSV-Datei"), &bc::resultCsv);
 }
 
 void TFormPruefung::saveReport(const QString& suffix, const QString& filter, const QString& what,
-    QByteArray (*render)(const bc::Check&, const bc::Result&))
+                               QByteArray (*render)(const bc::Check&, const bc::Result&))
 {
     const auto input = reportInput();
     if (!input)
@@ -144,7 +141,8 @@ void TFormPruefung::saveReport(const QString& suffix, const QString& filter, con
         common::writeFileBytes(*path, render(input->first, input->second));
     } catch (const common::FileError& e) {
         dialogs_.message(common::MessageKind::Error,
-            what + QStringLiteral(" konnte nicht gespeichert werden: ") + QString::fromUtf8(e.what()));
+                         what + QStringLiteral(" konnte nicht gespeichert werden: ")
+                             + QString::fromUtf8(e.what()));
     }
 }
 
@@ -157,7 +155,7 @@ void TFormPruefung::ButtonDruckenClick()
     auto* printing = common::loadModule<modules::PrintModule>(QStringLiteral("tarvo_print"));
     if (!printing) {
         dialogs_.message(common::MessageKind::Error,
-            QStringLiteral("Drucken ist nicht möglich: das Druckmodul fehlt."));
+                         QStringLiteral("Drucken ist nicht möglich: das Druckmodul fehlt."));
         return;
     }
     printing->print(this, windowTitle(), [&input](QPagedPaintDevice& device) {

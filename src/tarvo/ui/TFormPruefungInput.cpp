@@ -13,8 +13,7 @@
 namespace bc = tarvo::billcheck;
 using tarvo::EnergyType;
 
-namespace pruefung
-{
+namespace pruefung {
 
 QString dateFormat()
 {
@@ -139,23 +138,28 @@ bc::Check TFormPruefung::check() const
     c.split = ComboAufteilung->currentIndex() == 1 ? bc::Split::DegreeDays : bc::Split::Days;
     for (int r = 0; r < TableZaehler->rowCount(); ++r)
         if (!rowEmpty(TableZaehler, r))
-            c.readings << bc::Reading { cellDate(TableZaehler, r, kReadDate),
-                cellText(TableZaehler, r, kReadValue) };
+            c.readings << bc::Reading{cellDate(TableZaehler, r, kReadDate),
+                                      cellText(TableZaehler, r, kReadValue)};
     for (int r = 0; r < TableTarife->rowCount(); ++r) {
         if (rowEmpty(TableTarife, r))
             continue;
         const auto t = [this, r](int column) { return cellText(TableTarife, r, column); };
-        bc::TariffRow row { cellDate(TableTarife, r, kTarFrom), t(kTarPrice), t(kTarBase),
-            t(kTarVat), t(kTarLevy), t(kTarZ), t(kTarHs) };
+        bc::TariffRow row{cellDate(TableTarife, r, kTarFrom),
+                          t(kTarPrice),
+                          t(kTarBase),
+                          t(kTarVat),
+                          t(kTarLevy),
+                          t(kTarZ),
+                          t(kTarHs)};
         c.tariffs << row;
     }
     c.paid = EditGezahlt->text();
     for (int r = 0; r < TableGutschriften->rowCount(); ++r)
         if (!rowEmpty(TableGutschriften, r))
-            c.credits << bc::Credit { cellText(TableGutschriften, r, kCredText),
-                cellText(TableGutschriften, r, kCredEur) };
+            c.credits << bc::Credit{cellText(TableGutschriften, r, kCredText),
+                                    cellText(TableGutschriften, r, kCredEur)};
     if (CheckPreisbremse->isChecked())
-        c.brake = bc::Brake { EditDeckel->text(), EditPrognose->text() };
+        c.brake = bc::Brake{EditDeckel->text(), EditPrognose->text()};
     c.billFigures = billFigures_;
     c.notes = EditNotiz->text();
     return c;
@@ -211,16 +215,16 @@ void TFormPruefung::setStartValues(const StartValues& s)
     c.energy = s.energy;
     const bool gas = s.energy == EnergyType::Gas;
     // The period is left to the user; the readings get its dates once it is set.
-    c.readings = { { QDate(), s.readingOld }, { QDate(), s.readingNew } };
-    c.tariffs = { { QDate(), s.price, s.base, s.vat, QString(), gas ? s.z : QString(),
-        gas ? s.hs : QString() } };
+    c.readings = {{QDate(), s.readingOld}, {QDate(), s.readingNew}};
+    c.tariffs = {{QDate(), s.price, s.base, s.vat, QString(), gas ? s.z : QString(),
+                  gas ? s.hs : QString()}};
     c.paid = s.paid;
     setCheck(c);
     modified_ = false;
 }
 
 bool TFormPruefung::takeReadings(const EnergyType energy, const QDate& from, const QDate& to,
-    const QList<std::pair<QDate, QString>>& readings)
+                                 const QList<std::pair<QDate, QString>>& readings)
 {
     if (!confirmClose())
         return false;
@@ -233,7 +237,7 @@ bool TFormPruefung::takeReadings(const EnergyType energy, const QDate& from, con
     c.to = to;
     c.readings.clear();
     for (const auto& [date, value] : readings)
-        c.readings << bc::Reading { date, value };
+        c.readings << bc::Reading{date, value};
     const QString path = filePath_;
     setCheck(c);
     filePath_ = path;
@@ -292,7 +296,7 @@ void TFormPruefung::showResult(const bc::Result& result)
         fixed(kResWhen, when);
         fixed(kResWhat, line.caption);
         fixed(kResValue,
-            common::formatFixed(line.value, line.kind == bc::LineKind::Kwh ? 0 : 2, locale));
+              common::formatFixed(line.value, line.kind == bc::LineKind::Kwh ? 0 : 2, locale));
         auto* bill = new QTableWidgetItem(billFigures_.value(line.key));
         bill->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         bill->setToolTip(QStringLiteral("Betrag laut Rechnung eintragen"));
@@ -352,12 +356,13 @@ void TFormPruefung::ButtonPruefenClick()
     for (const bc::VatChange& v : bc::offeredVatChanges(c)) {
         if (declinedVatChanges_.contains(v.date))
             continue;
-        const QString q = QStringLiteral(
-            u"Der Zeitraum enthält die Änderung der Umsatzsteuer am %1 (%2 % → %3 %). "
-            u"Eine Tarifzeile dafür einfügen?")
-                              .arg(v.date.toString(dateFormat()))
-                              .arg(v.from)
-                              .arg(v.to);
+        const QString q
+            = QStringLiteral(
+                  u"Der Zeitraum enthält die Änderung der Umsatzsteuer am %1 (%2 % → %3 %). "
+                  u"Eine Tarifzeile dafür einfügen?")
+                  .arg(v.date.toString(dateFormat()))
+                  .arg(v.from)
+                  .arg(v.to);
         if (dialogs_.question(q, kCaption)) {
             bc::addVatChangeRow(c, v);
             added = true;

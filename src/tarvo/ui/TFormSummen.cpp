@@ -55,8 +55,7 @@ QListWidget* makeList(const QString& name, QWidget* parent)
 } // namespace
 
 TFormSummen::TFormSummen(common::Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent)
-    , dialogs_(dialogs)
+    : QDialog(parent), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("TFormSummen"));
     // The caption stays empty: screen readers announce this name instead.
@@ -79,7 +78,8 @@ TFormSummen::TFormSummen(common::Dialogs& dialogs, QWidget* parent)
     Edit1->setAccessibleDescription(common::resultFieldDescription(false));
     tarvo::fitAmounts(Edit1);
     ButtonDel = tarvo::toolButton(QStringLiteral("ButtonDel"), QStringLiteral("Löschen"), this);
-    ButtonClose = tarvo::toolButton(QStringLiteral("ButtonClose"), QStringLiteral("Schliessen"), this);
+    ButtonClose = tarvo::toolButton(QStringLiteral("ButtonClose"), QStringLiteral("Schliessen"),
+                                    this);
 
     ListBox2->hide();
     auto* sumRow = new QHBoxLayout;
@@ -126,8 +126,9 @@ void TFormSummen::showEvent(QShowEvent* event)
         return;
     ListBox1->setVisible(Listennummer == tarvo::EnergyType::Gas);
     ListBox2->setVisible(Listennummer == tarvo::EnergyType::Strom);
-    LabelName->setText(Listennummer == tarvo::EnergyType::Strom ? QStringLiteral("Zwischensummen STROM")
-                                        : QStringLiteral("Zwischensummen GAS"));
+    LabelName->setText(Listennummer == tarvo::EnergyType::Strom
+                           ? QStringLiteral("Zwischensummen STROM")
+                           : QStringLiteral("Zwischensummen GAS"));
     // Either list sits under the heading, which names the one shown.
     ListBox1->setAccessibleName(LabelName->text());
     ListBox2->setAccessibleName(LabelName->text());

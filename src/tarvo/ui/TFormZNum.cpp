@@ -13,9 +13,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TFormZNum::TFormZNum(common::Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent)
-    , dialogs_(dialogs)
+TFormZNum::TFormZNum(common::Dialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("TFormZNum"));
     // The caption stays empty: screen readers announce this name instead.
@@ -25,8 +23,10 @@ TFormZNum::TFormZNum(common::Dialogs& dialogs, QWidget* parent)
     tarvo::placeAtEachOpening(this, tarvo::Place::Owner);
 
     auto* grid = new QGridLayout;
-    Edit1 = tarvo::labelledEdit(grid, 0, QStringLiteral("Edit1"), QStringLiteral("Zählernummer Gas"));
-    Edit2 = tarvo::labelledEdit(grid, 2, QStringLiteral("Edit2"), QStringLiteral("Zählernummer Strom"));
+    Edit1 = tarvo::labelledEdit(grid, 0, QStringLiteral("Edit1"),
+                                QStringLiteral("Zählernummer Gas"));
+    Edit2 = tarvo::labelledEdit(grid, 2, QStringLiteral("Edit2"),
+                                QStringLiteral("Zählernummer Strom"));
     Button1 = tarvo::toolButton(QStringLiteral("Button1"), QStringLiteral("Speichern"), this);
     Button2 = tarvo::toolButton(QStringLiteral("Button2"), QStringLiteral("Schliessen"), this);
     auto* buttons = new QHBoxLayout;
@@ -77,10 +77,7 @@ void TFormZNum::Button1Click()
     dialogs_.message(common::MessageKind::Information, QStringLiteral("Daten gespeichert."));
 }
 
-void TFormZNum::Button2Click()
-{
-    close();
-}
+void TFormZNum::Button2Click() { close(); }
 
 void TFormZNum::done(int result)
 {

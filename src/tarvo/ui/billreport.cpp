@@ -9,11 +9,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-namespace tarvo::billcheck
-{
+namespace tarvo::billcheck {
 
-namespace
-{
+namespace {
 
 const QLocale& german()
 {
@@ -21,10 +19,7 @@ const QLocale& german()
     return de;
 }
 
-QString money(double v)
-{
-    return common::formatFixed(v, 2, german());
-}
+QString money(double v) { return common::formatFixed(v, 2, german()); }
 QString number(const QString& fileText)
 {
     // Texts of the file's form shown with the decimal comma; others as they are.
@@ -35,12 +30,9 @@ QString number(const QString& fileText)
 
 // Writes lines and tables from the top of a page down, starting a new page
 // when the next row would not fit; a table's header is repeated there.
-class Flow
-{
+class Flow {
 public:
-    Flow(QPagedPaintDevice& device, QPainter& painter)
-        : device_(device)
-        , p_(painter)
+    Flow(QPagedPaintDevice& device, QPainter& painter) : device_(device), p_(painter)
     {
         QFont f(QStringLiteral("DejaVu Sans"));
         f.setPointSizeF(9);
@@ -93,7 +85,7 @@ public:
     // Column widths as shares of the page; the first column is left-aligned,
     // the others right-aligned (figures).
     void table(const QList<int>& shares, const QStringList& header, const QList<QStringList>& rows,
-        const QList<bool>& marked = {})
+               const QList<bool>& marked = {})
     {
         int total = 0;
         for (int s : shares)
@@ -167,7 +159,7 @@ private:
 void paintReport(QPagedPaintDevice& device, const Check& check, const Result& result)
 {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-        QMarginsF(18, 15, 15, 15), QPageLayout::Millimeter));
+                                     QMarginsF(18, 15, 15, 15), QPageLayout::Millimeter));
     QPainter painter(&device);
     Flow flow(device, painter);
     const bool gas = check.energy == EnergyType::Gas;
@@ -175,41 +167,42 @@ void paintReport(QPagedPaintDevice& device, const Check& check, const Result& re
 
     // Page 1: what was typed in.
     flow.title(QStringLiteral("Abrechnungsprüfung ")
-        + (gas ? QStringLiteral("Gas") : QStringLiteral("Strom")));
+               + (gas ? QStringLiteral("Gas") : QStringLiteral("Strom")));
     flow.text(QStringLiteral(u"Zeitraum: %1 – %2 (%3 Tage)")
                   .arg(dateText(check.from), dateText(check.to))
                   .arg(check.from.daysTo(check.to) + 1));
     if (gas)
         flow.text(QStringLiteral("Aufteilung des Verbrauchs: ")
-            + (check.split == Split::DegreeDays ? QStringLiteral("nach Gradtagzahlen")
-                                                : QStringLiteral("nach Tagen")));
+                  + (check.split == Split::DegreeDays ? QStringLiteral("nach Gradtagzahlen")
+                                                      : QStringLiteral("nach Tagen")));
     if (!check.notes.isEmpty())
         flow.text(QStringLiteral("Notiz: ") + check.notes);
 
     flow.heading(QStringLiteral("Zählerstände"));
     QList<QStringList> readings;
     for (const Reading& r : check.readings)
-        readings << QStringList { dateText(r.date), number(r.value) };
-    flow.table({ 1, 1, 3 },
-        { QStringLiteral("Datum"),
-            gas ? QStringLiteral(u"Stand m³") : QStringLiteral("Stand kWh") },
+        readings << QStringList{dateText(r.date), number(r.value)};
+    flow.table(
+        {1, 1, 3},
+        {QStringLiteral("Datum"), gas ? QStringLiteral(u"Stand m³") : QStringLiteral("Stand kWh")},
         readings);
 
     flow.heading(QStringLiteral("Tarife (leer: wie die Zeile davor)"));
     QList<QStringList> tariffs;
     for (const TariffRow& r : check.tariffs) {
-        QStringList cells { dateText(r.from), number(r.price), number(r.base), number(r.vat),
-            number(r.levy) };
+        QStringList cells{dateText(r.from), number(r.price), number(r.base), number(r.vat),
+                          number(r.levy)};
         if (gas)
             cells << number(r.z) << number(r.hs);
         tariffs << cells;
     }
-    QStringList tariffHeader { QStringLiteral("gültig ab"), QStringLiteral("Preis ct/kWh"),
-        QStringLiteral(u"Grund €/Jahr"), QStringLiteral("USt %"), QStringLiteral("Umlage ct") };
+    QStringList tariffHeader{QStringLiteral("gültig ab"), QStringLiteral("Preis ct/kWh"),
+                             QStringLiteral(u"Grund €/Jahr"), QStringLiteral("USt %"),
+                             QStringLiteral("Umlage ct")};
     if (gas)
         tariffHeader << QStringLiteral("Z-Zahl") << QStringLiteral("Brennwert");
-    flow.table(gas ? QList<int> { 3, 3, 3, 2, 3, 2, 2 } : QList<int> { 3, 3, 3, 2, 3 },
-        tariffHeader, tariffs);
+    flow.table(gas ? QList<int>{3, 3, 3, 2, 3, 2, 2} : QList<int>{3, 3, 3, 2, 3}, tariffHeader,
+               tariffs);
 
     flow.heading(QStringLiteral("Zahlungen und Gutschriften"));
     flow.text(QStringLiteral(u"Bereits gezahlt (Abschläge): %1 €").arg(money(t.paid)));
@@ -225,27 +218,40 @@ void paintReport(QPagedPaintDevice& device, const Check& check, const Result& re
     flow.title(QStringLiteral(u"Abschnitte (Beträge in €)"));
     QList<QStringList> segments;
     for (const Segment& s : result.segments)
-        segments << QStringList { dateText(s.from) + QStringLiteral(u" – ") + dateText(s.to),
-            QString::number(s.days), common::formatFixed(s.kwh, 0, german()), money(s.work),
-            money(s.levy), money(s.base), QString::number(s.vatRate), money(s.vat), money(s.gross),
-            money(s.relief) };
-    segments << QStringList { QStringLiteral("Summe"), QString(),
-        common::formatFixed(t.kwh, 0, german()), money(t.work), money(t.levy), money(t.base),
-        QString(), money(t.vat), money(t.gross), money(t.relief) };
-    flow.table({ 8, 2, 3, 3, 3, 3, 2, 3, 3, 3 },
-        { QStringLiteral("Zeitraum"), QStringLiteral("Tage"), QStringLiteral("kWh"),
-            QStringLiteral("Arbeit"), QStringLiteral("Umlage"), QStringLiteral("Grund"),
-            QStringLiteral("USt %"), QStringLiteral("USt"), QStringLiteral("Brutto"),
-            QStringLiteral("Entlast.") },
-        segments);
+        segments << QStringList{dateText(s.from) + QStringLiteral(u" – ") + dateText(s.to),
+                                QString::number(s.days),
+                                common::formatFixed(s.kwh, 0, german()),
+                                money(s.work),
+                                money(s.levy),
+                                money(s.base),
+                                QString::number(s.vatRate),
+                                money(s.vat),
+                                money(s.gross),
+                                money(s.relief)};
+    segments << QStringList{QStringLiteral("Summe"),
+                            QString(),
+                            common::formatFixed(t.kwh, 0, german()),
+                            money(t.work),
+                            money(t.levy),
+                            money(t.base),
+                            QString(),
+                            money(t.vat),
+                            money(t.gross),
+                            money(t.relief)};
+    flow.table({8, 2, 3, 3, 3, 3, 2, 3, 3, 3},
+               {QStringLiteral("Zeitraum"), QStringLiteral("Tage"), QStringLiteral("kWh"),
+                QStringLiteral("Arbeit"), QStringLiteral("Umlage"), QStringLiteral("Grund"),
+                QStringLiteral("USt %"), QStringLiteral("USt"), QStringLiteral("Brutto"),
+                QStringLiteral("Entlast.")},
+               segments);
 
     flow.heading(QStringLiteral("Ergebnis"));
-    flow.table({ 3, 1 }, { QString(), QStringLiteral(u"€") },
-        { { QStringLiteral("Brutto gesamt"), money(t.gross) },
-            { QStringLiteral("Entlastung Preisbremse"), money(t.relief) },
-            { QStringLiteral("Gutschriften"), money(t.credits) },
-            { QStringLiteral("Zu zahlen"), money(t.toPay) },
-            { QStringLiteral("Bereits gezahlt"), money(t.paid) } });
+    flow.table({3, 1}, {QString(), QStringLiteral(u"€")},
+               {{QStringLiteral("Brutto gesamt"), money(t.gross)},
+                {QStringLiteral("Entlastung Preisbremse"), money(t.relief)},
+                {QStringLiteral("Gutschriften"), money(t.credits)},
+                {QStringLiteral("Zu zahlen"), money(t.toPay)},
+                {QStringLiteral("Bereits gezahlt"), money(t.paid)}});
     flow.text(QStringLiteral(u"%1: %2 €").arg(t.label, money(t.balance)), true);
 
     // The bill's figures against the check.
@@ -260,17 +266,18 @@ void paintReport(QPagedPaintDevice& device, const Check& check, const Result& re
         const QString when = line.segment < 0 ? QStringLiteral("Summe")
                                               : dateText(result.segments[line.segment].from);
         const int decimals = line.kind == LineKind::Kwh ? 0 : 2;
-        compared << QStringList { when + QStringLiteral(": ") + line.caption,
-            common::formatFixed(line.value, decimals, german()), number(bill), money(d->amount) };
+        compared << QStringList{when + QStringLiteral(": ") + line.caption,
+                                common::formatFixed(line.value, decimals, german()), number(bill),
+                                money(d->amount)};
         marked << d->marked;
     }
     if (!compared.isEmpty()) {
         flow.heading(QStringLiteral(
             "Vergleich mit der Rechnung (markiert: Abweichung über 0,01 € oder 1 kWh)"));
-        flow.table({ 6, 2, 2, 2 },
-            { QStringLiteral("Position"), QStringLiteral("berechnet"),
-                QStringLiteral("laut Rechnung"), QStringLiteral("Differenz") },
-            compared, marked);
+        flow.table({6, 2, 2, 2},
+                   {QStringLiteral("Position"), QStringLiteral("berechnet"),
+                    QStringLiteral("laut Rechnung"), QStringLiteral("Differenz")},
+                   compared, marked);
         flow.text(summarize(check, lines, QLocale::c()).text, true);
     }
 }

@@ -1,6 +1,5 @@
 #include "linkwidgets.h"
 
-
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -111,10 +110,7 @@ namespace {
 // banner that is never seen (or not yet) costs nothing at start.
 class BannerPainter : public QObject {
 public:
-    BannerPainter(QLabel* image, EnergyType energy)
-        : QObject(image)
-        , image_(image)
-        , energy_(energy)
+    BannerPainter(QLabel* image, EnergyType energy) : QObject(image), image_(image), energy_(energy)
     {
     }
 

@@ -41,8 +41,8 @@ void fitAmounts(QLineEdit* edit)
     const QMargins text = edit->textMargins();
     // QLineEdit keeps 2 pixels free on either side of its text; one more
     // for rounding.
-    const qreal advance =
-        QFontMetricsF(edit->font()).horizontalAdvance(QStringLiteral("-9999999999,99"));
+    const qreal advance
+        = QFontMetricsF(edit->font()).horizontalAdvance(QStringLiteral("-9999999999,99"));
     edit->setMinimumWidth(qCeil(advance) + 2 * frame + text.left() + text.right() + 2 * 2 + 1);
 }
 
@@ -50,11 +50,7 @@ namespace {
 
 class PlaceFilter : public QObject {
 public:
-    PlaceFilter(QWidget* window, Place place)
-        : QObject(window)
-        , place_(place)
-    {
-    }
+    PlaceFilter(QWidget* window, Place place) : QObject(window), place_(place) { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -92,8 +88,8 @@ QPushButton* toolButton(const QString& objectName, const QString& text, QWidget*
     return button;
 }
 
-QLineEdit* labelledEdit(QGridLayout* grid, int row, const QString& objectName,
-                        const QString& label, const QString& unit, bool white)
+QLineEdit* labelledEdit(QGridLayout* grid, int row, const QString& objectName, const QString& label,
+                        const QString& unit, bool white)
 {
     auto* edit = new QLineEdit;
     edit->setObjectName(objectName);

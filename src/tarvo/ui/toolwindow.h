@@ -34,7 +34,7 @@ QPushButton* toolButton(const QString& objectName, const QString& text, QWidget*
 
 // An edit with its label above and an optional unit to its right, at `row`
 // and `row + 1` of the grid. `white` gives the output fields their white face.
-QLineEdit* labelledEdit(QGridLayout* grid, int row, const QString& objectName,
-                        const QString& label, const QString& unit = {}, bool white = false);
+QLineEdit* labelledEdit(QGridLayout* grid, int row, const QString& objectName, const QString& label,
+                        const QString& unit = {}, bool white = false);
 
 } // namespace tarvo

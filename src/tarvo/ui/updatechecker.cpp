@@ -13,17 +13,14 @@
 namespace tarvo {
 
 UpdateChecker::UpdateChecker(common::Dialogs& dialogs, common::Platform& platform)
-    : dialogs_(dialogs), platform_(platform), url_(updateUrl()),
-      programName_(programFileName()), currentVersion_(GetVersionText())
+    : dialogs_(dialogs), platform_(platform), url_(updateUrl()), programName_(programFileName()),
+      currentVersion_(GetVersionText())
 {
 }
 
 UpdateChecker::~UpdateChecker() = default;
 
-void UpdateChecker::CheckForUpdate()
-{
-    CheckReply(RequestLatestVersion());
-}
+void UpdateChecker::CheckForUpdate() { CheckReply(RequestLatestVersion()); }
 
 void UpdateChecker::CheckReply(const QString& reply)
 {
@@ -81,14 +78,8 @@ void UpdateChecker::requestLatestVersionLater(std::function<void(const QString&)
                  std::move(replied));
 }
 
-void UpdateChecker::cancel()
-{
-    poster_.reset();
-}
+void UpdateChecker::cancel() { poster_.reset(); }
 
-QString programFileName()
-{
-    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-}
+QString programFileName() { return QFileInfo(QCoreApplication::applicationFilePath()).fileName(); }
 
 } // namespace tarvo

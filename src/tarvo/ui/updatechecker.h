@@ -8,7 +8,7 @@
 namespace common {
 class Dialogs;
 class Platform;
-}
+} // namespace common
 
 namespace modules {
 class FormPoster;

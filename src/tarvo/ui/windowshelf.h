@@ -20,24 +20,21 @@ public:
 
     // The T on the shelf; made by `make` (returning std::unique_ptr<T>) when
     // there is none yet. A factory that makes nothing leaves the shelf as it was.
-    template <class T, class Make>
-    T* get(Make&& make)
+    template <class T, class Make> T* get(Make&& make)
     {
         if (T* existing = find<T>())
             return existing;
         std::unique_ptr<T> made = std::forward<Make>(make)();
         T* window = made.get();
         if (window)
-            items_.push_back({typeid(T), Owned(made.release(), [](void* p) {
-                                  delete static_cast<T*>(p);
-                              })});
+            items_.push_back(
+                {typeid(T), Owned(made.release(), [](void* p) { delete static_cast<T*>(p); })});
         return window;
     }
 
     // The T on the shelf, or null when none has been made: closing asks only
     // the windows that exist.
-    template <class T>
-    T* find() const
+    template <class T> T* find() const
     {
         for (const Item& item : items_)
             if (item.type == typeid(T))

@@ -91,7 +91,8 @@ bool isCompound(const QString& base)
 {
     for (qsizetype i = 1; i < base.size(); ++i) {
         const QChar c = base.at(i);
-        if (c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('*') || c == QLatin1Char('/'))
+        if (c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('*')
+            || c == QLatin1Char('/'))
             return true;
     }
     return false;
@@ -99,8 +100,7 @@ bool isCompound(const QString& base)
 
 // Runs a step that may fail; a failure becomes the effect's error report and
 // the step's remaining work is skipped.
-template <typename Step>
-void guarded(Effect& e, Step&& step)
+template <typename Step> void guarded(Effect& e, Step&& step)
 {
     try {
         step();
@@ -126,7 +126,9 @@ LanguageTexts languageTexts(Language language)
             {"BitBtn18", t("Quadratwurzel", "Square root")},
             {"BitBtn19", t("Berechnen", "Calculate")},
             {"BitBtn20", t("Umgekehrtes Vorzeichen", "Opposite sign")},
-            {"BitBtn22", t("Berechnung/Formel direkt ins Textfeld eingeben", "Enter calculation/formula into textbox")},
+            {"BitBtn22",
+             t("Berechnung/Formel direkt ins Textfeld eingeben",
+               "Enter calculation/formula into textbox")},
             {"BitBtn23", t("Dezimalzeichen", "Decimal separator")},
             {"BitBtn24", t("1 durch x", "1 over x")},
             {"BitBtn25", t("In den Speicher", "Memory in")},
@@ -134,7 +136,8 @@ LanguageTexts languageTexts(Language language)
             {"BitBtn27", t("Speicher löschen", "Memory clear")},
         }},
         t("Ungültige Eingabe", "Invalid input"),
-        t("Keine Berechnung vorhanden! Aktivieren Sie den Bearbeitungsmodus und geben Sie eine Berechnung ein",
+        t("Keine Berechnung vorhanden! Aktivieren Sie den Bearbeitungsmodus und geben Sie eine "
+          "Berechnung ein",
           "No calculation found! Activate edit mode and enter a calculation"),
         t("Berechnung speichern", "Save calculation"),
         t("Berechnung gespeichert", "Calculation saved"),
@@ -261,9 +264,11 @@ void Calculator::setLanguage(Language language)
 Effect Calculator::press(Key key, const QString& input)
 {
     switch (key) {
+    // clang-format off
     case Key::Digit0: case Key::Digit1: case Key::Digit2: case Key::Digit3: case Key::Digit4:
     case Key::Digit5: case Key::Digit6: case Key::Digit7: case Key::Digit8: case Key::Digit9:
         return digit(input, QChar(u'0' + (int(key) - int(Key::Digit0))));
+    // clang-format on
     case Key::Point: return digit(input, QLatin1Char('.'));
     case Key::Plus: return operatorKey(QLatin1Char('+'), input);
     case Key::Minus: return operatorKey(QLatin1Char('-'), input);
@@ -605,8 +610,8 @@ Effect Calculator::vat(const QString& input, bool addTax)
                                                          : QStringLiteral("Umsatzsteuer");
     } else {
         figures.netto = shown;
-        figures.taxLabel =
-            language_ != Language::German ? QStringLiteral("Tax") : QStringLiteral("UST");
+        figures.taxLabel = language_ != Language::German ? QStringLiteral("Tax")
+                                                         : QStringLiteral("UST");
     }
     e.vat = figures;
     return e;
@@ -629,7 +634,8 @@ Effect Calculator::copyVatField(const QString& fieldText)
 
 std::optional<QString> Calculator::saveProposal(const QString& input, Effect* effect) const
 {
-    const QString s = common::trimmed(formulaText_).isEmpty() ? common::trimmed(input) : formulaText_;
+    const QString s = common::trimmed(formulaText_).isEmpty() ? common::trimmed(input)
+                                                              : formulaText_;
     if (s.isEmpty()) {
         if (effect)
             effect->message = Message{common::MessageKind::Information, texts_.textNoCalculation};
@@ -638,7 +644,8 @@ std::optional<QString> Calculator::saveProposal(const QString& input, Effect* ef
     return s;
 }
 
-std::optional<QString> Calculator::saveFormulaFile(const QString& path, const QString& formula) const
+std::optional<QString> Calculator::saveFormulaFile(const QString& path,
+                                                   const QString& formula) const
 {
     if (common::trimmed(formula).isEmpty())
         return std::nullopt;

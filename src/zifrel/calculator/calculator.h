@@ -43,18 +43,22 @@ struct Effect {
     std::optional<bool> indicatorVisible;   // edit-mode picture Image1
     std::optional<bool> rounding;           // set CheckBoxRunden without running its click handling
     std::optional<QString> subtotalCaption; // Label1 of the subtotal window
-    std::optional<QString> subtotal;        // EditFormel of the subtotal window; show it non-modal if hidden
-    bool focusInput = false;                // give Edit1 the focus (a click on a key selects all then)
-    bool caretToEnd = false;                // then put the caret at the end, nothing selected
-    bool beep = false;                      // warning beep (no key asks for it today)
-    std::optional<Message> message;         // message box to show
-    std::optional<QString> errorReport;     // failure text for common::reportError (it adds the full stop)
-    std::optional<VatFigures> vat;          // show TFormSumme modally with these, then call vatWindowClosed()
-    bool historyAdded = false;              // the key added the history's last entry
+    std::optional<QString>
+        subtotal;            // EditFormel of the subtotal window; show it non-modal if hidden
+    bool focusInput = false; // give Edit1 the focus (a click on a key selects all then)
+    bool caretToEnd = false; // then put the caret at the end, nothing selected
+    bool beep = false;       // warning beep (no key asks for it today)
+    std::optional<Message> message; // message box to show
+    std::optional<QString>
+        errorReport; // failure text for common::reportError (it adds the full stop)
+    std::optional<VatFigures>
+        vat;                   // show TFormSumme modally with these, then call vatWindowClosed()
+    bool historyAdded = false; // the key added the history's last entry
 };
 
 // Every key of the window, for press(); the window's key routing maps the
 // keyboard onto these.
+// clang-format off
 enum class Key {
     Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
     Point,       // "." (always a full stop)
@@ -77,6 +81,7 @@ enum class Key {
     VatMinus,    // "Ust-"
     ClearInput,  // Delete/Backspace in keypad and power mode
 };
+// clang-format on
 
 // One hint of a key that changes with the language.
 struct KeyHint {

@@ -19,11 +19,11 @@ public:
     virtual void setSubtotalCaption(const QString& caption) = 0;
     virtual void showSubtotal(const QString& value) = 0;
     // The pending formula may have changed; shown before any message, which may talk about it.
-    virtual void showFormula() {}
-    virtual void historyAdded() {}
-    virtual void focusInput() {}
-    virtual void caretToEnd() {}
-    virtual void beep() {}
+    virtual void showFormula() { }
+    virtual void historyAdded() { }
+    virtual void focusInput() { }
+    virtual void caretToEnd() { }
+    virtual void beep() { }
     virtual void showMessage(const Message& message) = 0;
     virtual void reportError(const QString& text) = 0;
     virtual void showVat(const VatFigures& figures) = 0;

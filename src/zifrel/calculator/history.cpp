@@ -30,7 +30,7 @@ QString csvField(const QString& text)
 
 } // namespace
 
-History::History(QString path) : path_(std::move(path)) {}
+History::History(QString path) : path_(std::move(path)) { }
 
 void History::add(HistoryEntry entry)
 {
@@ -145,12 +145,14 @@ QStringList historyCsvLines(const QList<HistoryEntry>& entries)
 HistoryTexts historyTexts(Language language)
 {
     if (language != Language::German)
-        return {QStringLiteral("History"), QStringLiteral("Clear the history?"),
+        return {QStringLiteral("History"),
+                QStringLiteral("Clear the history?"),
                 QStringLiteral("The history is empty."),
                 QStringLiteral("The history could not be saved in %1: %2"),
                 QStringLiteral("The history could not be read from %1: %2"),
                 QStringLiteral("The settings could not be saved in %1: %2")};
-    return {QStringLiteral("Verlauf"), QStringLiteral("Soll der Verlauf gelöscht werden?"),
+    return {QStringLiteral("Verlauf"),
+            QStringLiteral("Soll der Verlauf gelöscht werden?"),
             QStringLiteral("Der Verlauf ist leer."),
             QStringLiteral("Der Verlauf konnte nicht in %1 gespeichert werden: %2"),
             QStringLiteral("Der Verlauf konnte nicht aus %1 gelesen werden: %2"),

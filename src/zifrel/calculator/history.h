@@ -78,11 +78,11 @@ QStringList historyCsvLines(const QList<HistoryEntry>& entries);
 
 // Texts of the tape that follow the calculator's language.
 struct HistoryTexts {
-    QString heading;      // of the pane
+    QString heading; // of the pane
     QString clearQuestion;
-    QString empty;        // export of an empty tape
-    QString writeFailed;  // %1: the file, %2: the reason
-    QString readFailed;   // %1: the file, %2: the reason
+    QString empty;          // export of an empty tape
+    QString writeFailed;    // %1: the file, %2: the reason
+    QString readFailed;     // %1: the file, %2: the reason
     QString settingsFailed; // %1: the file, %2: the reason
 };
 HistoryTexts historyTexts(Language language);

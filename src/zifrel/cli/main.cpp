@@ -96,7 +96,7 @@ private:
 // answered at once, and a line without end never grows past kMaxLine.
 class LineReader {
 public:
-    explicit LineReader(Output& output) : output_(output) {}
+    explicit LineReader(Output& output) : output_(output) { }
 
     // Next line without its end; false at the end of the input. `tooLong`
     // is set for a line longer than kMaxLine, whose text is dropped. The
@@ -269,9 +269,10 @@ int main(int argc, char** argv)
         if (arg == "--round") {
             round = true;
         } else {
-            std::fprintf(stderr, "usage: zifrel-eval [--round]\n"
-                                 "Reads formulas from standard input, one per line, and prints\n"
-                                 "'= result', '~ subtotal' or '! error' for each.\n");
+            std::fprintf(stderr,
+                         "usage: zifrel-eval [--round]\n"
+                         "Reads formulas from standard input, one per line, and prints\n"
+                         "'= result', '~ subtotal' or '! error' for each.\n");
             return arg == "--help" || arg == "-h" ? 0 : 2;
         }
     }

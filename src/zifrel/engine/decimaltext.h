@@ -10,13 +10,13 @@ namespace zifrel::decimal {
 // Powers of ten that double and the 80-bit extended format hold exactly
 // (5^22 fits 53 bits, 5^27 fits 64 bits).
 inline constexpr double exactPowersDouble[] = {
-    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
 };
 inline constexpr long double exactPowersExtended[] = {
-    1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L, 1e10L, 1e11L, 1e12L, 1e13L,
-    1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L,
-    1e26L, 1e27L,
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L,
 };
 
 // The value mantissa / 10^fraction of a text of `digits` digits, `fraction`
@@ -48,8 +48,7 @@ inline bool exactValue(std::uint64_t mantissa, int digits, int fraction, T& out)
 }
 
 // The same for the digits with at most one "." in [first, last).
-template <typename T>
-inline bool exactValue(const char16_t* first, const char16_t* last, T& out)
+template <typename T> inline bool exactValue(const char16_t* first, const char16_t* last, T& out)
 {
     std::uint64_t mantissa = 0;
     int digits = 0;

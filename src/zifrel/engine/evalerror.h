@@ -10,7 +10,9 @@ namespace zifrel {
 class EvalError : public std::exception {
 public:
     explicit EvalError(QString message, int number = 0)
-        : message_(std::move(message)), number_(number) {}
+        : message_(std::move(message)), number_(number)
+    {
+    }
     const QString& message() const noexcept { return message_; }
     int number() const noexcept { return number_; }
     const char* what() const noexcept override { return "zifrel evaluation error"; }

@@ -107,10 +107,8 @@ bool endsOperand(Tok t)
     case Tok::True:
     case Tok::False:
     case Tok::RParen:
-    case Tok::RBracket:
-        return true;
-    default:
-        return false;
+    case Tok::RBracket: return true;
+    default: return false;
     }
 }
 
@@ -126,6 +124,7 @@ struct KeywordEntry {
 };
 
 constexpr KeywordEntry keywords[] = {
+    // clang-format off
     {"not", Tok::Not}, {"div", Tok::Div}, {"mod", Tok::Mod}, {"and", Tok::And},
     {"or", Tok::Or}, {"xor", Tok::Xor}, {"shl", Tok::Shl}, {"shr", Tok::Shr},
     {"true", Tok::True}, {"false", Tok::False},
@@ -143,6 +142,7 @@ constexpr KeywordEntry keywords[] = {
     {"implementation", Tok::Keyword}, {"exit", Tok::Keyword}, {"array", Tok::Keyword},
     {"of", Tok::Keyword}, {"case", Tok::Keyword}, {"program", Tok::Keyword},
     {"in", Tok::Keyword}, {"record", Tok::Keyword}, {"downto", Tok::Keyword},
+    // clang-format on
 };
 
 // Words hold only ASCII letters, digits and "_", so lowering them in ASCII
@@ -315,7 +315,8 @@ private:
                 v = 0;
                 for (qsizetype i = tokStart_; i < e; ++i) {
                     if (v > (std::numeric_limits<std::uint64_t>::max() - 9) / 10)
-                        fail(errMustBeInteger, QStringLiteral("Type of expression must be integer"));
+                        fail(errMustBeInteger,
+                             QStringLiteral("Type of expression must be integer"));
                     v = v * 10 + (text_[i] - '0');
                 }
             }
@@ -381,7 +382,8 @@ private:
 
     void setInteger(std::int64_t v)
     {
-        if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+        if (v >= std::numeric_limits<std::int32_t>::min()
+            && v <= std::numeric_limits<std::int32_t>::max()) {
             tokValue_.type = Type::Int32;
             tokValue_.int32 = static_cast<std::int32_t>(v);
         } else {
@@ -659,8 +661,7 @@ private:
             r.real = *d;
             return r;
         }
-        default:
-            return v;
+        default: return v;
         }
     }
 
@@ -673,7 +674,10 @@ private:
         }
     }
 
-    static std::int64_t asInt64(const FormulaValue& v) { return v.type == Type::Int32 ? v.int32 : v.int64; }
+    static std::int64_t asInt64(const FormulaValue& v)
+    {
+        return v.type == Type::Int32 ? v.int32 : v.int64;
+    }
 
     static FormulaValue real(double d)
     {
@@ -719,7 +723,8 @@ private:
         FormulaValue i;
         i.type = Type::Int64;
         i.int64 = static_cast<std::int64_t>(r);
-        if (i.int64 >= std::numeric_limits<std::int32_t>::min() && i.int64 <= std::numeric_limits<std::int32_t>::max()) {
+        if (i.int64 >= std::numeric_limits<std::int32_t>::min()
+            && i.int64 <= std::numeric_limits<std::int32_t>::max()) {
             i.type = Type::Int32;
             i.int32 = static_cast<std::int32_t>(r);
         }
@@ -735,9 +740,9 @@ private:
                 return integer(-std::int64_t(n.int32), true);
             return integer(-n.int32, false);
         case Type::Int64:
-            return integer(static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(n.int64)), true);
-        default:
-            return real(-n.real);
+            return integer(static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(n.int64)),
+                           true);
+        default: return real(-n.real);
         }
     }
 
@@ -754,18 +759,17 @@ private:
         switch (op) {
         case Tok::Plus:
         case Tok::Minus:
-        case Tok::Star:
-            return arithmetic(op, a, b);
+        case Tok::Star: return arithmetic(op, a, b);
         case Tok::Slash: {
             const double x = asDouble(numeric(a));
             const double y = asDouble(numeric(b));
             if (y == 0)
-                throw EvalError(x == 0 ? floaterror::invalidOperation() : floaterror::divisionByZero());
+                throw EvalError(x == 0 ? floaterror::invalidOperation()
+                                       : floaterror::divisionByZero());
             return real(x / y);
         }
         case Tok::Div:
-        case Tok::Mod:
-            return divMod(op == Tok::Div, integral(a), integral(b));
+        case Tok::Mod: return divMod(op == Tok::Div, integral(a), integral(b));
         case Tok::Shl:
         case Tok::Shr: {
             const auto x = static_cast<std::uint32_t>(asInt64(integral(a)));
@@ -775,10 +779,8 @@ private:
         }
         case Tok::And:
         case Tok::Or:
-        case Tok::Xor:
-            return bitwise(op, a, b);
-        default:
-            return compare(op, a, b);
+        case Tok::Xor: return bitwise(op, a, b);
+        default: return compare(op, a, b);
         }
     }
 
@@ -815,8 +817,9 @@ private:
     static FormulaValue arithmetic32(Tok op, std::int64_t p, std::int64_t q)
     {
         const std::int64_t r = op == Tok::Plus ? p + q : op == Tok::Minus ? p - q : p * q;
-        if (r < std::numeric_limits<std::int32_t>::min() || r > std::numeric_limits<std::int32_t>::max())
-            return real(op == Tok::Plus    ? double(p) + double(q)
+        if (r < std::numeric_limits<std::int32_t>::min()
+            || r > std::numeric_limits<std::int32_t>::max())
+            return real(op == Tok::Plus        ? double(p) + double(q)
                             : op == Tok::Minus ? double(p) - double(q)
                                                : double(p) * double(q));
         return integer(r, false);
@@ -829,9 +832,11 @@ private:
             throw EvalError(QStringLiteral("Division durch Null"));
         const bool wide = x.type == Type::Int64 || y.type == Type::Int64;
         if (q == -1) // the one quotient that can leave the range
-            return isDiv ? (p == std::numeric_limits<std::int64_t>::min() ? integer(p, true)
-                                                                           : integer(-p, wide || p == std::numeric_limits<std::int32_t>::min()))
-                         : integer(0, wide);
+            return isDiv
+                ? (p == std::numeric_limits<std::int64_t>::min()
+                       ? integer(p, true)
+                       : integer(-p, wide || p == std::numeric_limits<std::int32_t>::min()))
+                : integer(0, wide);
         return integer(isDiv ? p / q : p % q, wide);
     }
 
@@ -906,7 +911,8 @@ FormulaValue runIn(detail::FormulaStore& store, const QLocale& locale, QStringVi
     }
 }
 
-long double toExtendedIn(const detail::FormulaStore& store, const QLocale& locale, const FormulaValue& value)
+long double toExtendedIn(const detail::FormulaStore& store, const QLocale& locale,
+                         const FormulaValue& value)
 {
     switch (value.type) {
     case Type::Empty: return 0;
@@ -918,13 +924,14 @@ long double toExtendedIn(const detail::FormulaStore& store, const QLocale& local
     }
     const auto d = common::parseDecimal(store.texts[value.text], locale);
     if (!d)
-        throw EvalError(QStringLiteral("Variante des Typs (String) konnte nicht in Typ (Double) konvertiert werden"));
+        throw EvalError(QStringLiteral(
+            "Variante des Typs (String) konnte nicht in Typ (Double) konvertiert werden"));
     return *d;
 }
 
 } // namespace
 
-FormulaInterpreter::FormulaInterpreter(const QLocale& locale) : locale_(locale) {}
+FormulaInterpreter::FormulaInterpreter(const QLocale& locale) : locale_(locale) { }
 
 FormulaValue FormulaInterpreter::run(QStringView formula)
 {
@@ -936,10 +943,7 @@ long double FormulaInterpreter::toExtended(const FormulaValue& value) const
     return toExtendedIn(store_, locale_, value);
 }
 
-long double FormulaInterpreter::evaluate(QStringView formula)
-{
-    return toExtended(run(formula));
-}
+long double FormulaInterpreter::evaluate(QStringView formula) { return toExtended(run(formula)); }
 
 long double evaluateFormulaLanguage(QStringView formula, const QLocale& locale)
 {

@@ -20,7 +20,7 @@ struct FormulaValue {
         double real;
         std::uint32_t text; // index into the interpreter's text pool
     };
-    FormulaValue() : int64(0) {}
+    FormulaValue() : int64(0) { }
 };
 
 namespace detail {

@@ -50,7 +50,7 @@ constexpr int maxDepth = 1000;
 
 class PowerParser {
 public:
-    explicit PowerParser(QStringView text) : text_(text) {}
+    explicit PowerParser(QStringView text) : text_(text) { }
 
     long double run() { return expression(); }
 
@@ -217,10 +217,7 @@ private:
 
 } // namespace
 
-long double evaluateExpression(QStringView text)
-{
-    return PowerParser(text).run();
-}
+long double evaluateExpression(QStringView text) { return PowerParser(text).run(); }
 
 } // namespace zifrel
 
@@ -230,7 +227,8 @@ float powerOfSingles(float base, float exponent)
 {
     long double r;
     const long double b = base;
-    if (exponent == std::trunc(exponent) && std::fabs(static_cast<double>(exponent)) <= 2147483647.0) {
+    if (exponent == std::trunc(exponent)
+        && std::fabs(static_cast<double>(exponent)) <= 2147483647.0) {
         auto n = static_cast<std::uint32_t>(std::fabs(static_cast<double>(exponent)));
         long double product = 1;
         long double factor = b;

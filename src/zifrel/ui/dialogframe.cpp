@@ -11,8 +11,9 @@ namespace zifrel::ui {
 void setupDialogFrame(QDialog* dialog, QSize clientSize, DialogBorder border)
 {
     // No caption band: these windows move by their background.
-    common::installDialogFrame(dialog, border == DialogBorder::Square ? common::DialogFrame::Line
-                                                                      : common::DialogFrame::None);
+    common::installDialogFrame(dialog,
+                               border == DialogBorder::Square ? common::DialogFrame::Line
+                                                              : common::DialogFrame::None);
     // The layout keeps the window at least as large as its content needs.
     dialog->resize(clientSize);
     dialog->setFont(pixelFont(11));

@@ -9,8 +9,7 @@
 
 using namespace zifrel::ui;
 
-TFormHelp::TFormHelp(QWidget* owner)
-    : QDialog(owner), owner_(owner)
+TFormHelp::TFormHelp(QWidget* owner) : QDialog(owner), owner_(owner)
 {
     setObjectName(QStringLiteral("FormHelp"));
     setupDialogFrame(this, {594, 196});

@@ -45,7 +45,6 @@ using namespace zifrel::ui;
 
 namespace {
 
-
 // The data folder the calculator shares with the energy cost calculator.
 QString dataFolder(common::Platform& platform)
 {
@@ -116,7 +115,10 @@ protected:
     }
 
 private:
-    void elide() { setText(fontMetrics().elidedText(formula_, Qt::ElideLeft, contentsRect().width())); }
+    void elide()
+    {
+        setText(fontMetrics().elidedText(formula_, Qt::ElideLeft, contentsRect().width()));
+    }
 
     QString formula_;
 };
@@ -125,8 +127,8 @@ private:
 
 TFormRech::TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidget* parent,
                      const QLocale& locale)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), dialogs_(dialogs),
-      platform_(platform), calc_(locale), history_(dataFolder(platform) + historyFileName)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), dialogs_(dialogs), platform_(platform),
+      calc_(locale), history_(dataFolder(platform) + historyFileName)
 {
     setObjectName(QStringLiteral("FormRech"));
     setWindowTitle(QString());
@@ -198,7 +200,8 @@ void TFormRech::buildHeader()
     band.setColor(QPalette::ButtonText, Qt::white);
     Panel4->setPalette(band);
 
-    ButtonMenu = headerButton(QStringLiteral("ButtonMenu"), zifrel::icons::menu(), {28, 28}, Panel4);
+    ButtonMenu = headerButton(QStringLiteral("ButtonMenu"), zifrel::icons::menu(), {28, 28},
+                              Panel4);
     ButtonMenu->setToolTip(QStringLiteral("Show about screen"));
     Label4 = new QLabel(QStringLiteral("Calculator"), Panel4);
     Label4->setObjectName(QStringLiteral("Label4"));
@@ -335,20 +338,21 @@ void TFormRech::buildMenu()
     sprache->setObjectName(QStringLiteral("Sprache2"));
     sprache->menuAction()->setObjectName(QStringLiteral("Sprache2"));
     sprache->menuAction()->setVisible(false);
-    QAction* deutsch = sprache->addAction(QStringLiteral("Deutsch"), this, &TFormRech::DeutschClick);
+    QAction* deutsch = sprache->addAction(QStringLiteral("Deutsch"), this,
+                                          &TFormRech::DeutschClick);
     deutsch->setObjectName(QStringLiteral("Deutsch"));
-    QAction* englisch =
-        sprache->addAction(QStringLiteral("Englisch"), this, &TFormRech::EnglischClick);
+    QAction* englisch = sprache->addAction(QStringLiteral("Englisch"), this,
+                                           &TFormRech::EnglischClick);
     englisch->setObjectName(QStringLiteral("Englisch"));
     QAction* n3 = PopupMenu1->addSeparator();
     n3->setObjectName(QStringLiteral("N3"));
     n3->setVisible(false);
 
-    PopupMenu1->addAction(QStringLiteral("Berechnung speichern"), this,
-                          &TFormRech::Savecalculation1Click)
+    PopupMenu1
+        ->addAction(QStringLiteral("Berechnung speichern"), this, &TFormRech::Savecalculation1Click)
         ->setObjectName(QStringLiteral("Speichern"));
-    PopupMenu1->addAction(QStringLiteral("Berechnung laden"), this,
-                          &TFormRech::Loadcalculation1Click)
+    PopupMenu1
+        ->addAction(QStringLiteral("Berechnung laden"), this, &TFormRech::Loadcalculation1Click)
         ->setObjectName(QStringLiteral("Laden"));
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N4"));
     Verlauf = PopupMenu1->addAction(QStringLiteral("Verlauf"), this, &TFormRech::VerlaufClick);
@@ -357,11 +361,11 @@ void TFormRech::buildMenu()
     // Shown in the menu; the window's key handling runs it everywhere else.
     Verlauf->setShortcut(QKeySequence(Qt::Key_F12));
     Verlauf->setShortcutContext(Qt::WidgetShortcut);
-    PopupMenu1->addAction(QStringLiteral("Verlauf löschen"), this,
-                          &TFormRech::VerlaufLoeschenClick)
+    PopupMenu1->addAction(QStringLiteral("Verlauf löschen"), this, &TFormRech::VerlaufLoeschenClick)
         ->setObjectName(QStringLiteral("VerlaufLoeschen"));
-    PopupMenu1->addAction(QStringLiteral("Verlauf exportieren"), this,
-                          &TFormRech::VerlaufExportierenClick)
+    PopupMenu1
+        ->addAction(QStringLiteral("Verlauf exportieren"), this,
+                    &TFormRech::VerlaufExportierenClick)
         ->setObjectName(QStringLiteral("VerlaufExportieren"));
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
     Hilfe2 = PopupMenu1->addAction(QStringLiteral("Hilfe"), this, &TFormRech::Hilfe2Click);
@@ -378,7 +382,8 @@ QString TFormRech::clipboardEmptyText() { return QStringLiteral("Ergebnisfeld is
 
 QString TFormRech::replaceQuestion(const QString& fileName)
 {
-    return QStringLiteral("Die Datei %1 existiert bereits.\nSoll sie ersetzt werden?").arg(fileName);
+    return QStringLiteral("Die Datei %1 existiert bereits.\nSoll sie ersetzt werden?")
+        .arg(fileName);
 }
 
 QString TFormRech::clipboardCopiedText()
@@ -452,9 +457,9 @@ void TFormRech::nameForScreenReaders()
 void TFormRech::showFormula()
 {
     static_cast<FormulaLine*>(LabelFormel)
-        ->setFormula(calc_.formulaText(), calc_.language() != zifrel::Language::German
-                                              ? QStringLiteral("Formula")
-                                              : QStringLiteral("Formel"));
+        ->setFormula(calc_.formulaText(),
+                     calc_.language() != zifrel::Language::German ? QStringLiteral("Formula")
+                                                                  : QStringLiteral("Formel"));
 }
 
 QString TFormRech::settingsFile() const { return dataFolder(platform_) + settingsFileName; }

@@ -31,7 +31,7 @@ class TFormSumme;
 namespace common {
 class Dialogs;
 class Platform;
-}
+} // namespace common
 
 // The calculator's main window: the input line, the keypad and the header
 // band. Every key hands the input line's text to the calculator and shows
@@ -169,8 +169,8 @@ private:
     std::map<zifrel::Key, QAbstractButton*> keyButtons_;
     QHBoxLayout* bodyRow_;
     HistoryPane* PanelVerlauf = nullptr;
-    QSize keypadSize_;        // the window without the pane
-    QTimer* historyWrite_;    // writes the tape once the key's work is done
+    QSize keypadSize_;               // the window without the pane
+    QTimer* historyWrite_;           // writes the tape once the key's work is done
     bool storeFailureShown_ = false; // one message until storing works again
 
     bool forwarding_ = false;

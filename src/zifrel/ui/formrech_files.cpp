@@ -120,8 +120,8 @@ void TFormRech::setHistoryVisible(bool visible)
         resize(wide);
         // Growing to the right must not push the window off the screen.
         if (isVisible() && screen()) {
-            const int overflow =
-                frameGeometry().left() + wide.width() - 1 - screen()->availableGeometry().right();
+            const int overflow = frameGeometry().left() + wide.width() - 1
+                - screen()->availableGeometry().right();
             if (overflow > 0)
                 move(x() - overflow, y());
         }
@@ -157,7 +157,7 @@ void TFormRech::writeHistory(bool report)
 }
 
 QString TFormRech::storeFailureText(QString zifrel::HistoryTexts::*text, const QString& path,
-                                   const QString& reason) const
+                                    const QString& reason) const
 {
     const QString pattern = zifrel::historyTexts(calc_.language()).*text;
     return pattern.arg(QDir::toNativeSeparators(path), reason);
@@ -197,9 +197,9 @@ void TFormRech::VerlaufExportierenClick()
     // The tape as the file holds it, with another calculator's entries.
     if (const std::optional<QString> failure = history_.load()) {
         // Asked for: said every time.
-        dialogs_.message(common::MessageKind::Error,
-                         storeFailureText(&zifrel::HistoryTexts::readFailed, history_.path(),
-                                          *failure));
+        dialogs_.message(
+            common::MessageKind::Error,
+            storeFailureText(&zifrel::HistoryTexts::readFailed, history_.path(), *failure));
         returnKeyboardToInput();
         return;
     }
@@ -210,13 +210,13 @@ void TFormRech::VerlaufExportierenClick()
         returnKeyboardToInput();
         return;
     }
-    std::optional<QString> path =
-        dialogs_.saveFile(DatenPfad, QStringLiteral("Verlauf.txt"), historyFilter);
+    std::optional<QString> path = dialogs_.saveFile(DatenPfad, QStringLiteral("Verlauf.txt"),
+                                                    historyFilter);
     if (path)
         path = withSuffix(*path, QStringLiteral("txt"));
     if (path) {
-        const bool csv =
-            QFileInfo(*path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
+        const bool csv
+            = QFileInfo(*path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
         const QList<zifrel::HistoryEntry>& entries = history_.entries();
         if (const auto failure = zifrel::storeLines(
                 *path, csv ? zifrel::historyCsvLines(entries) : zifrel::historyTextLines(entries)))

@@ -264,7 +264,10 @@ void TFormRech::copyInput()
         QGuiApplication::clipboard()->setText(Edit1->text());
 }
 
-void TFormRech::CheckBoxRundenClick(bool checked) { apply(calc_.setRounding(checked, Edit1->text())); }
+void TFormRech::CheckBoxRundenClick(bool checked)
+{
+    apply(calc_.setRounding(checked, Edit1->text()));
+}
 
 void TFormRech::ButtonCipboardClick()
 {

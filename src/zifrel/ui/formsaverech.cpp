@@ -10,8 +10,7 @@
 
 using namespace zifrel::ui;
 
-TFormSaveRech::TFormSaveRech(QWidget* owner)
-    : QDialog(owner), owner_(owner)
+TFormSaveRech::TFormSaveRech(QWidget* owner) : QDialog(owner), owner_(owner)
 {
     setObjectName(QStringLiteral("FormSaveRech"));
     setupDialogFrame(this, {381, 105});

@@ -11,8 +11,7 @@
 
 using namespace zifrel::ui;
 
-TFormSelect::TFormSelect(QWidget* owner)
-    : QDialog(owner), owner_(owner)
+TFormSelect::TFormSelect(QWidget* owner) : QDialog(owner), owner_(owner)
 {
     setObjectName(QStringLiteral("FormSelect"));
     setupDialogFrame(this, {188, 196});

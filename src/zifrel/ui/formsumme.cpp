@@ -129,12 +129,9 @@ QLineEdit* TFormSumme::fieldForChoice(int auswahl) const
     if (!field)
         return nullptr;
     switch (*field) {
-    case zifrel::VatField::Brutto:
-        return EditBrutto;
-    case zifrel::VatField::Netto:
-        return EditNetto;
-    case zifrel::VatField::Tax:
-        return EditTax;
+    case zifrel::VatField::Brutto: return EditBrutto;
+    case zifrel::VatField::Netto: return EditNetto;
+    case zifrel::VatField::Tax: return EditTax;
     }
     return nullptr;
 }

@@ -11,7 +11,7 @@ QIcon menu();
 QIcon help();
 QIcon minimise();
 QIcon close();
-QIcon power();     // x to the power n
+QIcon power(); // x to the power n
 QIcon clipboard();
 QPixmap editMode(); // 18 x 16 indicator shown in edit mode
 

@@ -9,7 +9,8 @@ using P = Picture;
 
 // Rows of the keypad grid: 0 the input line, 1 to 7 the keys.
 constexpr KeyDef keys[] = {
-    {"ButtonCipboard", "", 0, 6, 1, "In Zwischewnablage kopieren", false, P::Clipboard, std::nullopt},
+    {"ButtonCipboard", "", 0, 6, 1, "In Zwischewnablage kopieren", false, P::Clipboard,
+     std::nullopt},
     {"BitBtn16", "CE", 1, 0, 1, "Clear [F9]", false, P::None, K::ClearEntry},
     {"BitBtn1", "1", 1, 1, 1, "", false, P::None, K::Digit1},
     {"BitBtn2", "2", 1, 2, 1, "", false, P::None, K::Digit2},
@@ -44,8 +45,8 @@ constexpr KeyDef keys[] = {
     {"BitBtnUst", "Ust+", 5, 5, 1, "Umsatzsteuer 19% berechnen [F7]", false, P::None, K::VatPlus},
     {"ButtonGanz", "Ganzzahl", 6, 0, 3, "Nur Ganzzahl verwenden. Nachkommastellen abschneiden",
      true, P::None, K::Integer},
-    {"BitBtn22", "Edit", 6, 3, 2, "Enter calculation straight into the text field", false,
-     P::None, K::Edit},
+    {"BitBtn22", "Edit", 6, 3, 2, "Enter calculation straight into the text field", false, P::None,
+     K::Edit},
     {"BitBtn19", "=", 7, 0, 5, "Calculate", false, P::None, K::Equals},
 };
 

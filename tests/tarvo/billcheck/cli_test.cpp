@@ -46,13 +46,14 @@ TEST(TarvoCheck, PrintsTheResultOfExampleD)
     const Outcome r = run({write(dir, "strom.tvp", kBill)});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out.toStdString(),
-              R"({"segments":[)"
-              R"({"from":"2024-01-01","to":"2024-02-29","days":60,"consumption":"600.0000","kwh":"600","work":"180.00","levy":"0.00","base":"19.67","vat_rate":"19","vat":"37.94","gross":"237.61","relief":"0.00"},)"
-              R"({"from":"2024-03-01","to":"2024-12-31","days":306,"consumption":"3060.0000","kwh":"3060","work":"1071.00","levy":"0.00","base":"100.33","vat_rate":"19","vat":"222.55","gross":"1393.88","relief":"0.00"}],)"
-              R"("kwh":"3660","work":"1251.00","levy":"0.00","base":"120.00","vat":"260.49","gross":"1631.49","relief":"0.00",)"
-              R"("credits":"0.00","to_pay":"1631.49","paid":"1600.00","balance":"-31.49","label":"Nachzahlung"})"
-              "\n");
+    EXPECT_EQ(
+        r.out.toStdString(),
+        R"({"segments":[)"
+        R"({"from":"2024-01-01","to":"2024-02-29","days":60,"consumption":"600.0000","kwh":"600","work":"180.00","levy":"0.00","base":"19.67","vat_rate":"19","vat":"37.94","gross":"237.61","relief":"0.00"},)"
+        R"({"from":"2024-03-01","to":"2024-12-31","days":306,"consumption":"3060.0000","kwh":"3060","work":"1071.00","levy":"0.00","base":"100.33","vat_rate":"19","vat":"222.55","gross":"1393.88","relief":"0.00"}],)"
+        R"("kwh":"3660","work":"1251.00","levy":"0.00","base":"120.00","vat":"260.49","gross":"1631.49","relief":"0.00",)"
+        R"("credits":"0.00","to_pay":"1631.49","paid":"1600.00","balance":"-31.49","label":"Nachzahlung"})"
+        "\n");
 }
 
 TEST(TarvoCheck, BadInputAndBadFilesGiveTheErrorAlone)
@@ -64,23 +65,28 @@ TEST(TarvoCheck, BadInputAndBadFilesGiveTheErrorAlone)
         QString path;
         QString message;
     } cases[] = {
-        {write(dir, "lower.tvp", lower), QStringLiteral(u"Der Zählerstand vom 31.12.2024 ist kleiner als der vorige.")},
+        {write(dir, "lower.tvp", lower),
+         QStringLiteral(u"Der Zählerstand vom 31.12.2024 ist kleiner als der vorige.")},
         {write(dir, "damaged.tvp", "{\"energy\": \"gas\", "),
-         QStringLiteral(u"Die Datei ist keine Abrechnungsprüfung (.tvp): kein gültiges JSON (Fehler bei Zeichen 18).")},
+         QStringLiteral(u"Die Datei ist keine Abrechnungsprüfung (.tvp): kein gültiges JSON "
+                        u"(Fehler bei Zeichen 18).")},
         {dir.filePath("missing.tvp"),
-         QStringLiteral("Die Datei %1 kann nicht gelesen werden: No such file or directory").arg(dir.filePath("missing.tvp"))},
+         QStringLiteral("Die Datei %1 kann nicht gelesen werden: No such file or directory")
+             .arg(dir.filePath("missing.tvp"))},
     };
     for (const auto& c : cases) {
         const Outcome r = run({c.path});
         EXPECT_EQ(r.status, 1) << c.path.toStdString();
         EXPECT_EQ(r.err, "");
-        EXPECT_EQ(QString::fromUtf8(r.out), QString::fromUtf8(tarvo::billcheck::errorJson(c.message)));
+        EXPECT_EQ(QString::fromUtf8(r.out),
+                  QString::fromUtf8(tarvo::billcheck::errorJson(c.message)));
     }
 }
 
 TEST(TarvoCheck, UsageAndAFullDisk)
 {
-    for (const QStringList& args : {QStringList{}, QStringList{"a.tvp", "b.tvp"}, QStringList{"--json"}}) {
+    for (const QStringList& args :
+         {QStringList{}, QStringList{"a.tvp", "b.tvp"}, QStringList{"--json"}}) {
         const Outcome r = run(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");

@@ -61,8 +61,10 @@ Result calc(const Check& c)
 TariffRow row(QDate from, const char* price, const char* base, const char* vat, const char* z = "",
               const char* hs = "", const char* levy = "")
 {
+    // clang-format off
     return TariffRow{from, QString::fromUtf8(price), QString::fromUtf8(base), QString::fromUtf8(vat),
                      QString::fromUtf8(levy), QString::fromUtf8(z), QString::fromUtf8(hs)};
+    // clang-format on
 }
 
 // (a) Gas 1.10.2023-30.9.2024 (366 days: 29.2.2024 is in it), 10000 -> 11500 m³,
@@ -77,7 +79,8 @@ Check exampleA(Split split)
     c.to = d(2024, 9, 30);
     c.readings = {{c.from, "10000"}, {c.to, "11500"}};
     c.split = split;
-    c.tariffs = {row(d(2023, 10, 1), "10", "120", "7", "0,95", "11,2"), row(d(2024, 4, 1), "", "", "19")};
+    c.tariffs = {row(d(2023, 10, 1), "10", "120", "7", "0,95", "11,2"),
+                 row(d(2024, 4, 1), "", "", "19")};
     c.paid = "1800";
     return c;
 }
@@ -96,6 +99,7 @@ TEST(BillCheckExamples, A_GasVatBackTo19ByDays)
     // The base prices add up to 120,09, not 120: 2023 has 365 days, 2024 366.
     // Balance 1800 - 1939,17 = -139,17: Nachzahlung.
     const Result r = calc(exampleA(Split::Days));
+    // clang-format off
     EXPECT_EQ(lines(r), (std::vector<std::string>{
         "2023-10-01..2023-12-31 92d kwh=4012 work=401.20 levy=0.00 base=30.25 vat7=30.20 gross=461.65 relief=0.00",
         "2024-01-01..2024-03-31 91d kwh=3968 work=396.80 levy=0.00 base=29.84 vat7=29.86 gross=456.50 relief=0.00",
@@ -103,6 +107,7 @@ TEST(BillCheckExamples, A_GasVatBackTo19ByDays)
     }));
     EXPECT_EQ(totals(r), "kwh=15960 work=1596.00 levy=0.00 base=120.09 vat=223.08 gross=1939.17 relief=0.00 "
                          "credits=0.00 to_pay=1939.17 paid=1800.00 balance=-139.17 Nachzahlung");
+    // clang-format on
 }
 
 TEST(BillCheckExamples, A_GasVatBackTo19ByDegreeDays)
@@ -116,6 +121,7 @@ TEST(BillCheckExamples, A_GasVatBackTo19ByDegreeDays)
     // 363,20 x 19 % = 69,008 -> 69,01. Gross 647,19; 800,40; 432,21; total 1879,80:
     // the winter, at 7 %, carries more of the gas. Balance 1800 - 1879,80 = -79,80.
     const Result r = calc(exampleA(Split::DegreeDays));
+    // clang-format off
     EXPECT_EQ(lines(r), (std::vector<std::string>{
         "2023-10-01..2023-12-31 92d kwh=5746 work=574.60 levy=0.00 base=30.25 vat7=42.34 gross=647.19 relief=0.00",
         "2024-01-01..2024-03-31 91d kwh=7182 work=718.20 levy=0.00 base=29.84 vat7=52.36 gross=800.40 relief=0.00",
@@ -123,6 +129,7 @@ TEST(BillCheckExamples, A_GasVatBackTo19ByDegreeDays)
     }));
     EXPECT_EQ(totals(r), "kwh=15960 work=1596.00 levy=0.00 base=120.09 vat=163.71 gross=1879.80 relief=0.00 "
                          "credits=0.00 to_pay=1879.80 paid=1800.00 balance=-79.80 Nachzahlung");
+    // clang-format on
     EXPECT_NEAR(r.segments[0].consumption, 540.0, 1e-9);
 }
 
@@ -154,6 +161,7 @@ TEST(BillCheckExamples, B_ElectricityAcrossTheVatCut2020)
     // 294,66 x 19 % = 55,9854 -> 55,99. Gross 354,45; 698,63; 350,65; total 1403,73.
     // Paid 1403,734: the balance 0,004 rounds to 0,00, which is "Nachzahlung".
     const Result r = calc(c);
+    // clang-format off
     EXPECT_EQ(lines(r), (std::vector<std::string>{
         "2020-04-01..2020-06-30 91d kwh=910 work=273.00 levy=0.00 base=24.86 vat19=56.59 gross=354.45 relief=0.00",
         "2020-07-01..2020-12-31 184d kwh=1840 work=552.00 levy=0.00 base=50.27 vat16=96.36 gross=698.63 relief=0.00",
@@ -161,6 +169,7 @@ TEST(BillCheckExamples, B_ElectricityAcrossTheVatCut2020)
     }));
     EXPECT_EQ(totals(r), "kwh=3650 work=1095.00 levy=0.00 base=99.79 vat=208.94 gross=1403.73 relief=0.00 "
                          "credits=0.00 to_pay=1403.73 paid=1403.73 balance=0.00 Nachzahlung");
+    // clang-format on
 }
 
 // (c) Gas 2023 (365 days), 5000 -> 6500 m³, Z 1, Brennwert 10 (15000 kWh), VAT 7 %,
@@ -173,7 +182,8 @@ TEST(BillCheckExamples, C_PriceBrakeAndDecemberAid)
     c.from = d(2023, 1, 1);
     c.to = d(2023, 12, 31);
     c.readings = {{c.from, "5000"}, {c.to, "6500"}};
-    c.tariffs = {row(d(2023, 1, 1), "15", "150", "7", "1", "10", "0,5"), row(d(2023, 7, 1), "10", "", "")};
+    c.tariffs = {row(d(2023, 1, 1), "15", "150", "7", "1", "10", "0,5"),
+                 row(d(2023, 7, 1), "10", "", "")};
     c.credits = {{QStringLiteral("Dezember-Soforthilfe"), "250"}};
     c.brake = Brake{"12", "15000"};
     c.paid = "1800";
@@ -188,12 +198,14 @@ TEST(BillCheckExamples, C_PriceBrakeAndDecemberAid)
     // From July (10 + 0,5) x 1,07 = 11,235 ct is below the cap: no relief.
     // To pay 2243,68 - 272,84 - 250,00 = 1720,84; paid 1800: Guthaben 79,16.
     const Result r = calc(c);
+    // clang-format off
     EXPECT_EQ(lines(r), (std::vector<std::string>{
         "2023-01-01..2023-06-30 181d kwh=7438 work=1115.70 levy=37.19 base=74.38 vat7=85.91 gross=1313.18 relief=272.84",
         "2023-07-01..2023-12-31 184d kwh=7562 work=756.20 levy=37.81 base=75.62 vat7=60.87 gross=930.50 relief=0.00",
     }));
     EXPECT_EQ(totals(r), "kwh=15000 work=1871.90 levy=75.00 base=150.00 vat=146.78 gross=2243.68 relief=272.84 "
                          "credits=250.00 to_pay=1720.84 paid=1800.00 balance=79.16 Guthaben");
+    // clang-format on
 }
 
 // (d) A leap year: electricity 2024 (366 days), 1000 -> 4660 kWh (10 a day), 30 ct,
@@ -213,12 +225,14 @@ TEST(BillCheckExamples, D_LeapYear)
     // -> 100,33, VAT 1171,33 x 19 % = 222,5527 -> 222,55, gross 1393,88.
     // The base prices add up to the year's 120,00. Balance 1600 - 1631,49 = -31,49.
     const Result r = calc(c);
+    // clang-format off
     EXPECT_EQ(lines(r), (std::vector<std::string>{
         "2024-01-01..2024-02-29 60d kwh=600 work=180.00 levy=0.00 base=19.67 vat19=37.94 gross=237.61 relief=0.00",
         "2024-03-01..2024-12-31 306d kwh=3060 work=1071.00 levy=0.00 base=100.33 vat19=222.55 gross=1393.88 relief=0.00",
     }));
     EXPECT_EQ(totals(r), "kwh=3660 work=1251.00 levy=0.00 base=120.00 vat=260.49 gross=1631.49 relief=0.00 "
                          "credits=0.00 to_pay=1631.49 paid=1600.00 balance=-31.49 Nachzahlung");
+    // clang-format on
 
     // One day, 29.2.2024, both readings on it: 10 kWh, work 3,00, base 120 / 366 =
     // 0,3279 -> 0,33, VAT 3,33 x 19 % = 0,6327 -> 0,63, gross 3,96.
@@ -226,9 +240,11 @@ TEST(BillCheckExamples, D_LeapYear)
     c.readings = {{c.from, "2000"}, {c.to, "2010"}};
     c.paid = "";
     const Result day = calc(c);
-    EXPECT_EQ(lines(day), (std::vector<std::string>{
-        "2024-02-29..2024-02-29 1d kwh=10 work=3.00 levy=0.00 base=0.33 vat19=0.63 gross=3.96 relief=0.00",
-    }));
+    EXPECT_EQ(lines(day),
+              (std::vector<std::string>{
+                  "2024-02-29..2024-02-29 1d kwh=10 work=3.00 levy=0.00 base=0.33 vat19=0.63 "
+                  "gross=3.96 relief=0.00",
+              }));
     EXPECT_EQ(day.totals.label, "Nachzahlung");
     EXPECT_EQ(moneyText(day.totals.balance), "-3.96");
 }
@@ -243,7 +259,8 @@ TEST(BillCheckExamples, E_InterimReadingOnAChangeDate)
     c.from = d(2022, 7, 1);
     c.to = d(2023, 6, 30);
     c.readings = {{c.from, "8000"}, {d(2022, 10, 1), "8100"}, {c.to, "9400"}};
-    c.tariffs = {row(d(2022, 7, 1), "20", "180", "19", "1", "10"), row(d(2022, 10, 1), "", "", "7")};
+    c.tariffs = {row(d(2022, 7, 1), "20", "180", "19", "1", "10"),
+                 row(d(2022, 10, 1), "", "", "7")};
     c.paid = "3000";
     // The tariff cuts at the start of 1.10., the reading at its end: 1.10. is a
     // segment of one day, at 7 %, that belongs to the first reading interval.
@@ -257,6 +274,7 @@ TEST(BillCheckExamples, E_InterimReadingOnAChangeDate)
     // 914,68 x 7 % = 64,0276 -> 64,03; 1819,46 x 7 % = 127,3622 -> 127,36.
     // Gross 289,37; 2,88; 978,71; 1946,82; total 3217,78; balance 3000 - 3217,78.
     const Result r = calc(c);
+    // clang-format off
     EXPECT_EQ(lines(r), (std::vector<std::string>{
         "2022-07-01..2022-09-30 92d kwh=989 work=197.80 levy=0.00 base=45.37 vat19=46.20 gross=289.37 relief=0.00",
         "2022-10-01..2022-10-01 1d kwh=11 work=2.20 levy=0.00 base=0.49 vat7=0.19 gross=2.88 relief=0.00",
@@ -265,4 +283,5 @@ TEST(BillCheckExamples, E_InterimReadingOnAChangeDate)
     }));
     EXPECT_EQ(totals(r), "kwh=14000 work=2800.00 levy=0.00 base=180.00 vat=237.78 gross=3217.78 relief=0.00 "
                          "credits=0.00 to_pay=3217.78 paid=3000.00 balance=-217.78 Nachzahlung");
+    // clang-format on
 }

@@ -40,18 +40,19 @@ TEST(BillCheckFile, ReadsWhatAScriptWritesAndComputesExampleC)
     EXPECT_EQ(c.energy, EnergyType::Gas);
     EXPECT_EQ(c.readings[1].value, "6500"); // a plain JSON number
     EXPECT_EQ(c.tariffs[0].base, "150");
-    EXPECT_EQ(c.tariffs[1].base, "");       // null: as the row before
-    EXPECT_EQ(c.tariffs[1].levy, "");       // absent likewise
+    EXPECT_EQ(c.tariffs[1].base, ""); // null: as the row before
+    EXPECT_EQ(c.tariffs[1].levy, ""); // absent likewise
     const auto r = calculate(c, QLocale::c());
     ASSERT_TRUE(std::holds_alternative<Result>(r));
     // The worked example (c), as tarvo-check prints it.
-    EXPECT_EQ(resultJson(std::get<Result>(r)).toStdString(),
-              R"({"segments":[)"
-              R"({"from":"2023-01-01","to":"2023-06-30","days":181,"consumption":"743.8356","kwh":"7438","work":"1115.70","levy":"37.19","base":"74.38","vat_rate":"7","vat":"85.91","gross":"1313.18","relief":"272.84"},)"
-              R"({"from":"2023-07-01","to":"2023-12-31","days":184,"consumption":"756.1644","kwh":"7562","work":"756.20","levy":"37.81","base":"75.62","vat_rate":"7","vat":"60.87","gross":"930.50","relief":"0.00"}],)"
-              R"("kwh":"15000","work":"1871.90","levy":"75.00","base":"150.00","vat":"146.78","gross":"2243.68","relief":"272.84",)"
-              R"("credits":"250.00","to_pay":"1720.84","paid":"1800.00","balance":"79.16","label":"Guthaben"})"
-              "\n");
+    EXPECT_EQ(
+        resultJson(std::get<Result>(r)).toStdString(),
+        R"({"segments":[)"
+        R"({"from":"2023-01-01","to":"2023-06-30","days":181,"consumption":"743.8356","kwh":"7438","work":"1115.70","levy":"37.19","base":"74.38","vat_rate":"7","vat":"85.91","gross":"1313.18","relief":"272.84"},)"
+        R"({"from":"2023-07-01","to":"2023-12-31","days":184,"consumption":"756.1644","kwh":"7562","work":"756.20","levy":"37.81","base":"75.62","vat_rate":"7","vat":"60.87","gross":"930.50","relief":"0.00"}],)"
+        R"("kwh":"15000","work":"1871.90","levy":"75.00","base":"150.00","vat":"146.78","gross":"2243.68","relief":"272.84",)"
+        R"("credits":"250.00","to_pay":"1720.84","paid":"1800.00","balance":"79.16","label":"Guthaben"})"
+        "\n");
 }
 
 TEST(BillCheckFile, DefaultsOfAbsentKeys)
@@ -93,7 +94,7 @@ struct Damaged {
     const char* detail;
 };
 
-class DamagedFile : public ::testing::TestWithParam<Damaged> {};
+class DamagedFile : public ::testing::TestWithParam<Damaged> { };
 
 TEST_P(DamagedFile, IsRefusedWithAMessage)
 {
@@ -110,20 +111,26 @@ const Damaged kDamaged[] = {
     {"Array", "[1, 2]", "kein JSON-Objekt."},
     {"ForeignObject", R"({"name": "x"})", "„energy“ muss „gas“ oder „strom“ sein."},
     {"BadEnergy", R"({"energy": "oil"})", "„energy“ muss „gas“ oder „strom“ sein."},
-    {"BadDate", R"({"energy": "gas", "from": "1.10.2023"})", "„from“ ist kein Datum der Form JJJJ-MM-TT."},
-    {"NoSuchDay", R"({"energy": "gas", "to": "2023-02-29"})", "„to“ ist kein Datum der Form JJJJ-MM-TT."},
+    {"BadDate", R"({"energy": "gas", "from": "1.10.2023"})",
+     "„from“ ist kein Datum der Form JJJJ-MM-TT."},
+    {"NoSuchDay", R"({"energy": "gas", "to": "2023-02-29"})",
+     "„to“ ist kein Datum der Form JJJJ-MM-TT."},
     {"ReadingsNotAList", R"({"energy": "gas", "readings": {}})", "„readings“ ist keine Liste."},
-    {"ReadingNotAnObject", R"({"energy": "gas", "readings": [5]})", "„readings[1]“ ist kein Objekt."},
+    {"ReadingNotAnObject", R"({"energy": "gas", "readings": [5]})",
+     "„readings[1]“ ist kein Objekt."},
     {"ValueIsABoolean", R"({"energy": "gas", "readings": [{"date": "2023-01-01", "value": true}]})",
      "„readings[1].value“ ist weder Zahl noch Text."},
-    {"BadSplit", R"({"energy": "gas", "split": "weather"})", "„split“ muss „days“ oder „degree-days“ sein."},
+    {"BadSplit", R"({"energy": "gas", "split": "weather"})",
+     "„split“ muss „days“ oder „degree-days“ sein."},
     {"BrakeAsText", R"({"energy": "gas", "brake": "yes"})", "„brake“ ist weder Objekt noch null."},
     {"CreditTextNumber", R"({"energy": "gas", "credits": [{"text": 5, "eur": "1"}]})",
      "„credits[1].text“ ist kein Text."},
 };
 
 INSTANTIATE_TEST_SUITE_P(BillCheck, DamagedFile, ::testing::ValuesIn(kDamaged),
-                         [](const ::testing::TestParamInfo<Damaged>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Damaged>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(BillCheckFile, ReadAndWriteOnDisk)
 {
@@ -156,7 +163,8 @@ TEST(BillCheckFile, ReadAndWriteOnDisk)
         EXPECT_THROW(writeCheckFile(path, changed), common::FileError);
         EXPECT_EQ(common::readFileBytes(path), before);
     }
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"heizung.tvp"});
 }
 
@@ -167,8 +175,9 @@ TEST(BillCheckFile, MoneyAndErrorTexts)
     EXPECT_EQ(moneyText(2.345), "2.35");
     EXPECT_EQ(moneyText(-2.345), "-2.35");
     EXPECT_EQ(kwhText(15959.5), "15960");
-    EXPECT_EQ(errorJson(QStringLiteral(u"Der Zählerstand vom 01.01.2023 „9\"O\\O\n“")).toStdString(),
-              "{\"error\":\"Der Zählerstand vom 01.01.2023 „9\\\"O\\\\O\\u000a“\"}\n");
+    EXPECT_EQ(
+        errorJson(QStringLiteral(u"Der Zählerstand vom 01.01.2023 „9\"O\\O\n“")).toStdString(),
+        "{\"error\":\"Der Zählerstand vom 01.01.2023 „9\\\"O\\\\O\\u000a“\"}\n");
 }
 
 } // namespace

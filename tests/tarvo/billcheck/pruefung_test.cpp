@@ -92,8 +92,9 @@ TEST_F(Pruefung, FillCompareSaveLoad)
     QTest::mouseClick(child<QPushButton>(w, "ButtonPruefen"), Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text,
-              QStringLiteral(u"Der Zeitraum enthält die Änderung der Umsatzsteuer am 01.04.2024 (7 % → 19 %). "
-                             u"Eine Tarifzeile dafür einfügen?"));
+              QStringLiteral(
+                  u"Der Zeitraum enthält die Änderung der Umsatzsteuer am 01.04.2024 (7 % → 19 %). "
+                  u"Eine Tarifzeile dafür einfügen?"));
     ASSERT_EQ(tariffs->rowCount(), 2);
     EXPECT_EQ(tariffs->item(1, 3)->text(), "19");
     EXPECT_EQ(child<QLabel>(w, "LabelFehler")->text(), "");
@@ -112,7 +113,8 @@ TEST_F(Pruefung, FillCompareSaveLoad)
     EXPECT_FALSE(results->item(work, 4)->data(Qt::UserRole).toBool());
     EXPECT_EQ(results->item(gross, 4)->text(), "0,02");
     EXPECT_TRUE(results->item(gross, 4)->data(Qt::UserRole).toBool());
-    const QString summary = QStringLiteral(u"1 Zeile weicht ab, zusammen 0,02 € (Rechnung minus Prüfung).");
+    const QString summary = QStringLiteral(
+        u"1 Zeile weicht ab, zusammen 0,02 € (Rechnung minus Prüfung).");
     EXPECT_EQ(child<QLabel>(w, "LabelZusammenfassung")->text(), summary);
     EXPECT_TRUE(w.isModified());
 
@@ -171,7 +173,8 @@ TEST_F(Pruefung, DamagedFileLeavesTheScreenAsItWas)
     dialogs.textAnswers.enqueue(path);
     QTest::mouseClick(child<QPushButton>(w, "ButtonLaden"), Qt::LeftButton);
     EXPECT_EQ(dialogs.messages(),
-              QStringList{QStringLiteral(u"Die Datei ist keine Abrechnungsprüfung (.tvp): „readings“ ist keine Liste.")});
+              QStringList{QStringLiteral(
+                  u"Die Datei ist keine Abrechnungsprüfung (.tvp): „readings“ ist keine Liste.")});
     EXPECT_EQ(w.check(), before);
 }
 
@@ -185,7 +188,8 @@ TEST_F(Pruefung, ClosingAChangedCheckAsks)
     w.close();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(dialogs.shown.last().what, "questionWithCancel");
-    EXPECT_EQ(dialogs.shown.last().text, QStringLiteral(u"Die Prüfung wurde geändert. Änderungen speichern?"));
+    EXPECT_EQ(dialogs.shown.last().text,
+              QStringLiteral(u"Die Prüfung wurde geändert. Änderungen speichern?"));
     // "Ja" with the save dialog cancelled: nothing saved, the window stays.
     dialogs.choiceAnswers.enqueue(common::Choice::Yes);
     w.close();

@@ -36,7 +36,7 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class Validation : public ::testing::TestWithParam<Case> {};
+class Validation : public ::testing::TestWithParam<Case> { };
 
 TEST_P(Validation, NamesTheFieldAndComputesNothing)
 {
@@ -49,12 +49,15 @@ TEST_P(Validation, NamesTheFieldAndComputesNothing)
 
 const Case kCases[] = {
     {"ToBeforeFrom", [](Check& c) { c.to = QDate(2022, 12, 31); },
-     "Das Ende des Abrechnungszeitraums (bis 31.12.2022) liegt vor seinem Beginn (von 01.01.2023)."},
-    {"NoFrom", [](Check& c) { c.from = {}; }, "Bitte den Beginn des Abrechnungszeitraums (von) angeben."},
+     "Das Ende des Abrechnungszeitraums (bis 31.12.2022) liegt vor seinem Beginn (von "
+     "01.01.2023)."},
+    {"NoFrom", [](Check& c) { c.from = {}; },
+     "Bitte den Beginn des Abrechnungszeitraums (von) angeben."},
     {"OneReading", [](Check& c) { c.readings = {c.readings.first()}; },
      "Bitte mindestens zwei Zählerstände angeben: am Beginn und am Ende des Abrechnungszeitraums."},
     {"FirstReadingNotFrom", [](Check& c) { c.readings[0].date = QDate(2023, 1, 2); },
-     "Der erste Zählerstand muss vom Beginn des Zeitraums (01.01.2023) sein, nicht vom 02.01.2023."},
+     "Der erste Zählerstand muss vom Beginn des Zeitraums (01.01.2023) sein, nicht vom "
+     "02.01.2023."},
     {"LastReadingNotTo", [](Check& c) { c.readings[2].date = QDate(2023, 12, 30); },
      "Der letzte Zählerstand muss vom Ende des Zeitraums (31.12.2023) sein, nicht vom 30.12.2023."},
     {"InterimOnFrom", [](Check& c) { c.readings[1].date = c.from; },
@@ -62,19 +65,24 @@ const Case kCases[] = {
     {"InterimOnTo", [](Check& c) { c.readings[1].date = c.to; },
      "Zwei Zählerstände vom 31.12.2023: je Tag ist nur einer möglich."},
     {"ReadingsOutOfOrder",
-     [](Check& c) { c.readings.insert(2, Reading{QDate(2023, 3, 1), "1000"}); },
-     "Die Zählerstände müssen nach Datum aufsteigen: der Zählerstand vom 01.03.2023 folgt auf einen vom 30.06.2023."},
+     [](Check& c) {
+         c.readings.insert(2, Reading{QDate(2023, 3, 1), "1000"});
+     },
+     "Die Zählerstände müssen nach Datum aufsteigen: der Zählerstand vom 01.03.2023 folgt auf "
+     "einen vom 30.06.2023."},
     {"ReadingLowerThanBefore", [](Check& c) { c.readings[2].value = "899,9"; },
      "Der Zählerstand vom 31.12.2023 ist kleiner als der vorige."},
     {"ReadingNoNumber", [](Check& c) { c.readings[1].value = "9OO"; },
      "Der Zählerstand vom 30.06.2023 „9OO“ ist keine Zahl."},
     {"ReadingWithFullStop", [](Check& c) { c.readings[1].value = "900.5"; },
      "Der Zählerstand vom 30.06.2023 „900.5“ ist keine Zahl."},
-    {"ReadingEmpty", [](Check& c) { c.readings[0].value = " "; }, "Der Zählerstand vom 01.01.2023 fehlt."},
+    {"ReadingEmpty", [](Check& c) { c.readings[0].value = " "; },
+     "Der Zählerstand vom 01.01.2023 fehlt."},
     {"OneDayWithThreeReadings",
      [](Check& c) {
          c.to = c.from;
          c.readings = {{c.from, "1"}, {c.from, "2"}, {c.from, "3"}};
+         // clang-format off
      },
      "Ein Zeitraum von einem Tag hat genau zwei Zählerstände: am Anfang und am Ende des Tages."},
     {"NoTariff", [](Check& c) { c.tariffs.clear(); }, "Bitte mindestens eine Tarifzeile angeben."},
@@ -87,11 +95,14 @@ const Case kCases[] = {
     {"FirstTariffNoPrice", [](Check& c) { c.tariffs[0].price.clear(); }, "Tarifzeile 1: der Arbeitspreis fehlt."},
     {"FirstTariffNoBase", [](Check& c) { c.tariffs[0].base.clear(); }, "Tarifzeile 1: der Grundpreis fehlt."},
     {"FirstTariffNoVat", [](Check& c) { c.tariffs[0].vat.clear(); }, "Tarifzeile 1: die Umsatzsteuer fehlt."},
+    // clang-format on
     {"FirstTariffNoZ", [](Check& c) { c.tariffs[0].z.clear(); }, "Tarifzeile 1: die Z-Zahl fehlt."},
-    {"FirstTariffNoBrennwert", [](Check& c) { c.tariffs[0].hs.clear(); }, "Tarifzeile 1: der Brennwert fehlt."},
+    {"FirstTariffNoBrennwert", [](Check& c) { c.tariffs[0].hs.clear(); },
+     "Tarifzeile 1: der Brennwert fehlt."},
     {"VatNotWhole", [](Check& c) { c.tariffs[0].vat = "7,5"; },
      "Tarifzeile 1: die Umsatzsteuer muss eine ganze Zahl sein (z. B. 19), nicht „7,5“."},
     // Every row is checked, also one after the period that no segment uses.
+    // clang-format off
     {"VatNotWholeInAnUnusedRow",
      [](Check& c) { c.tariffs << TariffRow{QDate(2024, 6, 1), "", "", "19,5", "", "", ""}; },
      "Tarifzeile 3: die Umsatzsteuer muss eine ganze Zahl sein (z. B. 19), nicht „19,5“."},
@@ -105,10 +116,13 @@ const Case kCases[] = {
     {"BrakeWithoutForecast", [](Check& c) { c.brake->forecastKwh.clear(); }, "Preisbremse: die Prognose fehlt."},
     {"BrakeCapNoNumber", [](Check& c) { c.brake->capCt = "x"; }, "Preisbremse: die Preisgrenze „x“ ist keine Zahl."},
     {"Overflow", [](Check& c) { c.tariffs[0].price = "1E308"; }, "Die Zahlen sind zu groß für eine Berechnung."},
+    // clang-format on
 };
 
 INSTANTIATE_TEST_SUITE_P(BillCheck, Validation, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(BillCheckValidation, WhatIsAllowed)
 {

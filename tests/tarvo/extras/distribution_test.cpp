@@ -45,7 +45,8 @@ TEST(Distribution, DefaultsSplitAThousandEuros)
     ASSERT_TRUE(out.slices);
     EXPECT_DOUBLE_EQ(out.slices->anteil1, 540);
     EXPECT_DOUBLE_EQ(out.slices->anteil2, 460);
-    const std::array<QString, 7> amounts{"6,30", "5,20", "244,10", "28,00", "4,80", "95,10", "159,70"};
+    const std::array<QString, 7> amounts{"6,30", "5,20",  "244,10", "28,00",
+                                         "4,80", "95,10", "159,70"};
     EXPECT_EQ(f.rowAmt, amounts);
     EXPECT_EQ(f.rowSum, "543,20");
     EXPECT_EQ(f.part2Amt, "543,20");
@@ -130,8 +131,8 @@ TEST(Distribution, FileLinesRoundTripAndShortFilesEmptyTheRest)
 {
     auto f = DistributionFields::defaults();
     const QStringList lines = tarvo::distributionFileLines(f);
-    EXPECT_EQ(lines, (QStringList{"54", "0,63", "0,52", "24,41", "2,80", "0,48", "9,51", "15,97",
-                                  "46"}));
+    EXPECT_EQ(lines,
+              (QStringList{"54", "0,63", "0,52", "24,41", "2,80", "0,48", "9,51", "15,97", "46"}));
     DistributionFields back;
     tarvo::applyDistributionFileLines(back, lines);
     EXPECT_EQ(back.part2Pct, f.part2Pct);
@@ -187,7 +188,8 @@ TEST_F(ProzWindow, EmptyHandOverIsRefused)
 {
     EXPECT_FALSE(form.takeOver(QStringLiteral("1000,00"), QStringLiteral(" ")));
     EXPECT_FALSE(form.takeOver(QString(), QStringLiteral("10000")));
-    EXPECT_EQ(dialogs.messages(), QStringList(2, QStringLiteral("Daten unvollständig oder fehlen!")));
+    EXPECT_EQ(dialogs.messages(),
+              QStringList(2, QStringLiteral("Daten unvollständig oder fehlen!")));
     EXPECT_EQ(dialogs.shown.first().kind, common::MessageKind::Error);
 }
 
@@ -234,7 +236,8 @@ TEST_F(ProzWindow, BadPercentageIsReported)
     edit("LabeledEdit9")->setText("2,8x");
     form.show();
     EXPECT_EQ(dialogs.messages(), QStringList{kNoPercent});
-    EXPECT_TRUE(edit("EditBelast")->text().isEmpty()) << "a consumption with decimals gives no levy";
+    EXPECT_TRUE(edit("EditBelast")->text().isEmpty())
+        << "a consumption with decimals gives no levy";
     EXPECT_EQ(edit("LabeledEdit8")->text(), "244,10");
     EXPECT_TRUE(edit("LabeledEdit10")->text().isEmpty());
     form.hide();

@@ -22,7 +22,7 @@ struct WidthCase {
     int width;
 };
 
-class ProgressWidth : public testing::TestWithParam<WidthCase> {};
+class ProgressWidth : public testing::TestWithParam<WidthCase> { };
 
 TEST_P(ProgressWidth, InAFrameOf240)
 {
@@ -31,9 +31,8 @@ TEST_P(ProgressWidth, InAFrameOf240)
 
 INSTANTIATE_TEST_SUITE_P(Ticks, ProgressWidth,
                          testing::Values(WidthCase{0, 0}, WidthCase{1, 2}, WidthCase{2, 5},
-                                         WidthCase{50, 120}, WidthCase{97, 233},
-                                         WidthCase{98, 240}, WidthCase{99, 240},
-                                         WidthCase{-3, 0}));
+                                         WidthCase{50, 120}, WidthCase{97, 233}, WidthCase{98, 240},
+                                         WidthCase{99, 240}, WidthCase{-3, 0}));
 
 // The banners lead through the partner's click address: its identifiers
 // from the build settings, then the page and its category.
@@ -132,7 +131,8 @@ TEST(HelpWindow, ShowsEachTextOnceHoweverOftenItOpens)
     EXPECT_TRUE(general.contains("Vor allem die Zählerstände.  Z-Zahl"));
     EXPECT_TRUE(general.endsWith("Maßgeblich sind die\r\nAbrechnungen Ihres Energieversorgers."));
     EXPECT_EQ(general.count("\r\n"), 5);
-    EXPECT_TRUE(second.startsWith("Abschläge anpassen/Jahresverbrauch schätzen\r\nAbschlagszahlungen"));
+    EXPECT_TRUE(
+        second.startsWith("Abschläge anpassen/Jahresverbrauch schätzen\r\nAbschlagszahlungen"));
     EXPECT_TRUE(second.contains("neu kalkulieren.\r\n\r\nUm einen"));
     EXPECT_TRUE(second.endsWith("mehrere Verbrauchsmonate vorliegen"));
     EXPECT_EQ(second.count("Abschläge anpassen"), 1);

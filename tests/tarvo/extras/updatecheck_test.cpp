@@ -26,7 +26,7 @@ struct VersionCase {
     bool newer;
 };
 
-class VersionCompare : public testing::TestWithParam<VersionCase> {};
+class VersionCompare : public testing::TestWithParam<VersionCase> { };
 
 TEST_P(VersionCompare, ComparesTheKeysAsNumbers)
 {
@@ -146,7 +146,8 @@ TEST_F(CheckFixture, HtmlPageEndsInTheGeneralErrorReport)
 
 TEST_F(CheckFixture, ErrorStatusIsSwallowed)
 {
-    server.response = "HTTP/1.1 404 Not Found\r\nContent-Length: 7\r\nConnection: close\r\n\r\n1.9.9.9";
+    server.response
+        = "HTTP/1.1 404 Not Found\r\nContent-Length: 7\r\nConnection: close\r\n\r\n1.9.9.9";
     checker.CheckForUpdate();
     EXPECT_EQ(server.requests.size(), 1);
     EXPECT_TRUE(dialogs.shown.isEmpty());

@@ -234,9 +234,8 @@ TEST_F(Wiring, InfoShowsTheVersionAndLinksOpenTheirPages)
 {
     form.show();
     QString version;
-    auto opened = whileOpen(&about, [&] {
-        version = about.findChild<QLabel*>("LabelVersion")->text();
-    });
+    auto opened = whileOpen(&about,
+                            [&] { version = about.findChild<QLabel*>("LabelVersion")->text(); });
     child<QAction>(form, "Info2")->trigger();
     EXPECT_TRUE(*opened);
     EXPECT_EQ(version, "Version 1.4.0.0");
@@ -265,9 +264,8 @@ TEST_F(Wiring, HiddenButtonOpensTheDistributionWithTheGasFigures)
     child<QLineEdit>(form, "EditKwh")->setText("10000");
     QTest::mouseClick(form.findChild<QRadioButton*>("RadioGroup1Strom"), Qt::LeftButton);
     QString levy;
-    auto opened = whileOpen(&proz, [&] {
-        levy = proz.findChild<QLineEdit*>("EditBelast")->text();
-    });
+    auto opened = whileOpen(&proz,
+                            [&] { levy = proz.findChild<QLineEdit*>("EditBelast")->text(); });
     child<QPushButton>(form, "Button3")->click();
     EXPECT_TRUE(*opened);
     EXPECT_EQ(levy, "54,60");
@@ -334,10 +332,9 @@ TEST(WindowsWhenNeeded, TakenDownNewestFirstBeforeTheMainWindowsParts)
     QStringList gone;
     const auto note = [&gone](QObject* o) {
         ASSERT_NE(o, nullptr);
-        QObject::connect(o, &QObject::destroyed,
-                         [&gone, name = QString::fromLatin1(o->metaObject()->className())] {
-                             gone << name;
-                         });
+        QObject::connect(
+            o, &QObject::destroyed,
+            [&gone, name = QString::fromLatin1(o->metaObject()->className())] { gone << name; });
     };
     auto* tools = form->findChild<KiruTools*>("KiruTools");
     note(tools);
@@ -362,11 +359,7 @@ TEST(WindowShelf, MakesOnFirstUseAndTakesDownNewestFirst)
     WindowShelf shelf;
     QStringList log;
     struct Logged {
-        Logged(WindowShelf& s, QStringList& l)
-            : shelf(s)
-            , log(l)
-        {
-        }
+        Logged(WindowShelf& s, QStringList& l) : shelf(s), log(l) { }
         WindowShelf& shelf;
         QStringList& log;
     };

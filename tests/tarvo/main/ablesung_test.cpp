@@ -25,11 +25,9 @@ using testing_support::child;
 using testing_support::FakeDialogs;
 using testing_support::FakePlatform;
 
-namespace
-{
+namespace {
 
-class AblesungWindow : public ::testing::Test
-{
+class AblesungWindow : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
     FakeDialogs dialogs;
@@ -122,7 +120,7 @@ TEST_F(AblesungWindow, AddReadingsConfirmAnExchangeAndHandThemToTheMainWindow)
     EXPECT_TRUE(logFile().contains(";50;W;1180;0;"));
     const QString forecast = child<QLabel>(*w, "LabelPrognose")->text();
     EXPECT_TRUE(forecast.contains(QStringLiteral("Nachzahlung"))
-        || forecast.contains(QStringLiteral("Guthaben")))
+                || forecast.contains(QStringLiteral("Guthaben")))
         << forecast.toStdString();
 
     // Now the main window can't take the year: the date is named, nothing handed over.
@@ -130,17 +128,17 @@ TEST_F(AblesungWindow, AddReadingsConfirmAnExchangeAndHandThemToTheMainWindow)
     child<QLineEdit>(*form, "EditStrom1")->setText(QStringLiteral("1"));
     child<QPushButton>(*w, "ButtonUebernehmen")->click();
     EXPECT_EQ(dialogs.messages(),
-        QStringList { QStringLiteral("Am %1 wurde der Zähler gewechselt. Das Hauptfenster "
-                                     "rechnet mit einem Zähler; es wurde nichts übernommen.")
-                          .arg(exchange.toString(QStringLiteral("dd.MM.yyyy"))) });
+              QStringList{QStringLiteral("Am %1 wurde der Zähler gewechselt. Das Hauptfenster "
+                                         "rechnet mit einem Zähler; es wurde nichts übernommen.")
+                              .arg(exchange.toString(QStringLiteral("dd.MM.yyyy")))});
     EXPECT_EQ(child<QLineEdit>(*form, "EditStrom1")->text(), QStringLiteral("1"));
 
     // A reading lower still, not an exchange and no roll-over: nothing stored.
     dialogs.clear();
     enter(w, start.addDays(30), QStringLiteral("40"));
     EXPECT_EQ(child<QTableView>(*w, "ListStaende")->model()->rowCount(), 3);
-    EXPECT_EQ(
-        dialogs.messages(), QStringList { QStringLiteral("Der Stand wurde nicht eingetragen.") });
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral("Der Stand wurde nicht eingetragen.")});
 }
 
 TEST_F(AblesungWindow, HandsTheYearsReadingsToTheBillCheck)
@@ -183,9 +181,9 @@ TEST_F(AblesungWindow, HandsTheYearsReadingsToTheBillCheck)
         return out;
     };
     EXPECT_EQ(readings(),
-        (QStringList { start.toString(Qt::ISODate) + QStringLiteral("=1000"),
-            start.addDays(10).toString(Qt::ISODate) + QStringLiteral("=1100,5"),
-            start.addDays(20).toString(Qt::ISODate) + QStringLiteral("=1180") }));
+              (QStringList{start.toString(Qt::ISODate) + QStringLiteral("=1000"),
+                           start.addDays(10).toString(Qt::ISODate) + QStringLiteral("=1100,5"),
+                           start.addDays(20).toString(Qt::ISODate) + QStringLiteral("=1180")}));
     const auto* tariffs = child<QTableWidget>(*check, "TableTarife");
     ASSERT_GE(tariffs->rowCount(), 1);
     EXPECT_EQ(tariffs->item(0, 1)->text(), QStringLiteral("30"));
@@ -223,10 +221,10 @@ TEST_F(AblesungWindow, HandsTheYearsReadingsToTheBillCheck)
     dialogs.clear();
     child<QPushButton>(*w, "ButtonUebernehmenPruefung")->click();
     EXPECT_EQ(dialogs.messages(),
-        QStringList { QStringLiteral("Am %1 wurde der Zähler gewechselt. Die "
-                                     "Abrechnungsprüfung rechnet mit einem Zähler; es wurde "
-                                     "nichts übernommen.")
-                          .arg(exchange.toString(QStringLiteral("dd.MM.yyyy"))) });
+              QStringList{QStringLiteral("Am %1 wurde der Zähler gewechselt. Die "
+                                         "Abrechnungsprüfung rechnet mit einem Zähler; es wurde "
+                                         "nichts übernommen.")
+                              .arg(exchange.toString(QStringLiteral("dd.MM.yyyy")))});
     EXPECT_EQ(child<QTableWidget>(*check, "TableZaehler")->rowCount(), 4);
 }
 
@@ -269,8 +267,8 @@ TEST_F(AblesungWindow, ADamagedLogIsReportedAndNeverOverwritten)
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("Zeile 3: ungültiges Datum")));
     enter(w, QDate::currentDate(), QStringLiteral("5"));
-    EXPECT_EQ(
-        logFile(), QByteArray("TARVO-ZAEHLERSTAENDE;1\r\nZ;gas;m3;;0;\r\nS;2024-02-30;1;;;;\r\n"));
+    EXPECT_EQ(logFile(),
+              QByteArray("TARVO-ZAEHLERSTAENDE;1\r\nZ;gas;m3;;0;\r\nS;2024-02-30;1;;;;\r\n"));
 }
 
 TEST_F(AblesungWindow, ChartFromItsModuleOnFirstUse)
@@ -320,7 +318,7 @@ TEST_F(AblesungWindow, ImportShowsTheRowsAsReadAndLetsTheUserSwitchTheDecimals)
     ASSERT_EQ(w->log().meters[0].readings.size(), 2);
     EXPECT_EQ(w->log().meters[0].readings[1].value, 10.25);
     EXPECT_EQ(dialogs.messages(),
-        QStringList { QStringLiteral("Nicht übernommen:\nZeile 4: kein Datum (dd.mm.yyyy oder "
-                                     "yyyy-mm-dd): \"kaputt\"") });
+              QStringList{QStringLiteral("Nicht übernommen:\nZeile 4: kein Datum (dd.mm.yyyy oder "
+                                         "yyyy-mm-dd): \"kaputt\"")});
     EXPECT_TRUE(logFile().contains(";10.25;"));
 }

@@ -96,8 +96,8 @@ StromFields stromDefaults()
     f.EditStromBasisN = "60";
     f.EditStromUst2 = "19";
     f.EditStromAbschlag = "800";
-    f.EditStromKW = f.EditStromNetto = f.EditStromBasisb = f.EditStromVbBrutto
-        = f.EditStromTotal = f.EditStromSaldo = "alt";
+    f.EditStromKW = f.EditStromNetto = f.EditStromBasisb = f.EditStromVbBrutto = f.EditStromTotal
+        = f.EditStromSaldo = "alt";
     return f;
 }
 
@@ -115,7 +115,7 @@ const Texts kNet = with(kDiff, {{"EditKosten1", "1107,77"}});
 const Texts kBase = with(kNet, {{"EditBasisBrutto", "119,00"}});
 const Texts kGross = with(kBase, {{"EditVbBrutto", "1318,25"}});
 
-class GasCalc : public ::testing::TestWithParam<Case> {};
+class GasCalc : public ::testing::TestWithParam<Case> { };
 
 TEST_P(GasCalc, Run)
 {
@@ -125,6 +125,7 @@ TEST_P(GasCalc, Run)
     expectRun(in, CalcGas(in, de), kGasFields, c);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, GasCalc, ::testing::Values(
     Case{"worked example", kReadings,
          with(kGross, {{"EditTotal", "1437,25"}, {"EditSaldo", "-537,25"}}), "Nachzahlung", {}},
@@ -196,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GasCalc, ::testing::Values(
          with(kGross, {{"EditTotal", "1437,25"}, {"EditSaldo", "-1437,25"}}), "Nachzahlung",
          {{MessageKind::Error, "Ungültige Abschlagsangabe!"}}}),
     caseName);
+// clang-format on
 
 TEST(GasCalc, OtherLocaleReadsAndWritesItsOwnSeparator)
 {
@@ -214,7 +216,7 @@ TEST(GasCalc, OtherLocaleReadsAndWritesItsOwnSeparator)
 
 const Texts kStromReadings{{"EditStrom1", "5000"}, {"EditStrom2", "8500"}};
 
-class StromCalc : public ::testing::TestWithParam<Case> {};
+class StromCalc : public ::testing::TestWithParam<Case> { };
 
 TEST_P(StromCalc, Run)
 {
@@ -224,6 +226,7 @@ TEST_P(StromCalc, Run)
     expectRun(in, CalcStrom(in, de), kStromFields, c);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, StromCalc, ::testing::Values(
     Case{"worked example", kStromReadings,
          {{"EditStromKW", "3500,00"}, {"EditStromNetto", "926,10"}, {"EditStromBasisb", "71,40"},
@@ -251,5 +254,6 @@ INSTANTIATE_TEST_SUITE_P(Table, StromCalc, ::testing::Values(
           {"EditStromSaldo", "-1173,46"}},
          "Nachzahlung", {{MessageKind::Warning, "Abschlag fehlt!"}}}),
     caseName);
+// clang-format on
 
 } // namespace

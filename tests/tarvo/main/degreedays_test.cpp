@@ -19,7 +19,8 @@ TEST(DegreeDays, MonthsAddUpToAThousandAndDaysToTheirMonth)
 TEST(DegreeDays, SpansCutMonthsByDays)
 {
     // 22.12. to 10.1.: 10 December days (160/31 each) and 10 January days (170/31 each).
-    EXPECT_DOUBLE_EQ(degreeWeight(QDate(2023, 12, 22), QDate(2024, 1, 10)), 10 * 160.0 / 31 + 10 * 170.0 / 31);
+    EXPECT_DOUBLE_EQ(degreeWeight(QDate(2023, 12, 22), QDate(2024, 1, 10)),
+                     10 * 160.0 / 31 + 10 * 170.0 / 31);
     EXPECT_DOUBLE_EQ(degreeWeight(QDate(2024, 3, 5), QDate(2024, 3, 5)), 130.0 / 31);
     EXPECT_DOUBLE_EQ(degreeWeight(QDate(2024, 3, 6), QDate(2024, 3, 5)), 0.0);
 }

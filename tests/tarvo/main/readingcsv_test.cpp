@@ -7,15 +7,11 @@
 
 using namespace tarvo;
 
-namespace
-{
+namespace {
 
 const QLocale de(QLocale::German, QLocale::Germany);
 
-QDate d(int day, int month, int year)
-{
-    return QDate(year, month, day);
-}
+QDate d(int day, int month, int year) { return QDate(year, month, day); }
 
 QByteArray fileBytes(const QString& path)
 {
@@ -36,25 +32,25 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
 
 TEST(ReadingCsv, ExportIsGermanSpreadsheetTextAndReadsBack)
 {
-    Meter m { MeterKind::Gas, {}, QStringLiteral("m³"), std::nullopt, 0, {} };
-    m.readings = { { d(1, 1, 2024), 10000.5, QStringLiteral("Ablesung; \"Vermieter\""),
-                       ReadingEvent::None, 0, 0 },
-        { d(1, 2, 2024), 25, {}, ReadingEvent::Exchange, 10100, 0.5 },
-        { d(1, 3, 2024), 125, {}, ReadingEvent::None, 0, 0 } };
+    Meter m{MeterKind::Gas, {}, QStringLiteral("m³"), std::nullopt, 0, {}};
+    m.readings = {{d(1, 1, 2024), 10000.5, QStringLiteral("Ablesung; \"Vermieter\""),
+                   ReadingEvent::None, 0, 0},
+                  {d(1, 2, 2024), 25, {}, ReadingEvent::Exchange, 10100, 0.5},
+                  {d(1, 3, 2024), 125, {}, ReadingEvent::None, 0, 0}};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("gas.csv"));
     writeReadingsCsv(path, m);
     EXPECT_EQ(fileBytes(path),
-        QByteArray("\xEF\xBB\xBF"
-                   "Datum;Stand;Notiz;Ereignis;Endstand alt;Anfangsstand neu\r\n"
-                   "01.01.2024;10000,5;\"Ablesung; \"\"Vermieter\"\"\";;;\r\n"
-                   "01.02.2024;25;;Z\xC3\xA4hlerwechsel;10100;0,5\r\n"
-                   "01.03.2024;125;;;;\r\n"));
+              QByteArray("\xEF\xBB\xBF"
+                         "Datum;Stand;Notiz;Ereignis;Endstand alt;Anfangsstand neu\r\n"
+                         "01.01.2024;10000,5;\"Ablesung; \"\"Vermieter\"\"\";;;\r\n"
+                         "01.02.2024;25;;Z\xC3\xA4hlerwechsel;10100;0,5\r\n"
+                         "01.03.2024;125;;;;\r\n"));
     const CsvImport in = readReadingsCsv(path, std::nullopt, de);
     EXPECT_TRUE(in.errors.isEmpty()) << in.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(in.decimal, DecimalStyle::Comma);
     EXPECT_EQ(in.readings, m.readings);
-    EXPECT_EQ(in.readingLines, (QList<int> { 2, 3, 4 }));
+    EXPECT_EQ(in.readingLines, (QList<int>{2, 3, 4}));
 }
 
 TEST(ReadingCsv, FileFromAGermanSpreadsheetWithBomAndCrLf)
@@ -62,13 +58,13 @@ TEST(ReadingCsv, FileFromAGermanSpreadsheetWithBomAndCrLf)
     // Thousands grouped with ".", a decimal comma in one row, Windows line ends.
     QTemporaryDir dir;
     const QString path = writeFile(dir,
-        "\xEF\xBB\xBF"
-        "Datum;Z\xC3\xA4hlerstand;Bemerkung\r\n"
-        "01.01.2024;10.000;\r\n"
-        "1.2.2024;10.250,5;Ablesung\r\n"
-        "\r\n"
-        "31.02.2024;10.300;\r\n"
-        "01.04.2024;zehn;\r\n");
+                                   "\xEF\xBB\xBF"
+                                   "Datum;Z\xC3\xA4hlerstand;Bemerkung\r\n"
+                                   "01.01.2024;10.000;\r\n"
+                                   "1.2.2024;10.250,5;Ablesung\r\n"
+                                   "\r\n"
+                                   "31.02.2024;10.300;\r\n"
+                                   "01.04.2024;zehn;\r\n");
     CsvImport in = readReadingsCsv(path, std::nullopt, de);
     EXPECT_EQ(in.separator, QLatin1Char(';'));
     EXPECT_EQ(in.guessed, DecimalStyle::Comma);
@@ -78,9 +74,9 @@ TEST(ReadingCsv, FileFromAGermanSpreadsheetWithBomAndCrLf)
     EXPECT_EQ(in.readings[1].value, 10250.5);
     EXPECT_EQ(in.readings[1].note, QStringLiteral("Ablesung"));
     EXPECT_EQ(in.errors,
-        (QStringList {
-            QStringLiteral("Zeile 5: kein Datum (dd.mm.yyyy oder yyyy-mm-dd): \"31.02.2024\""),
-            QStringLiteral("Zeile 6: kein Zählerstand: \"zehn\"") }));
+              (QStringList{QStringLiteral(
+                               "Zeile 5: kein Datum (dd.mm.yyyy oder yyyy-mm-dd): \"31.02.2024\""),
+                           QStringLiteral("Zeile 6: kein Zählerstand: \"zehn\"")}));
     // The preview shows the rows as read, errors included.
     ASSERT_EQ(in.preview.size(), 4);
     EXPECT_EQ(in.preview[0].value, QStringLiteral("10000"));
@@ -104,17 +100,17 @@ TEST(ReadingCsv, DecimalGuess)
         double first;
     };
     const QList<Case> cases = {
-        { "comma separator, ISO dates, point decimals",
-            "Datum,Stand\n2024-01-01,1234.5\n2024-02-01,10.000\n", DecimalStyle::Point, 1234.5 },
-        { "any comma makes 10.000 ten thousand", "01.01.2024;10.000\n01.02.2024;10100,5\n",
-            DecimalStyle::Comma, 10000 },
-        { "semicolons with grouped thousands only", "01.01.2024;10.000\n01.02.2024;12.345\n",
-            DecimalStyle::Comma, 10000 },
-        { "semicolons with a plain decimal point", "01.01.2024;10.5\n01.02.2024;12.345\n",
-            DecimalStyle::Point, 10.5 },
-        { "quoted comma decimals with comma separator", "2024-01-01,\"1234,5\"\n",
-            DecimalStyle::Comma, 1234.5 },
-        { "whole numbers", "01.01.2024;1234\n", DecimalStyle::Point, 1234 },
+        {"comma separator, ISO dates, point decimals",
+         "Datum,Stand\n2024-01-01,1234.5\n2024-02-01,10.000\n", DecimalStyle::Point, 1234.5},
+        {"any comma makes 10.000 ten thousand", "01.01.2024;10.000\n01.02.2024;10100,5\n",
+         DecimalStyle::Comma, 10000},
+        {"semicolons with grouped thousands only", "01.01.2024;10.000\n01.02.2024;12.345\n",
+         DecimalStyle::Comma, 10000},
+        {"semicolons with a plain decimal point", "01.01.2024;10.5\n01.02.2024;12.345\n",
+         DecimalStyle::Point, 10.5},
+        {"quoted comma decimals with comma separator", "2024-01-01,\"1234,5\"\n",
+         DecimalStyle::Comma, 1234.5},
+        {"whole numbers", "01.01.2024;1234\n", DecimalStyle::Point, 1234},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,31 +124,31 @@ TEST(ReadingCsv, DecimalGuess)
     EXPECT_EQ(
         parseReadingsCsv(QStringLiteral("01.01.2024;1.2,3\n01.02.2024;1,5\n"), std::nullopt, de)
             .errors,
-        QStringList { QStringLiteral("Zeile 1: kein Zählerstand: \"1.2,3\"") });
+        QStringList{QStringLiteral("Zeile 1: kein Zählerstand: \"1.2,3\"")});
     EXPECT_EQ(parseReadingsCsv(QStringLiteral("01.01.2024;\"1,5\n"), std::nullopt, de).errors,
-        QStringList { QStringLiteral("Zeile 1: Anführungszeichen nicht geschlossen") });
+              QStringList{QStringLiteral("Zeile 1: Anführungszeichen nicht geschlossen")});
 }
 
 TEST(ReadingCsv, MergeLeavesOutDuplicatesAndFalls)
 {
-    Meter m { MeterKind::Electricity, {}, QStringLiteral("kWh"), std::nullopt, 0, {} };
-    m.readings = { { d(1, 1, 2024), 100, {}, ReadingEvent::None, 0, 0 },
-        { d(1, 5, 2024), 500, {}, ReadingEvent::None, 0, 0 } };
+    Meter m{MeterKind::Electricity, {}, QStringLiteral("kWh"), std::nullopt, 0, {}};
+    m.readings = {{d(1, 1, 2024), 100, {}, ReadingEvent::None, 0, 0},
+                  {d(1, 5, 2024), 500, {}, ReadingEvent::None, 0, 0}};
     // Merged in date order, whatever the file's order.
     const CsvImport in = parseReadingsCsv(QStringLiteral("01.03.2024;300\n01.01.2024;101\n"
                                                          "01.02.2024;200\n15.03.2024;50\n"
                                                          "01.04.2024;600\n"),
-        std::nullopt, de);
+                                          std::nullopt, de);
     const QStringList leftOut = mergeImported(m, in, de);
     EXPECT_EQ(leftOut,
-        (QStringList {
-            QStringLiteral("Zeile 2: für den 01.01.2024 ist schon ein Stand eingetragen"),
-            QStringLiteral("Zeile 4: der Stand 50 passt nicht zum Stand 300 vom 01.03.2024 "
-                           "(Zählerwechsel? bitte einzeln eintragen)"),
-            QStringLiteral("Zeile 5: der Stand 600 passt nicht zum Stand 500 vom 01.05.2024 "
-                           "(Zählerwechsel? bitte einzeln eintragen)") }));
+              (QStringList{
+                  QStringLiteral("Zeile 2: für den 01.01.2024 ist schon ein Stand eingetragen"),
+                  QStringLiteral("Zeile 4: der Stand 50 passt nicht zum Stand 300 vom 01.03.2024 "
+                                 "(Zählerwechsel? bitte einzeln eintragen)"),
+                  QStringLiteral("Zeile 5: der Stand 600 passt nicht zum Stand 500 vom 01.05.2024 "
+                                 "(Zählerwechsel? bitte einzeln eintragen)")}));
     QList<double> values;
     for (const Reading& r : m.readings)
         values << r.value;
-    EXPECT_EQ(values, (QList<double> { 100, 200, 300, 500 }));
+    EXPECT_EQ(values, (QList<double>{100, 200, 300, 500}));
 }

@@ -10,42 +10,38 @@
 using namespace tarvo;
 using testing_support::FakeDialogs;
 
-namespace
-{
+namespace {
 
 const QLocale de(QLocale::German, QLocale::Germany);
 
-QDate d(int day, int month, int year)
-{
-    return QDate(year, month, day);
-}
+QDate d(int day, int month, int year) { return QDate(year, month, day); }
 
 Meter meterWith(std::initializer_list<std::pair<QDate, double>> readings, int digits = 0)
 {
-    Meter m { MeterKind::Electricity, {}, QStringLiteral("kWh"), std::nullopt, digits, {} };
+    Meter m{MeterKind::Electricity, {}, QStringLiteral("kWh"), std::nullopt, digits, {}};
     for (const auto& [date, value] : readings)
-        m.readings.append({ date, value, {}, ReadingEvent::None, 0, 0 });
+        m.readings.append({date, value, {}, ReadingEvent::None, 0, 0});
     return m;
 }
 
 bool enter(Meter& m, QDate date, double value, FakeDialogs& dialogs)
 {
-    return enterReading(m, { date, value, {}, ReadingEvent::None, 0, 0 }, dialogs, de);
+    return enterReading(m, {date, value, {}, ReadingEvent::None, 0, 0}, dialogs, de);
 }
 
 } // namespace
 
 TEST(ReadingChecks, FallingReadingTakenAsExchangeRunsConsumptionOn)
 {
-    Meter m = meterWith({ { d(1, 1, 2024), 1000 }, { d(1, 2, 2024), 1100 } });
+    Meter m = meterWith({{d(1, 1, 2024), 1000}, {d(1, 2, 2024), 1100}});
     FakeDialogs dialogs;
     dialogs.questionAnswers << true;
     dialogs.textAnswers << QStringLiteral("1180") << QStringLiteral("0");
     ASSERT_TRUE(enter(m, d(1, 3, 2024), 50, dialogs));
     ASSERT_EQ(dialogs.shown.size(), 3);
     EXPECT_EQ(dialogs.shown[0].text,
-        QStringLiteral("Der Stand 50 ist niedriger als der vom 01.02.2024 (1100). "
-                       "Wurde der Zähler gewechselt?"));
+              QStringLiteral("Der Stand 50 ist niedriger als der vom 01.02.2024 (1100). "
+                             "Wurde der Zähler gewechselt?"));
     EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("Endstand des alten Zählers:"));
     const Reading& r = m.readings.last();
     EXPECT_EQ(r.event, ReadingEvent::Exchange);
@@ -69,6 +65,7 @@ TEST(ReadingChecks, FallingReadingAnswers)
     };
     const QString notStored = QStringLiteral("Der Stand wurde nicht eingetragen.");
     const QList<Case> cases = {
+        // clang-format off
         { "rollover of a 5-digit meter", 5, { false, true }, {}, true, ReadingEvent::Rollover, {} },
         { "no exchange, no rollover", 5, { false, false }, {}, false, ReadingEvent::None,
             notStored },
@@ -83,10 +80,11 @@ TEST(ReadingChecks, FallingReadingAnswers)
         { "exchange, start not a number", 5, { true },
             { QStringLiteral("99950"), QStringLiteral("x") }, false, ReadingEvent::None,
             QStringLiteral("Ungültige Zahlenangabe: x") },
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Meter m = meterWith({ { d(1, 1, 2024), 99900 } }, c.digits);
+        Meter m = meterWith({{d(1, 1, 2024), 99900}}, c.digits);
         FakeDialogs dialogs;
         for (bool a : c.answers)
             dialogs.questionAnswers << a;
@@ -106,13 +104,13 @@ TEST(ReadingChecks, FallingReadingAnswers)
 
 TEST(ReadingChecks, DuplicateDateAsksBeforeReplacing)
 {
-    Meter m = meterWith({ { d(1, 1, 2024), 1000 }, { d(1, 2, 2024), 1100 } });
+    Meter m = meterWith({{d(1, 1, 2024), 1000}, {d(1, 2, 2024), 1100}});
     FakeDialogs dialogs;
     EXPECT_FALSE(enter(m, d(1, 2, 2024), 1110, dialogs));
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text,
-        QStringLiteral("Für den 01.02.2024 ist schon ein Stand eingetragen (1100). Durch den "
-                       "neuen Stand 1110 ersetzen?"));
+              QStringLiteral("Für den 01.02.2024 ist schon ein Stand eingetragen (1100). Durch den "
+                             "neuen Stand 1110 ersetzen?"));
     EXPECT_EQ(m.readings.last().value, 1100);
     dialogs.questionAnswers << true;
     EXPECT_TRUE(enter(m, d(1, 2, 2024), 1110, dialogs));
@@ -122,13 +120,13 @@ TEST(ReadingChecks, DuplicateDateAsksBeforeReplacing)
 
 TEST(ReadingChecks, ReadingAboveTheNextOneIsRefused)
 {
-    Meter m = meterWith({ { d(1, 1, 2024), 1000 }, { d(1, 3, 2024), 1100 } });
+    Meter m = meterWith({{d(1, 1, 2024), 1000}, {d(1, 3, 2024), 1100}});
     FakeDialogs dialogs;
     EXPECT_FALSE(enter(m, d(1, 2, 2024), 1200, dialogs));
     EXPECT_EQ(m.readings.size(), 2);
     EXPECT_EQ(dialogs.messages(),
-        QStringList { QStringLiteral("Der Stand 1200 ist höher als der folgende vom 01.03.2024 "
-                                     "(1100). Der Stand wurde nicht eingetragen.") });
+              QStringList{QStringLiteral("Der Stand 1200 ist höher als der folgende vom 01.03.2024 "
+                                         "(1100). Der Stand wurde nicht eingetragen.")});
     // Between the two it fits.
     EXPECT_TRUE(enter(m, d(1, 2, 2024), 1050, dialogs));
     EXPECT_EQ(m.readings.at(1).value, 1050);
@@ -137,11 +135,12 @@ TEST(ReadingChecks, ReadingAboveTheNextOneIsRefused)
 TEST(ReadingChecks, RemovingAnExchangeThatHoldsTheRestTogetherIsRefused)
 {
     // 1000, 1200, exchange on 01.03. (old meter ended at 1250, new one at 50), 150.
-    Meter m = meterWith({ { d(1, 1, 2024), 1000 }, { d(1, 2, 2024), 1200 } });
-    m.readings.append({ d(1, 3, 2024), 50, {}, ReadingEvent::Exchange, 1250, 0 });
-    m.readings.append({ d(1, 4, 2024), 150, {}, ReadingEvent::None, 0, 0 });
+    Meter m = meterWith({{d(1, 1, 2024), 1000}, {d(1, 2, 2024), 1200}});
+    m.readings.append({d(1, 3, 2024), 50, {}, ReadingEvent::Exchange, 1250, 0});
+    m.readings.append({d(1, 4, 2024), 150, {}, ReadingEvent::None, 0, 0});
     // Without the exchange, 150 would follow 1200.
-    EXPECT_EQ(removeReading(m, 2, de),
+    EXPECT_EQ(
+        removeReading(m, 2, de),
         QStringLiteral("Ohne den Stand vom 01.03.2024 wäre der Stand vom 01.04.2024 (150) "
                        "niedriger als der vom 01.02.2024 (1200). Der Stand wurde nicht gelöscht."));
     EXPECT_EQ(m.readings.size(), 4);
@@ -155,8 +154,11 @@ TEST(ReadingChecks, RemovingAnExchangeThatHoldsTheRestTogetherIsRefused)
 TEST(ReadingChecks, DailyConsumptionAboveThreeTimesTheMedianAsks)
 {
     // Intervals of 10 days: 100, 100, 120, 80 -> daily 10, 10, 12, 8; median (10 + 10) / 2 = 10.
-    const Meter base = meterWith({ { d(1, 1, 2024), 0 }, { d(11, 1, 2024), 100 },
-        { d(21, 1, 2024), 200 }, { d(31, 1, 2024), 320 }, { d(10, 2, 2024), 400 } });
+    const Meter base = meterWith({{d(1, 1, 2024), 0},
+                                  {d(11, 1, 2024), 100},
+                                  {d(21, 1, 2024), 200},
+                                  {d(31, 1, 2024), 320},
+                                  {d(10, 2, 2024), 400}});
     EXPECT_DOUBLE_EQ(*medianDailyConsumption(base), 10);
     {
         // 10 days later +300: 30 a day, exactly three times: no question.
@@ -172,9 +174,9 @@ TEST(ReadingChecks, DailyConsumptionAboveThreeTimesTheMedianAsks)
         EXPECT_FALSE(enter(m, d(20, 2, 2024), 701, dialogs));
         ASSERT_EQ(dialogs.shown.size(), 1);
         EXPECT_EQ(dialogs.shown[0].text,
-            QStringLiteral("Der Verbrauch seit dem 10.02.2024 ist 30,10 kWh am Tag, mehr als "
-                           "dreimal so viel wie üblich (10,00 kWh). Ein Tippfehler? Trotzdem "
-                           "eintragen?"));
+                  QStringLiteral("Der Verbrauch seit dem 10.02.2024 ist 30,10 kWh am Tag, mehr als "
+                                 "dreimal so viel wie üblich (10,00 kWh). Ein Tippfehler? Trotzdem "
+                                 "eintragen?"));
         EXPECT_EQ(m.readings.size(), 5);
         dialogs.questionAnswers << true;
         EXPECT_TRUE(enter(m, d(20, 2, 2024), 701, dialogs));
@@ -182,14 +184,13 @@ TEST(ReadingChecks, DailyConsumptionAboveThreeTimesTheMedianAsks)
     }
     // Two intervals are too few to judge.
     EXPECT_FALSE(medianDailyConsumption(
-        meterWith({ { d(1, 1, 2024), 0 }, { d(2, 1, 2024), 1 }, { d(3, 1, 2024), 2 } })));
+        meterWith({{d(1, 1, 2024), 0}, {d(2, 1, 2024), 1}, {d(3, 1, 2024), 2}})));
 }
 
 TEST(MonthSpreading, ByDaysAndByDegreeDays)
 {
     // 2024 is a leap year. 01.01. 0, 01.03. 590, 01.04. 900.
-    const Meter m
-        = meterWith({ { d(1, 1, 2024), 0 }, { d(1, 3, 2024), 590 }, { d(1, 4, 2024), 900 } });
+    const Meter m = meterWith({{d(1, 1, 2024), 0}, {d(1, 3, 2024), 590}, {d(1, 4, 2024), 900}});
     const auto days = monthlyConsumption(ConsumptionCurve(m, Spread::Days), d(1, 1, 2024));
     ASSERT_EQ(days.size(), 12);
     // 590 over 60 days (31 + 29): January 31 x 590 / 60, February 29 x 590 / 60.
@@ -215,7 +216,7 @@ TEST(MonthSpreading, IntervalCutByAMonthEnd)
     // 14 February days = 140. By degree days: January days weigh 170/31 each, February days
     // 150/29: 17 x 170/31 = 93,2258, 14 x 150/29 = 72,4138; January gets
     // 310 x 93,2258 / 165,6396 = 174,4752.
-    const Meter m = meterWith({ { d(15, 1, 2024), 0 }, { d(15, 2, 2024), 310 } });
+    const Meter m = meterWith({{d(15, 1, 2024), 0}, {d(15, 2, 2024), 310}});
     const auto days = monthlyConsumption(ConsumptionCurve(m, Spread::Days), d(1, 1, 2024));
     EXPECT_DOUBLE_EQ(days[0].value, 170);
     EXPECT_DOUBLE_EQ(days[1].value, 140);
@@ -233,7 +234,7 @@ TEST(MonthSpreading, IntervalCutByAMonthEnd)
 TEST(Forecast, RestOfTheYearAtTheRecentRate)
 {
     // 01.01. 1000 to 01.07.2024 2820: 182 days (31+29+31+30+31+30), 10 a day.
-    const Meter m = meterWith({ { d(1, 1, 2024), 1000 }, { d(1, 7, 2024), 2820 } });
+    const Meter m = meterWith({{d(1, 1, 2024), 1000}, {d(1, 7, 2024), 2820}});
     Forecast f = forecastYear(m, d(1, 1, 2024), Spread::Days);
     EXPECT_TRUE(f.error.isEmpty());
     EXPECT_DOUBLE_EQ(f.measured, 1820);
@@ -271,14 +272,14 @@ TEST(Forecast, GapsAtBothEndsAndAnExchangeInside)
     // Readings from 01.03. (61 days to 01.05.: 610, 10 a day) with an exchange on 01.05.:
     // old meter 500 -> 800 (300), new 0 -> 310 (310). January and February (60 days) and
     // May to December (245 days) are estimated at 10 a day: 3050; 610 + 3050 = 3660.
-    Meter m = meterWith({ { d(1, 3, 2024), 500 } });
-    m.readings.append({ d(1, 5, 2024), 310, {}, ReadingEvent::Exchange, 800, 0 });
+    Meter m = meterWith({{d(1, 3, 2024), 500}});
+    m.readings.append({d(1, 5, 2024), 310, {}, ReadingEvent::Exchange, 800, 0});
     const Forecast f = forecastYear(m, d(1, 1, 2024), Spread::Days);
     EXPECT_DOUBLE_EQ(f.measured, 610);
     EXPECT_DOUBLE_EQ(f.estimated, 3050);
     EXPECT_DOUBLE_EQ(f.total, 3660);
     // One reading only: no forecast.
-    EXPECT_FALSE(forecastYear(meterWith({ { d(1, 3, 2024), 500 } }), d(1, 1, 2024), Spread::Days)
+    EXPECT_FALSE(forecastYear(meterWith({{d(1, 3, 2024), 500}}), d(1, 1, 2024), Spread::Days)
                      .error.isEmpty());
 }
 
@@ -291,8 +292,7 @@ TEST(Forecast, BillingYearStart)
 
 TEST(HandOver, MainWindowGetsFirstAndLastOrARefusalNamingTheDate)
 {
-    Meter m = meterWith(
-        { { d(1, 1, 2024), 1000.5 }, { d(1, 6, 2024), 1500 }, { d(1, 12, 2024), 2000 } });
+    Meter m = meterWith({{d(1, 1, 2024), 1000.5}, {d(1, 6, 2024), 1500}, {d(1, 12, 2024), 2000}});
     m.kind = MeterKind::Gas;
     MainWindowHandOver h = handOverToMainWindow(m, d(1, 1, 2024), d(31, 12, 2024), de);
     EXPECT_TRUE(h.refusal.isEmpty());
@@ -304,17 +304,17 @@ TEST(HandOver, MainWindowGetsFirstAndLastOrARefusalNamingTheDate)
     m.readings[2].oldFinal = 1600;
     h = handOverToMainWindow(m, d(1, 1, 2024), d(31, 12, 2024), de);
     EXPECT_EQ(h.refusal,
-        QStringLiteral("Am 01.12.2024 wurde der Zähler gewechselt. Das "
-                       "Hauptfenster rechnet mit einem Zähler; es wurde nichts "
-                       "übernommen."));
+              QStringLiteral("Am 01.12.2024 wurde der Zähler gewechselt. Das "
+                             "Hauptfenster rechnet mit einem Zähler; es wurde nichts "
+                             "übernommen."));
     EXPECT_TRUE(h.newReading.isEmpty());
     // An exchange on the period's first reading lies before it.
     h = handOverToMainWindow(m, d(1, 6, 2024), d(31, 12, 2025), de);
     EXPECT_FALSE(h.refusal.isEmpty());
     h = handOverToMainWindow(m, d(1, 12, 2024), d(31, 12, 2025), de);
     EXPECT_EQ(h.refusal,
-        QStringLiteral("Im Zeitraum vom 01.12.2024 bis 31.12.2025 liegen weniger "
-                       "als zwei Stände."));
+              QStringLiteral("Im Zeitraum vom 01.12.2024 bis 31.12.2025 liegen weniger "
+                             "als zwei Stände."));
     // The bill check takes the period's readings with their events.
     const PeriodReadings p = readingsInPeriod(m, d(1, 6, 2024), d(1, 12, 2024));
     ASSERT_EQ(p.readings.size(), 2);
@@ -324,6 +324,7 @@ TEST(HandOver, MainWindowGetsFirstAndLastOrARefusalNamingTheDate)
 TEST(LogFile, RoundTripAndDamagedFiles)
 {
     ReadingLog log = defaultLog();
+    // clang-format off
     log.meters[0].readings.append({ d(1, 1, 2024), 1234.5,
         QStringLiteral("mit; Semikolon\nund Zeile"), ReadingEvent::None, 0, 0 });
     log.meters[0].readings.append({ d(1, 2, 2024), 10, {}, ReadingEvent::Exchange, 1300.25, 0.1 });
@@ -331,13 +332,14 @@ TEST(LogFile, RoundTripAndDamagedFiles)
         { MeterKind::Other, QStringLiteral("Wasser; Garten"), QStringLiteral("m³"), 2.35, 5,
             { { d(3, 3, 2024), 99999, {}, ReadingEvent::None, 0, 0 },
                 { d(4, 3, 2024), 3, {}, ReadingEvent::Rollover, 0, 0 } } });
+    // clang-format on
     QTemporaryDir dir;
     const QString path = dir.filePath(QString::fromLatin1(kReadingLogFile));
     EXPECT_EQ(readLog(path).meters.size(), 2); // no file: the default log
     writeLog(path, log);
     ReadingLog back = readLog(path);
-    log.meters[0].readings[0].note
-        = QStringLiteral("mit; Semikolon und Zeile"); // one line in the file
+    log.meters[0].readings[0].note = QStringLiteral(
+        "mit; Semikolon und Zeile"); // one line in the file
     ASSERT_EQ(back.meters.size(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(back.meters[i].kind, log.meters[i].kind);
@@ -347,20 +349,20 @@ TEST(LogFile, RoundTripAndDamagedFiles)
         EXPECT_EQ(back.meters[i].readings, log.meters[i].readings);
     }
     // Out of order or twice in the file: kept sorted, one per date.
-    const ReadingLog sorted
-        = logFromLines({ QStringLiteral("TARVO-ZAEHLERSTAENDE;1"), QStringLiteral("Z;gas;m³;;0;"),
-            QStringLiteral("S;2024-02-01;2;;;;"), QStringLiteral("S;2024-01-01;1;;;;"),
-            QStringLiteral("S;2024-02-01;3;;;;"), QStringLiteral("Z;strom;kWh;;0;"),
-            QStringLiteral("S;2024-01-01;10;;;;"), QStringLiteral("S;2024-01-01;11;;;;"),
-            QStringLiteral("S;2024-03-01;30;;;;"), QStringLiteral("S;2023-12-01;5;;;;") });
+    const ReadingLog sorted = logFromLines(
+        {QStringLiteral("TARVO-ZAEHLERSTAENDE;1"), QStringLiteral("Z;gas;m³;;0;"),
+         QStringLiteral("S;2024-02-01;2;;;;"), QStringLiteral("S;2024-01-01;1;;;;"),
+         QStringLiteral("S;2024-02-01;3;;;;"), QStringLiteral("Z;strom;kWh;;0;"),
+         QStringLiteral("S;2024-01-01;10;;;;"), QStringLiteral("S;2024-01-01;11;;;;"),
+         QStringLiteral("S;2024-03-01;30;;;;"), QStringLiteral("S;2023-12-01;5;;;;")});
     const auto values = [&sorted](int m) {
         QStringList out;
         for (const Reading& r : sorted.meters[m].readings)
             out << r.date.toString(Qt::ISODate) + QLatin1Char('=') + QString::number(r.value);
         return out;
     };
-    EXPECT_EQ(values(0), (QStringList { "2024-01-01=1", "2024-02-01=3" }));
-    EXPECT_EQ(values(1), (QStringList { "2023-12-01=5", "2024-01-01=11", "2024-03-01=30" }));
+    EXPECT_EQ(values(0), (QStringList{"2024-01-01=1", "2024-02-01=3"}));
+    EXPECT_EQ(values(1), (QStringList{"2023-12-01=5", "2024-01-01=11", "2024-03-01=30"}));
 
     const auto error = [](const QStringList& lines) {
         try {
@@ -370,14 +372,14 @@ TEST(LogFile, RoundTripAndDamagedFiles)
         }
         return QString();
     };
-    EXPECT_EQ(error({ QStringLiteral("irgendwas") }),
-        QStringLiteral("Zählerstände, Zeile 1: keine Datei mit Zählerständen"));
-    EXPECT_EQ(error({ QStringLiteral("TARVO-ZAEHLERSTAENDE;1"), QStringLiteral("Z;gas;m³;;0;"),
-                  QStringLiteral("S;2024-13-01;2;;;;") }),
-        QStringLiteral("Zählerstände, Zeile 3: ungültiges Datum"));
-    EXPECT_EQ(error({ QStringLiteral("TARVO-ZAEHLERSTAENDE;1"), QStringLiteral("Z;gas;m³;;0;"),
-                  QStringLiteral("S;2024-01-01;1e999;;;;") }),
-        QStringLiteral("Zählerstände, Zeile 3: ungültige Zahl"));
+    EXPECT_EQ(error({QStringLiteral("irgendwas")}),
+              QStringLiteral("Zählerstände, Zeile 1: keine Datei mit Zählerständen"));
+    EXPECT_EQ(error({QStringLiteral("TARVO-ZAEHLERSTAENDE;1"), QStringLiteral("Z;gas;m³;;0;"),
+                     QStringLiteral("S;2024-13-01;2;;;;")}),
+              QStringLiteral("Zählerstände, Zeile 3: ungültiges Datum"));
+    EXPECT_EQ(error({QStringLiteral("TARVO-ZAEHLERSTAENDE;1"), QStringLiteral("Z;gas;m³;;0;"),
+                     QStringLiteral("S;2024-01-01;1e999;;;;")}),
+              QStringLiteral("Zählerstände, Zeile 3: ungültige Zahl"));
 
     // A folder in the file's place: the writer fails loudly and leaves it.
     QDir(dir.path()).mkdir(QStringLiteral("blocked"));

@@ -11,18 +11,21 @@ struct LinesCase {
     Settings expected;
 };
 
-class ParseSettings : public ::testing::TestWithParam<LinesCase> {};
+class ParseSettings : public ::testing::TestWithParam<LinesCase> { };
 
 TEST_P(ParseSettings, TakesLinesByPosition)
 {
     EXPECT_EQ(parseSettings(GetParam().lines), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseSettings, ::testing::Values(
-    LinesCase{{"/opt/tarvo/zifrel", "4711", "0815"}, {"/opt/tarvo/zifrel", "4711", "0815"}},
-    LinesCase{{" /x/zifrel ", "\t4711 ", " 08 15 ", "more", "lines"}, {"/x/zifrel", "4711", "08 15"}},
-    LinesCase{{"/x/zifrel", "4711"}, {"/x/zifrel", "4711", ""}},
-    LinesCase{{}, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseSettings,
+    ::testing::Values(LinesCase{{"/opt/tarvo/zifrel", "4711", "0815"},
+                                {"/opt/tarvo/zifrel", "4711", "0815"}},
+                      LinesCase{{" /x/zifrel ", "\t4711 ", " 08 15 ", "more", "lines"},
+                                {"/x/zifrel", "4711", "08 15"}},
+                      LinesCase{{"/x/zifrel", "4711"}, {"/x/zifrel", "4711", ""}},
+                      LinesCase{{}, {}}));
 
 TEST(SaveSettings, LinesInFileOrder)
 {

@@ -21,8 +21,8 @@
 #include <QToolButton>
 #include <memory>
 
-using testing_support::child;
 using common::MessageKind;
+using testing_support::child;
 using testing_support::FakeDialogs;
 using testing_support::FakePlatform;
 
@@ -205,7 +205,8 @@ private slots:
     {
         start();
         int fields = 0;
-        for (EnergyPanel* panel : {child<EnergyPanel>(*form, "PanelGas"), child<EnergyPanel>(*form, "PanelStrom")}) {
+        for (EnergyPanel* panel :
+             {child<EnergyPanel>(*form, "PanelGas"), child<EnergyPanel>(*form, "PanelStrom")}) {
             form->setEnergyItem(panel == child<EnergyPanel>(*form, "PanelGas")
                                     ? tarvo::EnergyType::Gas
                                     : tarvo::EnergyType::Strom);
@@ -236,24 +237,27 @@ private slots:
         }
         // The fields first, in their fixed order; then the commands, the small
         // buttons beside the fields and the header, all reachable by keyboard.
-        QCOMPARE(order, (QStringList{"Edit1", "Edit2", "EditZahl", "EditBrenn", "EditCent",
-                                     "EditUstCent", "EditBasis", "EditUstBasis", "EditTotal",
-                                     "EditSaldo", "Button1", "ButtonCalcHoch", "Button2",
-                                     "ButtonCalc", "ButtomAdd", "ButtonNetB", "ButtonMem",
-                                     "ButtonAb", "ButtonMenu", "RadioGroup1Gas",
-                                     "SpeedButtonInfo", "SpeedButton1", "Edit1"}));
+        QCOMPARE(order,
+                 (QStringList{"Edit1",           "Edit2",        "EditZahl",   "EditBrenn",
+                              "EditCent",        "EditUstCent",  "EditBasis",  "EditUstBasis",
+                              "EditTotal",       "EditSaldo",    "Button1",    "ButtonCalcHoch",
+                              "Button2",         "ButtonCalc",   "ButtomAdd",  "ButtonNetB",
+                              "ButtonMem",       "ButtonAb",     "ButtonMenu", "RadioGroup1Gas",
+                              "SpeedButtonInfo", "SpeedButton1", "Edit1"}));
     }
 
     void fieldsHaveDistinctSpokenNames()
     {
         start();
         QCOMPARE(child<QLineEdit>(*form, "Edit1")->accessibleName(), QString("Zählerstand alt"));
+        // clang-format off
         QCOMPARE(child<QLineEdit>(*form, "EditUstCent")->accessibleName(), QString("Ust Verbrauch"));
         QCOMPARE(child<QLineEdit>(*form, "EditUstBasis")->accessibleName(), QString("Ust Grundpreis"));
         QCOMPARE(child<QLineEdit>(*form, "EditStromUst1")->accessibleName(), QString("Ust Verbrauch"));
         QCOMPARE(child<QLineEdit>(*form, "EditStromUst2")->accessibleName(), QString("Ust Grundpreis"));
         QCOMPARE(child<QToolButton>(*form, "ButtonMem")->accessibleName(), QString("Summe zwischenspeichern"));
         QCOMPARE(child<QToolButton>(*form, "ButtonAb")->accessibleName(), QString("Neue Abschlagszahlung berechnen"));
+        // clang-format on
         // The two net-price keys of a panel say which field they convert.
         QCOMPARE(child<QToolButton>(*form, "ButtomAdd")->accessibleName(),
                  QString("Brutto in Nettopreis umrechnen: KWh-Preis netto"));
@@ -265,8 +269,10 @@ private slots:
     void resultFieldsDescribeThemselves()
     {
         start();
-        for (const char* result : {"Edit3", "EditKwh", "EditKosten1", "EditTotal", "EditSaldo", "EditStromSaldo"})
-            QCOMPARE(child<QLineEdit>(*form, result)->accessibleDescription(), common::resultFieldDescription(false));
+        for (const char* result :
+             {"Edit3", "EditKwh", "EditKosten1", "EditTotal", "EditSaldo", "EditStromSaldo"})
+            QCOMPARE(child<QLineEdit>(*form, result)->accessibleDescription(),
+                     common::resultFieldDescription(false));
         for (const char* input : {"Edit1", "EditCent", "EditAbschlag"})
             QCOMPARE(child<QLineEdit>(*form, input)->accessibleDescription(), QString());
     }
@@ -282,9 +288,12 @@ private slots:
         form->AltBasis = "120";
         QTest::mouseClick(child<QPushButton>(*form, "Button2"), Qt::LeftButton);
 
-        for (QLineEdit* e : {child<QLineEdit>(*form, "Edit1"), child<QLineEdit>(*form, "Edit2"), child<QLineEdit>(*form, "Edit3"), child<QLineEdit>(*form, "EditKwh"),
-                             child<QLineEdit>(*form, "EditKosten1"), child<QLineEdit>(*form, "EditBasisBrutto"), child<QLineEdit>(*form, "EditVbBrutto"),
-                             child<QLineEdit>(*form, "EditTotal"), child<QLineEdit>(*form, "EditAbschlag"), child<QLineEdit>(*form, "EditSaldo")})
+        for (QLineEdit* e :
+             {child<QLineEdit>(*form, "Edit1"), child<QLineEdit>(*form, "Edit2"),
+              child<QLineEdit>(*form, "Edit3"), child<QLineEdit>(*form, "EditKwh"),
+              child<QLineEdit>(*form, "EditKosten1"), child<QLineEdit>(*form, "EditBasisBrutto"),
+              child<QLineEdit>(*form, "EditVbBrutto"), child<QLineEdit>(*form, "EditTotal"),
+              child<QLineEdit>(*form, "EditAbschlag"), child<QLineEdit>(*form, "EditSaldo")})
             QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
         QCOMPARE(child<QLineEdit>(*form, "EditZahl")->text(), "0,9599");
         QCOMPARE(child<QLineEdit>(*form, "EditBrenn")->text(), "11,3670");
@@ -293,7 +302,8 @@ private slots:
         QCOMPARE(child<QLineEdit>(*form, "EditBasis")->text(), "100");
         QCOMPARE(child<QLineEdit>(*form, "EditUstBasis")->text(), "19");
         QCOMPARE(child<QLabel>(*form, "LabelSaldo")->text(), "Nachzahlung");
-        QCOMPARE(child<QLineEdit>(*form, "EditStrom1")->text(), "5000"); // the hidden panel is untouched
+        QCOMPARE(child<QLineEdit>(*form, "EditStrom1")->text(),
+                 "5000"); // the hidden panel is untouched
         QCOMPARE(form->AltCent, "");
         QCOMPARE(form->AltBasis, "120");
     }
@@ -331,7 +341,8 @@ private slots:
         form->AltCent = "6,7684";
         form->AltBasis = "100";
 
-        QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z,
+                        Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "5,6877");
         QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "6,7684");
@@ -378,10 +389,12 @@ private slots:
         QStringList entries;
         for (QAction* a : child<QMenu>(*form, "Popup2")->actions())
             entries << (a->isSeparator() ? QString("-") : a->text());
-        QCOMPARE(entries, (QStringList{"Berechnung speichern", "Berechnung laden", "Abrechnung prüfen…", "-",
-                                       "Zählernummer", "Zählerstände…", "Stand ins Protokoll…",
-                                       "-", "Updates", "Hilfe", "Info", "-", "Beenden"}));
-        QCOMPARE(child<QMenu>(*form, "PopupMenu1")->actions(), QList<QAction*>{child<QAction>(*form, "Updates1")});
+        QCOMPARE(entries,
+                 (QStringList{"Berechnung speichern", "Berechnung laden", "Abrechnung prüfen…", "-",
+                              "Zählernummer", "Zählerstände…", "Stand ins Protokoll…", "-",
+                              "Updates", "Hilfe", "Info", "-", "Beenden"}));
+        QCOMPARE(child<QMenu>(*form, "PopupMenu1")->actions(),
+                 QList<QAction*>{child<QAction>(*form, "Updates1")});
     }
 
     // A machine whose locale writes a full stop gets defaults it can calculate.
@@ -445,9 +458,10 @@ private slots:
         start();
         QCOMPARE(dialogs->shown.size(), 1);
         QCOMPARE(dialogs->shown[0].kind, MessageKind::Error);
-        QCOMPARE(dialogs->shown[0].text, "Systemfehler! Kann Verzeichnis " + tmp->path()
-                                             + "/velmora/ nicht anlegen. Starten Sie die "
-                                               "Anwendung als Administrator!");
+        QCOMPARE(dialogs->shown[0].text,
+                 "Systemfehler! Kann Verzeichnis " + tmp->path()
+                     + "/velmora/ nicht anlegen. Starten Sie die "
+                       "Anwendung als Administrator!");
         QCOMPARE(form->IniDatei, "");
         QCOMPARE(form->ZNumDatei, "");
         QVERIFY(form->isVisible());
@@ -476,9 +490,10 @@ private slots:
         modal.shown = form.get();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QCOMPARE(modal.messages(), QStringList{"Systemfehler! Kann Verzeichnis " + tmp->path()
-                                               + "/velmora/ nicht anlegen. Starten Sie die "
-                                                 "Anwendung als Administrator!"});
+        QCOMPARE(modal.messages(),
+                 QStringList{"Systemfehler! Kann Verzeichnis " + tmp->path()
+                             + "/velmora/ nicht anlegen. Starten Sie die "
+                               "Anwendung als Administrator!"});
         QCOMPARE(form->size(), normal);
         form.reset();
     }

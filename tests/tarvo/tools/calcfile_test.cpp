@@ -51,9 +51,9 @@ public:
 FakeHost gasExample()
 {
     FakeHost h;
-    h.fields = {{"Edit1", "10000"},      {"Edit2", " 11500 "},      {"EditZahl", "0,9599"},
-                {"EditBrenn", "11,3670"}, {"EditUstCent", "19"},     {"EditBasis", "100"},
-                {"EditUstBasis", "19"},   {"EditAbschlag", "900"},   {"EditCent", "6,7684"}};
+    h.fields = {{"Edit1", "10000"},       {"Edit2", " 11500 "},    {"EditZahl", "0,9599"},
+                {"EditBrenn", "11,3670"}, {"EditUstCent", "19"},   {"EditBasis", "100"},
+                {"EditUstBasis", "19"},   {"EditAbschlag", "900"}, {"EditCent", "6,7684"}};
     return h;
 }
 
@@ -69,14 +69,17 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 TEST(CalcFileName, DefaultNameAndType)
 {
     EXPECT_EQ(defaultCalculationName(EnergyType::Gas, QDate(2026, 3, 1), de), "gas01032026.dat");
-    EXPECT_EQ(
-        defaultCalculationName(EnergyType::Strom, QDate(2025, 12, 11), de), "strom11122025.dat");
+    EXPECT_EQ(defaultCalculationName(EnergyType::Strom, QDate(2025, 12, 11), de),
+              "strom11122025.dat");
     // A slash in another locale's short date would make the name a path.
-    const QString us = defaultCalculationName(
-        EnergyType::Gas, QDate(2026, 3, 1), QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString us = defaultCalculationName(EnergyType::Gas, QDate(2026, 3, 1),
+                                              QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_FALSE(us.contains('/')) << us.toStdString();
 
-    struct Case { const char* path; bool gas; };
+    struct Case {
+        const char* path;
+        bool gas;
+    };
     for (const Case c : {Case{"/x/gas01032026.dat", true}, Case{"/x/GAS-alt.txt", true},
                          Case{"/x/Gasrechnung", true}, Case{"/x/Winter.dat", false},
                          Case{"/gas/strom.dat", false}, Case{"/x/ga", false}})
@@ -114,13 +117,13 @@ TEST(CalcFileSave, ElectricityLineSevenAndMeterNumber)
     // Only a number typed through the status bar becomes the meter number;
     // a loaded file's path or an emptied panel leave the stored one alone.
     for (const Case& c : {Case{"typed", " 4711 ", " 4711 ", true},
-                          Case{"path", "/x/strom.dat", "", false},
-                          Case{"empty", "", "", false}}) {
+                          Case{"path", "/x/strom.dat", "", false}, Case{"empty", "", "", false}}) {
         FakeHost h;
         h.gas = false;
-        h.fields = {{"EditStrom1", "5000"}, {"EditStrom2", "8500"}, {"EditStromUst1", "19"},
-                    {"EditStromBasisN", "60"}, {"EditStromUst2", "19"},
-                    {"EditStromAbschlag", "800"}, {"EditStromCent", "26,46"}};
+        h.fields = {{"EditStrom1", "5000"},    {"EditStrom2", "8500"},
+                    {"EditStromUst1", "19"},   {"EditStromBasisN", "60"},
+                    {"EditStromUst2", "19"},   {"EditStromAbschlag", "800"},
+                    {"EditStromCent", "26,46"}};
         h.panel = c.panel;
         h.typed = c.typed;
         FakeDialogs d;
@@ -156,7 +159,8 @@ TEST(CalcFileSave, CancelWritesNothingAndUnwritableThrows)
 TEST(CalcFileLoad, GasFileIntoGasPanel)
 {
     QTemporaryDir dir;
-    const QString path = writeFile(dir, "GAS-alt.txt",
+    const QString path = writeFile(
+        dir, "GAS-alt.txt",
         "10000\r\n11500\r\n0,9599\r\n11,3670\r\n19\r\n100\r\n19\r\n 900\r\n6,7684\r\nextra\r\n");
     FakeHost h;
     h.gas = false;
@@ -181,7 +185,8 @@ TEST(CalcFileLoad, GasFileIntoGasPanel)
 TEST(CalcFileLoad, AnyOtherNameIsElectricity)
 {
     QTemporaryDir dir;
-    const QString path = writeFile(dir, "Winter.dat",
+    const QString path = writeFile(
+        dir, "Winter.dat",
         "10000\r\n11500\r\n0,9599\r\n11,3670\r\n19\r\n100\r\n19\r\n900\r\n6,7684\r\n");
     FakeHost h;
     FakeDialogs d;
@@ -189,18 +194,20 @@ TEST(CalcFileLoad, AnyOtherNameIsElectricity)
     loadCalculation(h, d, dir.path());
     EXPECT_EQ(h.events, (QStringList{"clear", "select strom", "calculate"}));
     EXPECT_EQ(h.fields["EditStromUst1"], "0,9599"); // the Z-number lands in a VAT field
-    EXPECT_EQ(h.fields["EditStromCent"], "900");     // line 8; line 7 skipped
+    EXPECT_EQ(h.fields["EditStromCent"], "900");    // line 8; line 7 skipped
     EXPECT_EQ(h.fields.size(), 7);
 }
 
 TEST(CalcFileLoad, ShortFilesReportDateifehlerThenCalculate)
 {
     QTemporaryDir dir;
+    // clang-format off
     struct Case { const char* name; QByteArray bytes; int filled; };
     for (const Case& c : {Case{"gas8.dat", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n", 8},
                           Case{"gas0.dat", "", 0},
                           Case{"strom7.dat", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n", 6},
                           Case{"strom2.dat", "1\n2", 2}}) {
+        // clang-format on
         const QString path = writeFile(dir, c.name, c.bytes);
         FakeHost h;
         h.fields["EditCent"] = "kept";

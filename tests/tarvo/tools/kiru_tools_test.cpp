@@ -54,8 +54,7 @@ public:
 };
 
 // Runs `step` on the modal window as soon as it is shown.
-template <class Window>
-void whenShown(std::function<void(Window*)> step)
+template <class Window> void whenShown(std::function<void(Window*)> step)
 {
     QTimer::singleShot(0, [step] {
         auto* w = qobject_cast<Window*>(QApplication::activeModalWidget());
@@ -71,8 +70,8 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-const QByteArray kGasLines =
-    "10000\r\n11500\r\n0,9599\r\n11,3670\r\n19\r\n100\r\n19\r\n900\r\n6,7684\r\n";
+const QByteArray kGasLines
+    = "10000\r\n11500\r\n0,9599\r\n11,3670\r\n19\r\n100\r\n19\r\n900\r\n6,7684\r\n";
 
 } // namespace
 
@@ -164,7 +163,8 @@ private slots:
         QVERIFY(form->gasVisible());
         QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "5,0"); // line 9 missing: field kept
         QCOMPARE(dialogs->messages(), QStringList{"Dateifehler!"});
-        QCOMPARE(child<QLineEdit>(*form, "EditTotal")->text(), "1092,82"); // then the calculation ran
+        QCOMPARE(child<QLineEdit>(*form, "EditTotal")->text(),
+                 "1092,82"); // then the calculation ran
 
         dialogs->clear(); // a cancelled dialog still clears and calculates
         child<QAction>(*form, "BerechnungLaden1")->trigger();
@@ -223,7 +223,8 @@ private slots:
         QCOMPARE(child<QLineEdit>(*form, "Edit2")->text(), "2800");
 
         child<QLineEdit>(*form, "EditTotal")->setText("1234,56");
-        whenShown<TFormSummen>([](TFormSummen* w) { child<QPushButton>(*w, "ButtonClose")->click(); });
+        whenShown<TFormSummen>(
+            [](TFormSummen* w) { child<QPushButton>(*w, "ButtonClose")->click(); });
         QTest::mouseClick(child<QToolButton>(*form, "ButtonMem"), Qt::LeftButton);
         child<QLineEdit>(*form, "EditTotal")->setText("789,01");
         whenShown<TFormSummen>([](TFormSummen* w) {
@@ -272,17 +273,20 @@ private slots:
             QVERIFY2(flags[0] & Qt::FramelessWindowHint, name);
             QVERIFY2(titles[0].isEmpty(), name);
             if (ownFrame) {
-                QVERIFY2(!(flags[0] & (Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                       | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)),
+                QVERIFY2(!(flags[0]
+                           & (Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)),
                          name);
                 // Room for the empty caption band above the content.
                 QVERIFY2(margins[0].top() > margins[0].left(), name);
             }
         };
+        // clang-format off
         opensAt("TFormSummen", [&] { child<QToolButton>(*form, "ButtonMem")->click(); }, owner, true);
         opensAt("TFormHochRech", [&] { child<QPushButton>(*form, "ButtonCalcHoch")->click(); }, owner, true);
         opensAt("TFormZNum", [&] { child<QAction>(*form, "Zhlernummern1")->trigger(); }, owner, true);
         opensAt("TFormBrowser", [&] { child<QToolButton>(*form, "ButtonAb")->click(); }, desktop, false);
+        // clang-format on
     }
 
     // Every field of every tool window, and of the main window, shows an
@@ -355,7 +359,8 @@ private slots:
         QTest::mouseClick(child<QPushButton>(*form, "ButtonCalc"), Qt::LeftButton);
         platform->real.startDetached(other);
         int calculator = 0, stranger = 0;
-        QVERIFY(tools_test::waitFor([&] { return (calculator = tools_test::pidOf(form->RechnerDatei)) != 0; }));
+        QVERIFY(tools_test::waitFor(
+            [&] { return (calculator = tools_test::pidOf(form->RechnerDatei)) != 0; }));
         QVERIFY(tools_test::waitFor([&] { return (stranger = tools_test::pidOf(other)) != 0; }));
 
         form->close();

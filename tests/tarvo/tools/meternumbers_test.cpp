@@ -26,7 +26,10 @@ TEST(MeterNumbers, ReadTakesLinesAsTheyStand)
     EXPECT_FALSE(readMeterNumbers(path).has_value());
     EXPECT_FALSE(readMeterNumbers(QString()).has_value());
 
-    struct Case { QByteArray bytes; QString gas, strom; };
+    struct Case {
+        QByteArray bytes;
+        QString gas, strom;
+    };
     for (const Case& c : {Case{"4711\r\n0815\r\n", "4711", "0815"},
                           Case{" 12 34\r\n", " 12 34", ""}, // short file: missing line empty
                           Case{"", "", ""}}) {

@@ -18,7 +18,7 @@ struct NetCase {
     const char* out; // nullptr: no number
 };
 
-class NetPriceTest : public ::testing::TestWithParam<NetCase> {};
+class NetPriceTest : public ::testing::TestWithParam<NetCase> { };
 
 TEST_P(NetPriceTest, GrossToNet)
 {
@@ -30,15 +30,14 @@ TEST_P(NetPriceTest, GrossToNet)
         EXPECT_EQ(out.value_or("-").toStdString(), c.out) << c.in;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NetPriceTest, ::testing::Values(
-    NetCase{"6,7684", 4, "5,6877"},
-    NetCase{"100", 2, "84,03"},
-    NetCase{"26,46", 4, "22,2353"},
-    NetCase{"60", 2, "50,42"},
-    NetCase{"10,1197", 4, "8,5040"}, // the 32-bit quotient lies just above 8,50395
-    NetCase{"5,6877", 4, "4,7796"},
-    NetCase{"6.7684", 4, nullptr},
-    NetCase{"abc", 2, nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, NetPriceTest,
+    ::testing::Values(NetCase{"6,7684", 4, "5,6877"}, NetCase{"100", 2, "84,03"},
+                      NetCase{"26,46", 4, "22,2353"}, NetCase{"60", 2, "50,42"},
+                      NetCase{"10,1197", 4,
+                              "8,5040"}, // the 32-bit quotient lies just above 8,50395
+                      NetCase{"5,6877", 4, "4,7796"}, NetCase{"6.7684", 4, nullptr},
+                      NetCase{"abc", 2, nullptr}));
 
 TEST(NetPrices, RestoreTextTakenBeforeParsing)
 {
@@ -90,7 +89,7 @@ struct StepCase {
     double summe;
 };
 
-class InstalmentStepTest : public ::testing::TestWithParam<StepCase> {};
+class InstalmentStepTest : public ::testing::TestWithParam<StepCase> { };
 
 TEST_P(InstalmentStepTest, Aktualisieren)
 {
@@ -109,6 +108,7 @@ TEST_P(InstalmentStepTest, Aktualisieren)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, InstalmentStepTest, ::testing::Values(
     StepCase{"monthly 80", 0, {"80", "12", ""}, "", {"80", "12", "960,00"}, 960},
     StepCase{"yearly 1000", 2, {"", "12", "1000"}, "", {"83,33", "12", "1000"}, 1000},
@@ -121,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Table, InstalmentStepTest, ::testing::Values(
     StepCase{"zero months yearly", 2, {"9", "0", "600"}, "Ungültige Betrags-/Monatsangaben!", {"9", "0", "600"}, 600},
     StepCase{"bad yearly", 2, {"9", "12", "x"}, "Ungültige Betrags-/Monatsangaben!", {"9", "12", "x"}, -1},
     StepCase{"zero months monthly", 0, {"80", "0", ""}, "", {"80", "0", "0,00"}, 0}));
+// clang-format on
 
 TEST(Estimate, FirstComputationShowsConsumptionOnly)
 {
@@ -145,7 +146,7 @@ struct EstimateCase {
     const char* estimate;
 };
 
-class EstimateTest : public ::testing::TestWithParam<EstimateCase> {};
+class EstimateTest : public ::testing::TestWithParam<EstimateCase> { };
 
 TEST_P(EstimateTest, Kalkulieren)
 {
@@ -158,14 +159,16 @@ TEST_P(EstimateTest, Kalkulieren)
     EXPECT_EQ(f.estimate.toStdString(), c.estimate) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EstimateTest, ::testing::Values(
-    EstimateCase{"decimals rounded", {"1000,2", "1150,9", "", "12"}, "151", "1151"},
-    EstimateCase{"zero months", {"1000", "1300", "", "0"}, "300", "kept"},
-    EstimateCase{"empty months", {"1000", "1300", "", ""}, "300", "kept"},
-    EstimateCase{"bad months", {"1000", "1300", "", "zwei"}, "300", "kept"},
-    EstimateCase{"falling", {"1300", "1000", "", "2"}, "-300", "kept"},
-    EstimateCase{"empty old", {" ", "300", "", "3"}, "300", "1200"},
-    EstimateCase{"32-bit readings", {"16777217", "16777226", "", "12"}, "10", "16777226"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, EstimateTest,
+    ::testing::Values(
+        EstimateCase{"decimals rounded", {"1000,2", "1150,9", "", "12"}, "151", "1151"},
+        EstimateCase{"zero months", {"1000", "1300", "", "0"}, "300", "kept"},
+        EstimateCase{"empty months", {"1000", "1300", "", ""}, "300", "kept"},
+        EstimateCase{"bad months", {"1000", "1300", "", "zwei"}, "300", "kept"},
+        EstimateCase{"falling", {"1300", "1000", "", "2"}, "-300", "kept"},
+        EstimateCase{"empty old", {" ", "300", "", "3"}, "300", "1200"},
+        EstimateCase{"32-bit readings", {"16777217", "16777226", "", "12"}, "10", "16777226"}));
 
 TEST(Estimate, BadReadingStopsBeforeAnyField)
 {
@@ -191,7 +194,7 @@ struct SumCase {
     const char* text;
 };
 
-class InterimSumTest : public ::testing::TestWithParam<SumCase> {};
+class InterimSumTest : public ::testing::TestWithParam<SumCase> { };
 
 TEST_P(InterimSumTest, CalcSum)
 {
@@ -201,12 +204,14 @@ TEST_P(InterimSumTest, CalcSum)
     EXPECT_EQ(r.text.toStdString(), c.text) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InterimSumTest, ::testing::Values(
-    SumCase{"empty list", {}, true, "0"},
-    SumCase{"two totals", {"1234,56", "789,01"}, true, "2023,57"},
-    SumCase{"32-bit sum", {"1000000,01", "0,01"}, true, "1000000,00"},
-    SumCase{"negative", {"-537,25", "62,75"}, true, "-474,50"},
-    SumCase{"empty entry", {"12,00", ""}, false, "Abbruch! Ungültige Gleikommezahl: "},
-    SumCase{"point entry", {"1.5", "2"}, false, "Abbruch! Ungültige Gleikommezahl: 1.5"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, InterimSumTest,
+    ::testing::Values(
+        SumCase{"empty list", {}, true, "0"},
+        SumCase{"two totals", {"1234,56", "789,01"}, true, "2023,57"},
+        SumCase{"32-bit sum", {"1000000,01", "0,01"}, true, "1000000,00"},
+        SumCase{"negative", {"-537,25", "62,75"}, true, "-474,50"},
+        SumCase{"empty entry", {"12,00", ""}, false, "Abbruch! Ungültige Gleikommezahl: "},
+        SumCase{"point entry", {"1.5", "2"}, false, "Abbruch! Ungültige Gleikommezahl: 1.5"}));
 
 } // namespace

@@ -31,8 +31,7 @@ inline bool running(int pid)
     return !stat.readAll().contains(") Z ");
 }
 
-template <typename F>
-bool waitFor(F condition)
+template <typename F> bool waitFor(F condition)
 {
     QElapsedTimer t;
     t.start();

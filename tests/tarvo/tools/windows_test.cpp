@@ -265,7 +265,9 @@ private slots:
         option.palette.setColor(QPalette::Text, Qt::black);
         {
             QPainter p(&image);
-            child<QListWidget>(w, "ListBox1")->itemDelegate()->paint(&p, option, child<QListWidget>(w, "ListBox1")->model()->index(0, 0));
+            child<QListWidget>(w, "ListBox1")
+                ->itemDelegate()
+                ->paint(&p, option, child<QListWidget>(w, "ListBox1")->model()->index(0, 0));
         }
         int left = image.width(), right = -1;
         for (int y = 0; y < image.height(); ++y)

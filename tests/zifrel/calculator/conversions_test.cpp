@@ -16,7 +16,7 @@ struct Case {
     const char* message; // message box, or ""
 };
 
-class Conversion : public ::testing::TestWithParam<Case> {};
+class Conversion : public ::testing::TestWithParam<Case> { };
 
 TEST_P(Conversion, RewritesInputLine)
 {
@@ -29,6 +29,7 @@ TEST_P(Conversion, RewritesInputLine)
     EXPECT_EQ(w.messages.join(QLatin1Char('|')), QString::fromUtf8(c.message)) << c.input;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, Conversion, ::testing::Values(
     Case{Key::HexToInt, "ff", "255", ""}, Case{Key::HexToInt, " FFFFFFFF ", "-1", ""},
     Case{Key::HexToInt, "80000000", "-2147483648", ""}, Case{Key::HexToInt, "000000FF", "255", ""},
@@ -42,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Conversion, ::testing::Values(
     Case{Key::Integer, "12,99", "12", ""}, Case{Key::Integer, "-12,99", "-12", ""},
     Case{Key::Integer, "16777217", "16777216", ""}, Case{Key::Integer, "3000000000", "-1294967296", ""},
     Case{Key::Integer, "abc", "abc", ""}));
+// clang-format on
 
 TEST(HexToInt, SwitchesKeypadToEditMode)
 {
@@ -91,7 +93,8 @@ TEST(VatKeys, GrossNetAndTax)
     EXPECT_EQ(w.vat->taxLabel, QStringLiteral("Umsatzsteuer"));
     EXPECT_EQ(w.vat->netto, QString());
     EXPECT_EQ(w.subtotalCaption, QStringLiteral("Zwischensumme")); // set by every evaluation
-    const zifrel::VatWindowFigures shown = zifrel::vatWindowFigures(w.vat->netto, w.vat->tax, w.vat->brutto, w.calc.locale());
+    const zifrel::VatWindowFigures shown = zifrel::vatWindowFigures(w.vat->netto, w.vat->tax,
+                                                                    w.vat->brutto, w.calc.locale());
     EXPECT_EQ(shown.netto, QStringLiteral("100,00"));
     EXPECT_EQ(shown.brutto, QStringLiteral("119,00"));
     EXPECT_EQ(shown.conversionErrors, 0);
@@ -111,7 +114,8 @@ TEST(VatKeys, GrossNetAndTax)
     english.calc.setLanguage(zifrel::Language::English);
     english.type(QStringLiteral("119")).press(Key::VatMinus);
     EXPECT_EQ(english.subtotalCaption, QStringLiteral("Subtotal"));
-    const zifrel::VatWindowFigures m = zifrel::vatWindowFigures(minus.vat->netto, minus.vat->tax, minus.vat->brutto, minus.calc.locale());
+    const zifrel::VatWindowFigures m = zifrel::vatWindowFigures(
+        minus.vat->netto, minus.vat->tax, minus.vat->brutto, minus.calc.locale());
     EXPECT_EQ(m.brutto, QStringLiteral("119,00"));
 
     FakeWindow point;
@@ -130,7 +134,8 @@ TEST(VatKeys, GrossNetAndTax)
 TEST(VatWindow, BadFieldReportsAndGoesOn)
 {
     const QLocale de(QLocale::German, QLocale::Germany);
-    const zifrel::VatWindowFigures f = zifrel::vatWindowFigures(QString(), QStringLiteral("x"), QStringLiteral("119,00"), de);
+    const zifrel::VatWindowFigures f = zifrel::vatWindowFigures(QString(), QStringLiteral("x"),
+                                                                QStringLiteral("119,00"), de);
     EXPECT_EQ(f.conversionErrors, 1);
     EXPECT_EQ(f.netto, QString());
     EXPECT_EQ(zifrel::vatFieldForChoice(1), zifrel::VatField::Netto);
@@ -182,7 +187,8 @@ TEST(FormulaFiles, SaveAndLoad)
     FakeWindow missing;
     missing.apply(missing.calc.loadFormulaFile(dir.filePath(QStringLiteral("none.zrx"))));
     EXPECT_FALSE(missing.errorBox.isEmpty());
-    EXPECT_TRUE(w.calc.saveFormulaFile(dir.filePath(QStringLiteral("no/such/dir/x.zrx")), QStringLiteral("1")));
+    EXPECT_TRUE(w.calc.saveFormulaFile(dir.filePath(QStringLiteral("no/such/dir/x.zrx")),
+                                       QStringLiteral("1")));
 }
 
 } // namespace

@@ -20,13 +20,13 @@ using zifrel::Key;
 void run(FakeWindow& w, const QString& steps)
 {
     static const QHash<QString, Key> keys{
-        {"+", Key::Plus},        {"-", Key::Minus},          {"*", Key::Multiply},
-        {"/", Key::Divide},      {"=", Key::Equals},         {"%", Key::Percent},
-        {"√", Key::SquareRoot},  {"1/x", Key::Reciprocal},   {"+/-", Key::ChangeSign},
-        {"x^n", Key::Power},     {"Edit", Key::Edit},        {"M+", Key::MemoryIn},
-        {"M-", Key::MemoryOut},  {"MC", Key::MemoryClear},   {"CE", Key::ClearEntry},
-        {"Del", Key::ClearInput}, {"Hex->Int", Key::HexToInt}, {"Int->Hex", Key::IntToHex},
-        {"Ganzzahl", Key::Integer}, {"Ust+", Key::VatPlus},  {"Ust-", Key::VatMinus},
+        {"+", Key::Plus},           {"-", Key::Minus},           {"*", Key::Multiply},
+        {"/", Key::Divide},         {"=", Key::Equals},          {"%", Key::Percent},
+        {"√", Key::SquareRoot},     {"1/x", Key::Reciprocal},    {"+/-", Key::ChangeSign},
+        {"x^n", Key::Power},        {"Edit", Key::Edit},         {"M+", Key::MemoryIn},
+        {"M-", Key::MemoryOut},     {"MC", Key::MemoryClear},    {"CE", Key::ClearEntry},
+        {"Del", Key::ClearInput},   {"Hex->Int", Key::HexToInt}, {"Int->Hex", Key::IntToHex},
+        {"Ganzzahl", Key::Integer}, {"Ust+", Key::VatPlus},      {"Ust-", Key::VatMinus},
     };
     for (const QString& step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (step == QLatin1String("Runden"))
@@ -53,7 +53,7 @@ struct TapeCase {
     const char* tape;
 };
 
-class Tape : public ::testing::TestWithParam<TapeCase> {};
+class Tape : public ::testing::TestWithParam<TapeCase> { };
 
 TEST_P(Tape, EntriesForResultsAndSubtotalsOnly)
 {
@@ -64,36 +64,38 @@ TEST_P(Tape, EntriesForResultsAndSubtotalsOnly)
     EXPECT_EQ(tape(history), QString::fromUtf8(GetParam().tape));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Tape, ::testing::Values(
-    TapeCase{"sum", "12 + 5 =", "12+5 = 17"},
-    TapeCase{"result continues", "3 + 4 = * 2 =", "3+4 = 7 | 7*2 = 14"},
-    TapeCase{"decimal result continues", "5 / 2 = * 2 =", "5/2 = 2,5 | 2,5*2 = 5"},
-    TapeCase{"subtotal", "12 + =", "12+ = 12,00"},
-    TapeCase{"power mode", "2 x^n 10 =", "2^10 = 1024"},
-    TapeCase{"percent of a sum", "200 + 15 %", "200+15% = 230"},
-    TapeCase{"percent of a product", "200 * 15 %", "200*15% = 30"},
-    TapeCase{"square root as shown", "2 √", "√2 = 1,41421353816986"},
-    TapeCase{"reciprocal", "4 1/x", "1/4 = 0,25"},
-    TapeCase{"reciprocal of nothing is a subtotal", "1/x", "1/ = 1,00"},
-    TapeCase{"VAT added", "100 Ust+", "100,00*1.19 = 119,00"},
-    TapeCase{"VAT taken out", "119 Ust-", "119,00/1.19 = 100,00"},
-    TapeCase{"rounded as shown", "Runden 1 / 3 =", "1/3 = 0,33"},
-    TapeCase{"edit mode", "Edit '(1+2)*3 =", "(1+2)*3 = 9"},
-    TapeCase{"edit mode, power evaluator", "Edit '2^3+1 =", "2^3+1 = 9"},
-    TapeCase{"edit mode, comma as typed", "Edit '1,5*2 =", "1,5*2 = 3"},
-    TapeCase{"edit mode, subtotal", "Edit '2+3+ =", "2+3+ = 5,00"},
-    TapeCase{"an error adds none", "1 / 0 =", ""},
-    TapeCase{"an interpreter error adds none", "15 %", ""},
-    TapeCase{"a refused root adds none", "Edit '-4 √", ""},
-    TapeCase{"a bare number adds none", "17 =", ""},
-    TapeCase{"a second = on the result adds none", "12 + 5 = =", "12+5 = 17"},
-    TapeCase{"edit mode, a bare number adds none", "Edit '2,5 =", ""},
-    TapeCase{"sign change adds none", "5 +/-", ""},
-    TapeCase{"memory adds none", "7 M+ CE M- MC", ""},
-    TapeCase{"conversions add none", "255 Int->Hex CE 2.7 Ganzzahl Edit 'FF Hex->Int", ""},
-    TapeCase{"rounding switch adds none", "2.555 Runden", ""},
-    TapeCase{"clearing adds none", "3 + 4 Del CE", ""},
-    TapeCase{"empty power base adds none", "x^n 3 =", ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, Tape,
+    ::testing::Values(
+        TapeCase{"sum", "12 + 5 =", "12+5 = 17"},
+        TapeCase{"result continues", "3 + 4 = * 2 =", "3+4 = 7 | 7*2 = 14"},
+        TapeCase{"decimal result continues", "5 / 2 = * 2 =", "5/2 = 2,5 | 2,5*2 = 5"},
+        TapeCase{"subtotal", "12 + =", "12+ = 12,00"},
+        TapeCase{"power mode", "2 x^n 10 =", "2^10 = 1024"},
+        TapeCase{"percent of a sum", "200 + 15 %", "200+15% = 230"},
+        TapeCase{"percent of a product", "200 * 15 %", "200*15% = 30"},
+        TapeCase{"square root as shown", "2 √", "√2 = 1,41421353816986"},
+        TapeCase{"reciprocal", "4 1/x", "1/4 = 0,25"},
+        TapeCase{"reciprocal of nothing is a subtotal", "1/x", "1/ = 1,00"},
+        TapeCase{"VAT added", "100 Ust+", "100,00*1.19 = 119,00"},
+        TapeCase{"VAT taken out", "119 Ust-", "119,00/1.19 = 100,00"},
+        TapeCase{"rounded as shown", "Runden 1 / 3 =", "1/3 = 0,33"},
+        TapeCase{"edit mode", "Edit '(1+2)*3 =", "(1+2)*3 = 9"},
+        TapeCase{"edit mode, power evaluator", "Edit '2^3+1 =", "2^3+1 = 9"},
+        TapeCase{"edit mode, comma as typed", "Edit '1,5*2 =", "1,5*2 = 3"},
+        TapeCase{"edit mode, subtotal", "Edit '2+3+ =", "2+3+ = 5,00"},
+        TapeCase{"an error adds none", "1 / 0 =", ""},
+        TapeCase{"an interpreter error adds none", "15 %", ""},
+        TapeCase{"a refused root adds none", "Edit '-4 √", ""},
+        TapeCase{"a bare number adds none", "17 =", ""},
+        TapeCase{"a second = on the result adds none", "12 + 5 = =", "12+5 = 17"},
+        TapeCase{"edit mode, a bare number adds none", "Edit '2,5 =", ""},
+        TapeCase{"sign change adds none", "5 +/-", ""},
+        TapeCase{"memory adds none", "7 M+ CE M- MC", ""},
+        TapeCase{"conversions add none", "255 Int->Hex CE 2.7 Ganzzahl Edit 'FF Hex->Int", ""},
+        TapeCase{"rounding switch adds none", "2.555 Runden", ""},
+        TapeCase{"clearing adds none", "3 + 4 Del CE", ""},
+        TapeCase{"empty power base adds none", "x^n 3 =", ""}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -169,8 +171,7 @@ TEST_F(TapeFile, WrittenAndReadAgainCreatingTheFolder)
     EXPECT_TRUE(first.unsaved());
     ASSERT_EQ(first.save(), std::nullopt);
     EXPECT_FALSE(first.unsaved());
-    EXPECT_EQ(common::readLines(path()),
-              (QStringList{"12+5", "17", "1/3", "0,333333333333333"}));
+    EXPECT_EQ(common::readLines(path()), (QStringList{"12+5", "17", "1/3", "0,333333333333333"}));
 
     History second(path());
     ASSERT_EQ(second.load(), std::nullopt);

@@ -27,7 +27,10 @@ TEST(KeypadSequences, OperatorsAndEquals)
     EXPECT_EQ(sub.calc.formulaText(), QString());
 
     FakeWindow point;
-    point.type(QStringLiteral("2.5")).press(Key::Multiply).type(QStringLiteral("2")).press(Key::Equals);
+    point.type(QStringLiteral("2.5"))
+        .press(Key::Multiply)
+        .type(QStringLiteral("2"))
+        .press(Key::Equals);
     EXPECT_EQ(point.input, QStringLiteral("5"));
     point.press(Key::Multiply).type(QStringLiteral("2")).press(Key::Equals);
     EXPECT_EQ(point.input, QStringLiteral("10"));
@@ -56,11 +59,17 @@ TEST(PercentKey, PendingOperators)
     EXPECT_EQ(w.input, QStringLiteral("235"));
 
     FakeWindow times;
-    times.type(QStringLiteral("200")).press(Key::Multiply).type(QStringLiteral("15")).press(Key::Percent);
+    times.type(QStringLiteral("200"))
+        .press(Key::Multiply)
+        .type(QStringLiteral("15"))
+        .press(Key::Percent);
     EXPECT_EQ(times.input, QStringLiteral("30"));
 
     FakeWindow minus;
-    minus.type(QStringLiteral("200")).press(Key::Minus).type(QStringLiteral("15")).press(Key::Percent);
+    minus.type(QStringLiteral("200"))
+        .press(Key::Minus)
+        .type(QStringLiteral("15"))
+        .press(Key::Percent);
     EXPECT_EQ(minus.input, QStringLiteral("170"));
 
     FakeWindow nothing;
@@ -100,7 +109,10 @@ TEST(PowerKey, ThirtyTwoBitRule)
 
     // "CE" keeps the pending power.
     FakeWindow ce;
-    ce.type(QStringLiteral("2")).press({Key::Power, Key::ClearEntry}).type(QStringLiteral("3")).press(Key::Equals);
+    ce.type(QStringLiteral("2"))
+        .press({Key::Power, Key::ClearEntry})
+        .type(QStringLiteral("3"))
+        .press(Key::Equals);
     EXPECT_EQ(ce.input, QStringLiteral("8"));
 
     FakeWindow empty;
@@ -108,7 +120,10 @@ TEST(PowerKey, ThirtyTwoBitRule)
     EXPECT_EQ(empty.input, QStringLiteral("3")); // nothing happens without a base
 
     FakeWindow point;
-    point.type(QStringLiteral("1.5")).press(Key::Power).type(QStringLiteral("2")).press(Key::Equals);
+    point.type(QStringLiteral("1.5"))
+        .press(Key::Power)
+        .type(QStringLiteral("2"))
+        .press(Key::Equals);
     EXPECT_EQ(point.errorBox, QStringLiteral("'1.5' ist kein gültiger Gleitkommawert"));
     EXPECT_EQ(point.calc.inputMode(), zifrel::InputMode::Power);
 
@@ -146,7 +161,10 @@ TEST(FunctionKeys, RootSignReciprocal)
     EXPECT_EQ(root.input, QStringLiteral("-4"));
 
     FakeWindow discard;
-    discard.type(QStringLiteral("3")).press(Key::Plus).type(QStringLiteral("9")).press(Key::SquareRoot);
+    discard.type(QStringLiteral("3"))
+        .press(Key::Plus)
+        .type(QStringLiteral("9"))
+        .press(Key::SquareRoot);
     EXPECT_EQ(discard.input, QStringLiteral("3"));
     EXPECT_EQ(discard.calc.formulaText(), QString());
 
@@ -263,7 +281,8 @@ TEST(LanguageTable, HintsPerLanguage)
     EXPECT_EQ(de.hints[0].hint, QStringLiteral("Prozent [F8]"));
     EXPECT_EQ(en.hints[0].hint, QStringLiteral("Percent"));
     EXPECT_EQ(de.hints[2].hint, QStringLiteral("Eingabe löschen [F9]"));
-    EXPECT_EQ(en.textNoCalculation, QStringLiteral("No calculation found! Activate edit mode and enter a calculation"));
+    EXPECT_EQ(en.textNoCalculation,
+              QStringLiteral("No calculation found! Activate edit mode and enter a calculation"));
     EXPECT_EQ(zifrel::languageTexts(static_cast<zifrel::Language>(7)).textInvalidInput,
               QStringLiteral("Invalid input"));
     EXPECT_EQ(zifrel::subtotalCaption(zifrel::Language::English), QStringLiteral("Subtotal"));

@@ -17,11 +17,11 @@ using zifrel::Key;
 void run(FakeWindow& w, const QString& steps)
 {
     static const QHash<QString, Key> keys{
-        {"+", Key::Plus},          {"-", Key::Minus},       {"*", Key::Multiply},
-        {"/", Key::Divide},        {"=", Key::Equals},      {"%", Key::Percent},
-        {"1/x", Key::Reciprocal},  {"+/-", Key::ChangeSign}, {"√", Key::SquareRoot},
-        {"x^n", Key::Power},       {"Edit", Key::Edit},     {"Ust+", Key::VatPlus},
-        {"Ust-", Key::VatMinus},   {"Int->Hex", Key::IntToHex}, {"Ganzzahl", Key::Integer},
+        {"+", Key::Plus},         {"-", Key::Minus},           {"*", Key::Multiply},
+        {"/", Key::Divide},       {"=", Key::Equals},          {"%", Key::Percent},
+        {"1/x", Key::Reciprocal}, {"+/-", Key::ChangeSign},    {"√", Key::SquareRoot},
+        {"x^n", Key::Power},      {"Edit", Key::Edit},         {"Ust+", Key::VatPlus},
+        {"Ust-", Key::VatMinus},  {"Int->Hex", Key::IntToHex}, {"Ganzzahl", Key::Integer},
     };
     for (const QString& step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (step.startsWith(QLatin1String("edit:"))) {
@@ -44,7 +44,7 @@ struct LocaleCase {
 
 void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.steps; }
 
-class NonCommaLocale : public ::testing::TestWithParam<std::tuple<const char*, LocaleCase>> {};
+class NonCommaLocale : public ::testing::TestWithParam<std::tuple<const char*, LocaleCase>> { };
 
 TEST_P(NonCommaLocale, NumbersReadBack)
 {
@@ -96,8 +96,8 @@ TEST(NonCommaLocale, VatWindowFiguresReadBack)
         ASSERT_TRUE(w.vat) << name;
         EXPECT_EQ(w.vat->brutto, QStringLiteral("119.00")) << name;
         EXPECT_EQ(w.vat->tax, QStringLiteral("19.00")) << name;
-        const zifrel::VatWindowFigures shown =
-            zifrel::vatWindowFigures(w.vat->netto, w.vat->tax, w.vat->brutto, w.calc.locale());
+        const zifrel::VatWindowFigures shown = zifrel::vatWindowFigures(
+            w.vat->netto, w.vat->tax, w.vat->brutto, w.calc.locale());
         EXPECT_EQ(shown.netto, QStringLiteral("100.00")) << name;
         EXPECT_EQ(shown.brutto, QStringLiteral("119.00")) << name;
         EXPECT_EQ(shown.conversionErrors, 0) << name;

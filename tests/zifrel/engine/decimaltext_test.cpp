@@ -11,8 +11,7 @@
 
 namespace {
 
-template <typename T>
-void expectSameAsFullConversion(const std::string& text)
+template <typename T> void expectSameAsFullConversion(const std::string& text)
 {
     const std::u16string wide(text.begin(), text.end());
     T fast = 0;
@@ -32,6 +31,7 @@ void expectBoth(const std::string& text)
 
 TEST(DecimalText, EdgesOfTheShortcut)
 {
+    // clang-format off
     for (const char* text : {"0", "0.", "12.", "12.5", "1.19", "0.1", "0.3", "4.0625", "99999",
                              "9007199254740992", "9007199254740993", "9007199254740993.0",
                              "18446744073709551615", "9999999999999999999", "1.7976931348623157",
@@ -39,6 +39,7 @@ TEST(DecimalText, EdgesOfTheShortcut)
                              "123456789.123456789", "1.000000000000000000000000001",
                              "0000000000000000001.5", "2.2250738585072014"})
         expectBoth(text);
+    // clang-format on
 }
 
 TEST(DecimalText, RandomTextsAgree)

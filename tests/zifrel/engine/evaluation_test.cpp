@@ -28,13 +28,14 @@ std::string evaluateInEditMode(const QString& formula, bool round)
     if (e.errorReport)
         out = QStringLiteral("! ") + common::withFullStop(*e.errorReport);
     else if (e.subtotal)
-        out = QStringLiteral("~ ") + *e.subtotal + QStringLiteral(" (") + e.subtotalCaption.value_or(QString()) + QLatin1Char(')');
+        out = QStringLiteral("~ ") + *e.subtotal + QStringLiteral(" (")
+            + e.subtotalCaption.value_or(QString()) + QLatin1Char(')');
     else
         out = QStringLiteral("= ") + e.input.value_or(QStringLiteral("<unchanged>"));
     return out.toStdString();
 }
 
-class EditModeEvaluation : public ::testing::TestWithParam<Case> {};
+class EditModeEvaluation : public ::testing::TestWithParam<Case> { };
 
 TEST_P(EditModeEvaluation, ShowsResult)
 {
@@ -42,25 +43,26 @@ TEST_P(EditModeEvaluation, ShowsResult)
     EXPECT_EQ(evaluateInEditMode(QString::fromUtf8(c.formula), c.round), c.shown) << c.formula;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EditModeEvaluation, ::testing::Values(
-    Case{"(1+2)*3", false, "= 9"}, Case{"3*(1+2)", false, "= 9"},
-    Case{"3*(1+2", false, "! ')' expected but End of File found."},
-    Case{"2^3+1", false, "= 9"}, Case{"2 ^ 3", false, "= 2"},
-    Case{"1/3", true, "= 0,33"}, Case{"1/3", false, "= 0,333333333333333"},
-    Case{"2+3 ", false, "~ 5,00 (Zwischensumme)"}, Case{"12+", true, "~ 12,00 (Zwischensumme)"},
-    Case{"2+3a", false, "~ 5,00 (Zwischensumme)"}, Case{"2.", false, "~ 2,00 (Zwischensumme)"},
-    Case{"2,5*2", false, "= 5"}, Case{"2.5*2", false, "= 5"},
-    Case{"", false, "= <unchanged>"}, Case{"   ", false, "= <unchanged>"},
-    Case{"2^3 ", true, "= 8,00"}, Case{"2^3+", false, "! Syntax error in expression."},
-    Case{"sqrt(16)", false, "! Undeclared Identifier 'sqrt'"},
-    Case{"1/0", false, "! Gleitkommadivision durch Null."},
-    Case{"*5", false, "! Internal interpreter error: "},
-    Case{"10^400", false, "= 1E400"}, Case{"10^400", true, "= 1E400"},
-    Case{"1E20", false, "! Missing operator or semicolon."},
-    Case{"100000000000000000*10", false, "= 1E18"},
-    // An exact tie at the 15th digit goes away from zero.
-    Case{"1000000000000005", false, "= 1,00000000000001E15"},
-    Case{"2166.800048828125", false, "= 2166,80004882813"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, EditModeEvaluation,
+    ::testing::Values(
+        Case{"(1+2)*3", false, "= 9"}, Case{"3*(1+2)", false, "= 9"},
+        Case{"3*(1+2", false, "! ')' expected but End of File found."}, Case{"2^3+1", false, "= 9"},
+        Case{"2 ^ 3", false, "= 2"}, Case{"1/3", true, "= 0,33"},
+        Case{"1/3", false, "= 0,333333333333333"}, Case{"2+3 ", false, "~ 5,00 (Zwischensumme)"},
+        Case{"12+", true, "~ 12,00 (Zwischensumme)"}, Case{"2+3a", false, "~ 5,00 (Zwischensumme)"},
+        Case{"2.", false, "~ 2,00 (Zwischensumme)"}, Case{"2,5*2", false, "= 5"},
+        Case{"2.5*2", false, "= 5"}, Case{"", false, "= <unchanged>"},
+        Case{"   ", false, "= <unchanged>"}, Case{"2^3 ", true, "= 8,00"},
+        Case{"2^3+", false, "! Syntax error in expression."},
+        Case{"sqrt(16)", false, "! Undeclared Identifier 'sqrt'"},
+        Case{"1/0", false, "! Gleitkommadivision durch Null."},
+        Case{"*5", false, "! Internal interpreter error: "}, Case{"10^400", false, "= 1E400"},
+        Case{"10^400", true, "= 1E400"}, Case{"1E20", false, "! Missing operator or semicolon."},
+        Case{"100000000000000000*10", false, "= 1E18"},
+        // An exact tie at the 15th digit goes away from zero.
+        Case{"1000000000000005", false, "= 1,00000000000001E15"},
+        Case{"2166.800048828125", false, "= 2166,80004882813"}));
 
 TEST(EditModeEvaluationState, FormulaKeepsFullStopsAndPendingOperator)
 {
@@ -83,7 +85,7 @@ struct EvalRun {
     const char* output; // UTF-8
 };
 
-class ZifrelEvalRun : public ::testing::TestWithParam<EvalRun> {};
+class ZifrelEvalRun : public ::testing::TestWithParam<EvalRun> { };
 
 TEST_P(ZifrelEvalRun, PrintsOneLinePerFormula)
 {
@@ -98,15 +100,17 @@ TEST_P(ZifrelEvalRun, PrintsOneLinePerFormula)
               QString::fromUtf8(GetParam().output));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ZifrelEvalRun, ::testing::Values(
-    EvalRun{"2+3*4\n12+\n(2+3\n\n1,5*2\r\n",
-            "= 14\n~ 12,00\n! ')' expected but End of File found.\n= \n= 3\n"},
-    // ASCII lines are widened in one pass, others decoded from UTF-8: both
-    // make commas full stops, and only characters up to the blank make a
-    // line blank (a no-break space does not).
-    EvalRun{"\xc3\xa4+1\n\xc2\xa0\n\t \n2,5^2\n1,5;\n{\xc3\xa4}1,5*2\n \xc2\xa0\xc2\xa0\n",
-            "! Undeclared Identifier '\xc3\xa4'\n! Expression expected but End of File found.\n"
-            "= \n= 6,25\n~ 1,50\n= 3\n! Expression expected but '\xc2\xa0' found.\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ZifrelEvalRun,
+    ::testing::Values(
+        EvalRun{"2+3*4\n12+\n(2+3\n\n1,5*2\r\n",
+                "= 14\n~ 12,00\n! ')' expected but End of File found.\n= \n= 3\n"},
+        // ASCII lines are widened in one pass, others decoded from UTF-8: both
+        // make commas full stops, and only characters up to the blank make a
+        // line blank (a no-break space does not).
+        EvalRun{"\xc3\xa4+1\n\xc2\xa0\n\t \n2,5^2\n1,5;\n{\xc3\xa4}1,5*2\n \xc2\xa0\xc2\xa0\n",
+                "! Undeclared Identifier '\xc3\xa4'\n! Expression expected but End of File found.\n"
+                "= \n= 6,25\n~ 1,50\n= 3\n! Expression expected but '\xc2\xa0' found.\n"}));
 
 TEST(ZifrelEval, RoundsAndRejectsUnknownOptions)
 {

@@ -33,7 +33,7 @@ struct Case {
     const char* expected;
 };
 
-class FormulaLanguage : public ::testing::TestWithParam<Case> {};
+class FormulaLanguage : public ::testing::TestWithParam<Case> { };
 
 TEST_P(FormulaLanguage, ShowsValueOrMessage)
 {
@@ -41,6 +41,7 @@ TEST_P(FormulaLanguage, ShowsValueOrMessage)
     EXPECT_EQ(shown(QString::fromUtf8(c.formula)), c.expected) << c.formula;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Priorities, FormulaLanguage, ::testing::Values(
     Case{"2+3*4", "14"}, Case{"2*3+4", "10"}, Case{"(2+3)*4", "20"}, Case{"7/2", "3,5"},
     Case{"7 div 2", "3"}, Case{"-7 mod 2", "-1"}, Case{"7 MOD -2", "1"},
@@ -89,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, FormulaLanguage, ::testing::Values(
     Case{"[1]", "!103 Expression expected but '[' found"},
     Case{"'abc", "!103 Expression expected but ''abc' found"},
     Case{"^2", "!103 Expression expected but '^' found"}));
+// clang-format on
 
 TEST(FormulaLanguageStack, TwoHundredOneOperandsFitTwoHundredTwoOverflow)
 {
@@ -110,7 +112,8 @@ TEST(FormulaLanguageStack, DeepNestingFailsClearly)
 TEST(FormulaLanguageStack, InterpreterIsReusableAfterFailure)
 {
     zifrel::FormulaInterpreter interpreter(german);
-    EXPECT_THROW(interpreter.evaluate(repeated(QStringLiteral("1"), 202, QStringLiteral("+"))), zifrel::EvalError);
+    EXPECT_THROW(interpreter.evaluate(repeated(QStringLiteral("1"), 202, QStringLiteral("+"))),
+                 zifrel::EvalError);
     EXPECT_EQ(interpreter.evaluate(repeated(QStringLiteral("1"), 201, QStringLiteral("+"))), 201);
 }
 

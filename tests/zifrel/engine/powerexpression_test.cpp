@@ -28,7 +28,7 @@ struct Case {
     const char* expected;
 };
 
-class PowerExpression : public ::testing::TestWithParam<Case> {};
+class PowerExpression : public ::testing::TestWithParam<Case> { };
 
 TEST_P(PowerExpression, ShowsValueOrMessage)
 {
@@ -36,6 +36,7 @@ TEST_P(PowerExpression, ShowsValueOrMessage)
     EXPECT_EQ(shownStd(QString::fromUtf8(c.formula)), c.expected) << c.formula;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, PowerExpression, ::testing::Values(
     // precedence and associativity
     Case{"2^3^2", "64"}, Case{"2*3^2", "18"}, Case{"2^-1", "0,5"}, Case{"2^0", "1"},
@@ -55,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PowerExpression, ::testing::Values(
     Case{"", "! Syntax error in expression"}, Case{"1/0+2^2", "! Gleitkommadivision durch Null"},
     Case{"0/0+2^2", "! Ungültige Gleitkommaoperation"}, Case{"10^4000^4000", "! Gleitkommaüberlauf"},
     Case{"2^3\n", "8"}, Case{"\n2^3", "! Syntax error in expression"}));
+// clang-format on
 
 TEST(PowerExpressionPrecision, KeepsExtendedPrecision)
 {
@@ -75,15 +77,18 @@ TEST(PowerExpressionPrecision, PowersAreAsAccurateAsTheCLibrary)
         long double exponent;
     };
     const PowerCase cases[] = {
+        // clang-format off
         {u"2^10", 2, 10}, {u"3^0.5", 3, 0.5L}, {u"1.0000001^1000000", 1.0000001L, 1000000},
         {u"7.25^-3", 7.25L, -3}, {u"10^4000", 10, 4000}, {u"1.5^-27000", 1.5L, -27000},
         {u"2^16383", 2, 16383}, {u"2^-16440", 2, -16440}, {u"123456789^123", 123456789, 123},
+        // clang-format on
     };
     for (const auto& c : cases) {
         const long double expected = std::exp(std::log(c.base) * c.exponent);
         const long double r = zifrel::evaluateExpression(c.text);
         // Denormals keep fewer bits; compare them absolutely.
-        const long double tolerance = std::max(std::fabs(expected) * 0x1p-61L, 0x1p-16440L * 0x1p-3L);
+        const long double tolerance = std::max(std::fabs(expected) * 0x1p-61L,
+                                               0x1p-16440L * 0x1p-3L);
         EXPECT_LE(std::fabs(r - expected), tolerance) << QString::fromUtf16(c.text).toStdString();
     }
     // Past the range: overflow is reported, underflow gives zero.
@@ -104,14 +109,16 @@ TEST(PowerExpressionDepth, DeepNestingFailsClearly)
     EXPECT_EQ(shown(deep), QStringLiteral("! Expression is too complex - overflow"));
     EXPECT_EQ(shown(QString(100000, QLatin1Char('-')) + QStringLiteral("2")),
               QStringLiteral("! Expression is too complex - overflow"));
-    EXPECT_EQ(shown(QString(500, QLatin1Char('(')) + QStringLiteral("2^2") + QString(500, QLatin1Char(')'))),
+    EXPECT_EQ(shown(QString(500, QLatin1Char('(')) + QStringLiteral("2^2")
+                    + QString(500, QLatin1Char(')'))),
               QStringLiteral("4"));
 }
 
 TEST(SinglePower, WholeAndFractionalExponents)
 {
     using zifrel::powerOfSingles;
-    EXPECT_EQ(common::formatGeneral(powerOfSingles(1.1f, 2.0f), german), QStringLiteral("1,21000003814697"));
+    EXPECT_EQ(common::formatGeneral(powerOfSingles(1.1f, 2.0f), german),
+              QStringLiteral("1,21000003814697"));
     EXPECT_EQ(powerOfSingles(2.0f, 10.0f), 1024.0f);
     EXPECT_EQ(powerOfSingles(0.0f, 0.0f), 1.0f);
     EXPECT_EQ(powerOfSingles(2.0f, -2.0f), 0.25f);

@@ -307,6 +307,7 @@ void FormRechTest::keypadSequences_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("shown");
+    // clang-format off
     QTest::newRow("sum") << "1 2 + 5 =" << "17";
     QTest::newRow("next digit extends the result") << "1 2 + 5 = 5" << "175";
     QTest::newRow("power") << "2 x^n 1 0 =" << "1024";
@@ -323,6 +324,7 @@ void FormRechTest::keypadSequences_data()
     QTest::newRow("keypad point is a decimal point") << "2 . 5 * 2 =" << "5";
     QTest::newRow("memory recall") << "7 M+ CE M-" << "7";
     QTest::newRow("memory cleared") << "7 M+ CE MC M-" << "";
+    // clang-format on
 }
 
 void FormRechTest::keypadSequences()
@@ -351,8 +353,8 @@ void FormRechTest::keyboardSequences_data()
     QTest::newRow("comma types the decimal point")
         << L{Qt::Key_1, Qt::Key_Comma, Qt::Key_5, Qt::Key_Minus, Qt::Key_1, Qt::Key_Return}
         << L{none, none, none, none, none, none} << "0,5";
-    QTest::newRow("a digit with Shift does nothing") << L{Qt::Key_7} << L{int(Qt::ShiftModifier)}
-                                                      << "";
+    QTest::newRow("a digit with Shift does nothing")
+        << L{Qt::Key_7} << L{int(Qt::ShiftModifier)} << "";
     QTest::newRow("slash outside the keypad divides")
         << L{Qt::Key_8, Qt::Key_Slash, Qt::Key_2, Qt::Key_Return} << L{none, none, none, none}
         << "4";
@@ -382,6 +384,7 @@ void FormRechTest::typedOperatorsOnEachLayout_data()
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
+    // clang-format off
     QTest::newRow("de: Shift+ for the star, Enter") << "de" << "12*3\r" << "36";
     QTest::newRow("de: Shift+7 for the slash") << "de" << "12/3\r" << "4";
     QTest::newRow("de: Shift+0 for equals") << "de" << "12/3=" << "4";
@@ -400,6 +403,7 @@ void FormRechTest::typedOperatorsOnEachLayout_data()
     QTest::newRow("key codes of the unshifted keys") << "base-code" << "12*3=" << "36";
     QTest::newRow("key code of the 7, character slash") << "base-code" << "12/3=" << "4";
     QTest::newRow("key code of the 5, character percent") << "base-code" << "200+15%" << "230";
+    // clang-format on
 }
 
 // The character a key produces decides which key it acts as, not its code
@@ -422,6 +426,7 @@ void FormRechTest::keyboardFollowsClicks_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("shown");
+    // clang-format off
     QTest::newRow("=") << "2*3" << "BitBtn19" << "" << "+1\r" << "7";
     QTest::newRow("rounding switch") << "2,5" << "CheckBoxRunden" << "" << "+1\r" << "3,50";
     QTest::newRow("clipboard key, then its message")
@@ -431,6 +436,7 @@ void FormRechTest::keyboardFollowsClicks_data()
                                             << "*-1\r" << "4";
     QTest::newRow("error report of =") << "1/0" << "BitBtn19" << "Gleitkommadivision durch Null."
                                         << "\b2\r" << "0,5";
+    // clang-format on
 }
 
 // Edit mode: after a mouse click on a key or the switch, and after the
@@ -495,6 +501,7 @@ void FormRechTest::pasteWithCtrlV_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("message");
     const QString refused = QStringLiteral("Ungültige Eingabe");
+    // clang-format off
     QTest::newRow("keypad: a number replaces the line") << "9" << "" << "12,5" << "12,5" << "";
     QTest::newRow("keypad: with a full stop") << "9" << "" << "12.5" << "12.5" << "";
     QTest::newRow("keypad: blanks and a line break around")
@@ -512,6 +519,7 @@ void FormRechTest::pasteWithCtrlV_data()
         << "Edit 2 x^n" << "" << "1,5" << "1,5" << "";
     QTest::newRow("power from edit mode: a formula refused")
         << "Edit 2 x^n" << "" << "1+1" << "" << refused;
+    // clang-format on
 }
 
 void FormRechTest::pasteWithCtrlV()
@@ -572,6 +580,7 @@ void FormRechTest::pendingFormulaIsShown_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("formula");
+    // clang-format off
     QTest::newRow("keypad: operator pending") << "1 2 +" << "" << "" << "12+";
     QTest::newRow("keypad: a failed = keeps its formula") << "1 / 0 =" << "" << "0" << "1/0";
     QTest::newRow("keypad: and the next = uses it") << "1 / 0 = 5 =" << "" << "0,2" << "";
@@ -581,6 +590,7 @@ void FormRechTest::pendingFormulaIsShown_data()
                                                       << "3*(4+5)";
     QTest::newRow("carried into keypad mode") << "Edit" << "1+\r" << "" << "1+";
     QTest::newRow("power mode empties it") << "1 2 + 2 x^n" << "" << "" << "";
+    // clang-format on
 }
 
 // Whenever FormulaText holds something, in every mode, the line beside the
@@ -628,7 +638,8 @@ void FormRechTest::formulaLineIsReadable()
         QVERIFY(line->font().pixelSize() >= 11);
         const QRect inWindow(line->mapTo(form.get(), QPoint(0, 0)), line->size());
         QVERIFY(form->rect().contains(inWindow));
-        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width());
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text())
+                <= line->contentsRect().width());
         const double a = luminance(line->palette().color(QPalette::WindowText));
         const double b = luminance(line->parentWidget()->palette().color(QPalette::Window));
         QVERIFY2((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 4.5, "contrast below 4.5:1");
@@ -648,13 +659,16 @@ void FormRechTest::pendingOperatorShowsSubtotal()
     clickKeys(QStringLiteral("1 2 + ="));
     QVERIFY(form->windows().FormSaveRech->isVisible());
     QVERIFY(!form->windows().FormSaveRech->isModal());
-    QCOMPARE(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->text(), QStringLiteral("12,00"));
-    QCOMPARE(child<QLabel>(*form->windows().FormSaveRech, "Label1")->text(), QStringLiteral("Zwischensumme"));
+    QCOMPARE(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->text(),
+             QStringLiteral("12,00"));
+    QCOMPARE(child<QLabel>(*form->windows().FormSaveRech, "Label1")->text(),
+             QStringLiteral("Zwischensumme"));
     QCOMPARE(edit()->text(), QString());
     QCOMPARE(form->calculator().formulaText(), QString());
     // later subtotals go into the open window
     clickKeys(QStringLiteral("3 * ="));
-    QCOMPARE(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->text(), QStringLiteral("3,00"));
+    QCOMPARE(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->text(),
+             QStringLiteral("3,00"));
 }
 
 void FormRechTest::enterRunsEqualsOnce_data()
@@ -747,12 +761,14 @@ void FormRechTest::conversionsInEditMode_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("shown");
+    // clang-format off
     QTest::newRow("hex, lower case") << "ff" << "Hex->Int" << "255";
     QTest::newRow("hex, two's complement") << "FFFFFFFF" << "Hex->Int" << "-1";
     QTest::newRow("negative to hex") << "-1" << "Int->Hex" << "FFFFFFFF";
     QTest::newRow("decimals cut to hex") << "255,9" << "Int->Hex" << "FF";
     QTest::newRow("integer part") << "12,99" << "Ganzzahl" << "12";
     QTest::newRow("negative integer part") << "-12,99" << "Ganzzahl" << "-12";
+    // clang-format on
 }
 
 void FormRechTest::conversionsInEditMode()
@@ -796,30 +812,35 @@ void FormRechTest::vatWindowShowsTheThreeAmounts_data()
     QTest::addColumn<QString>("brutto");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("formula");
+    // clang-format off
     QTest::newRow("Ust+") << "1 0 0 Ust+" << "100,00" << "Umsatzsteuer" << "19,00" << "119,00"
                           << "119,00" << "100.00*1.19";
     QTest::newRow("Ust-") << "1 1 9 Ust-" << "100,00" << "UST" << "19,00" << "119,00" << "100,00"
                           << "119.00/1.19";
     QTest::newRow("keypad point") << "1 2 . 5 Ust+" << "12,50" << "Umsatzsteuer" << "2,38"
                                   << "14,88" << "14,88" << "12.5*1.19";
+    // clang-format on
 }
 
 void FormRechTest::vatWindowShowsTheThreeAmounts()
 {
     QFETCH(QString, keys);
     QStringList parts = keys.split(QLatin1Char(' '));
-    const QString vatKey = parts.takeLast() == QLatin1String("Ust+") ? QStringLiteral("BitBtnUst")
-                                                                       : QStringLiteral("ButtonNetto");
+    const QString vatKey = parts.takeLast() == QLatin1String("Ust+")
+        ? QStringLiteral("BitBtnUst")
+        : QStringLiteral("ButtonNetto");
     clickKeys(parts.join(QLatin1Char(' ')));
 
     QStringList seen;
     whenShown(form->windows().FormSumme, [&] {
+        // clang-format off
         seen << child<QLineEdit>(*form->windows().FormSumme, "EditNetto")->text() << child<QLabel>(*form->windows().FormSumme, "LabelTax")->text()
              << child<QLineEdit>(*form->windows().FormSumme, "EditTax")->text() << child<QLineEdit>(*form->windows().FormSumme, "EditBrutto")->text()
              << form->windows().FormSumme->findChild<QPushButton*>(QStringLiteral("Button1"))->text()
              << form->findChild<QLabel*>(QStringLiteral("LabelFormel"))->text();
         QTest::mouseClick(form->windows().FormSumme->findChild<QPushButton*>(QStringLiteral("Button1")),
                           Qt::LeftButton);
+        // clang-format on
     });
     QTest::mouseClick(button(vatKey), Qt::LeftButton);
 
@@ -847,13 +868,15 @@ void FormRechTest::copyFromVatWindow(const QString& choice, const QString& choos
     whenShown(form->windows().FormSumme, [&] {
         whenShown(form->windows().FormSelect, [&] {
             if (!choice.isEmpty())
-                form->windows().FormSelect->findChild<QRadioButton*>(QStringLiteral("RadioGroup1_") + choice)
+                form->windows()
+                    .FormSelect->findChild<QRadioButton*>(QStringLiteral("RadioGroup1_") + choice)
                     ->setChecked(true);
             QTest::mouseClick(form->windows().FormSelect->findChild<QPushButton*>(chooserButton),
                               Qt::LeftButton);
         });
-        QTest::mouseClick(form->windows().FormSumme->findChild<QPushButton*>(QStringLiteral("Button2")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            form->windows().FormSumme->findChild<QPushButton*>(QStringLiteral("Button2")),
+            Qt::LeftButton);
     });
     QTest::mouseClick(button(QStringLiteral("BitBtnUst")), Qt::LeftButton);
     QVERIFY(!form->windows().FormSumme->isVisible());
@@ -903,9 +926,11 @@ QStringList FormRechTest::saveThroughWindow(const QString& path)
     QStringList seen;
     whenShown(form->windows().FormSaveRech, [&] {
         seen << (form->windows().FormSaveRech->isModal() ? "modal" : "modeless")
-             << child<QLabel>(*form->windows().FormSaveRech, "Label1")->text() << child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->text();
-        QTest::mouseClick(form->windows().FormSaveRech->findChild<QPushButton*>(QStringLiteral("Button2")),
-                          Qt::LeftButton);
+             << child<QLabel>(*form->windows().FormSaveRech, "Label1")->text()
+             << child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->text();
+        QTest::mouseClick(
+            form->windows().FormSaveRech->findChild<QPushButton*>(QStringLiteral("Button2")),
+            Qt::LeftButton);
     });
     dialogs->textAnswers.enqueue(path);
     action(QStringLiteral("Speichern"))->trigger();
@@ -954,7 +979,8 @@ void FormRechTest::saveAndLoadFormulaFile()
     QCOMPARE(edit()->text(), QStringLiteral("3+"));
     clickKeys(QStringLiteral("="));
     QVERIFY(form->windows().FormSaveRech->isVisible());
-    QCOMPARE(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->text(), QStringLiteral("3,00"));
+    QCOMPARE(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->text(),
+             QStringLiteral("3,00"));
 }
 
 // The subtotal window is open beside the calculator; saving must still show
@@ -983,8 +1009,9 @@ void FormRechTest::saveWithNothingToSave()
     dialogs->clear();
     clickKeys(QStringLiteral("7"));
     whenShown(form->windows().FormSaveRech, [&] {
-        QTest::mouseClick(form->windows().FormSaveRech->findChild<QPushButton*>(QStringLiteral("Button1")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            form->windows().FormSaveRech->findChild<QPushButton*>(QStringLiteral("Button1")),
+            Qt::LeftButton);
     });
     action(QStringLiteral("Speichern"))->trigger();
     QVERIFY(dialogs->shown.isEmpty());
@@ -996,9 +1023,11 @@ void FormRechTest::clipboardKey_data()
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("number") << "12,5" << "12,5" << int(common::MessageKind::Information)
+    QTest::newRow("number") << "12,5"
+                            << "12,5" << int(common::MessageKind::Information)
                             << "Daten kopiert. Einfügen mit STRG+V";
-    QTest::newRow("only blanks") << "   " << "vorher" << int(common::MessageKind::Error)
+    QTest::newRow("only blanks") << "   "
+                                 << "vorher" << int(common::MessageKind::Error)
                                  << "Ergebnisfeld ist leer!";
 }
 
@@ -1119,13 +1148,15 @@ void FormRechTest::aboutLinkOpensConfiguredAddress()
 void FormRechTest::auxiliaryWindowsHaveNoSystemButtons()
 {
     const QColor border = form->palette().color(QPalette::Highlight);
-    const QList<QDialog*> windows{form->windows().FormSumme, form->windows().FormSelect, form->windows().FormSaveRech,
-                                  form->windows().FormHelp, form->windows().FormAbout};
+    const QList<QDialog*> windows{form->windows().FormSumme, form->windows().FormSelect,
+                                  form->windows().FormSaveRech, form->windows().FormHelp,
+                                  form->windows().FormAbout};
     for (QDialog* window : windows) {
         const Qt::WindowFlags flags = window->windowFlags();
         QVERIFY2(flags & Qt::FramelessWindowHint, qPrintable(window->objectName()));
-        QVERIFY(!(flags & (Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                           | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)));
+        QVERIFY(!(flags
+                  & (Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                     | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)));
         QCOMPARE(window->windowTitle(), QString());
 
         window->show();
@@ -1133,12 +1164,11 @@ void FormRechTest::auxiliaryWindowsHaveNoSystemButtons()
         const QImage picture = window->grab().toImage();
         const int w = picture.width(), h = picture.height();
         // The middle of each edge is the border, the inside is not.
-        for (QPoint edge : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0),
-                            QPoint(w / 2, h - 1)})
+        for (QPoint edge :
+             {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1)})
             QVERIFY2(picture.pixelColor(edge) == border,
-                     qPrintable(window->objectName() + QStringLiteral(" at %1,%2")
-                                                           .arg(edge.x())
-                                                           .arg(edge.y())));
+                     qPrintable(window->objectName()
+                                + QStringLiteral(" at %1,%2").arg(edge.x()).arg(edge.y())));
         QVERIFY(picture.pixelColor(w / 2, 4) != border);
 
         if (window == form->windows().FormAbout) {
@@ -1168,12 +1198,13 @@ void FormRechTest::auxiliaryWindowsHaveNoSystemButtons()
 void FormRechTest::everyControlIsThere()
 {
     const QStringList names{
-        "Panel4",    "ButtonMenu", "Label4",    "SpeedButtonHelp", "ButtoniMini", "ButtonClose",
-        "CheckBoxRunden", "Edit1", "ButtonCipboard", "BitBtn16", "BitBtn13", "BitBtn17",
-        "BitBtn25",  "BitBtn14",   "BitBtn18",  "BitBtn26",   "BitBtn15",   "BitBtn23",
-        "BitBtn27",  "BitBtn10",   "BitBtn11",  "BitBtn12",   "BitBtn24",   "BitBtn20",
-        "ButtonHex", "ButtonInt",  "ButtonNetto", "BitBtnUst", "ButtonGanz", "BitBtn22",
-        "PanelImage", "Image1",    "BitBtn19"};
+        "Panel4",      "ButtonMenu",     "Label4",    "SpeedButtonHelp", "ButtoniMini",
+        "ButtonClose", "CheckBoxRunden", "Edit1",     "ButtonCipboard",  "BitBtn16",
+        "BitBtn13",    "BitBtn17",       "BitBtn25",  "BitBtn14",        "BitBtn18",
+        "BitBtn26",    "BitBtn15",       "BitBtn23",  "BitBtn27",        "BitBtn10",
+        "BitBtn11",    "BitBtn12",       "BitBtn24",  "BitBtn20",        "ButtonHex",
+        "ButtonInt",   "ButtonNetto",    "BitBtnUst", "ButtonGanz",      "BitBtn22",
+        "PanelImage",  "Image1",         "BitBtn19"};
     for (const QString& name : names)
         QVERIFY2(form->findChild<QWidget*>(name), qPrintable(name));
     for (int digit = 1; digit <= 9; ++digit)
@@ -1251,7 +1282,8 @@ void FormRechTest::screenReaderNamesFollowTheTexts()
     QCOMPARE(grossDescription, common::resultFieldDescription(true));
 
     clickKeys(QStringLiteral("CE 1 2 + ="));
-    QCOMPARE(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->accessibleName(), QStringLiteral("Subtotal"));
+    QCOMPARE(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->accessibleName(),
+             QStringLiteral("Subtotal"));
 }
 
 // The file dialogs and message buttons come from Qt; they speak the
@@ -1261,7 +1293,8 @@ void FormRechTest::standardDialogsSpeakTheUsersLanguage()
 {
     const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
     QCOMPARE(cancel(), QStringLiteral("Abbrechen"));
-    QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("Datei&name:"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"),
+             QStringLiteral("Datei&name:"));
     action(QStringLiteral("Englisch"))->trigger();
     QCOMPARE(cancel(), QStringLiteral("Cancel"));
     action(QStringLiteral("Deutsch"))->trigger();
@@ -1291,7 +1324,8 @@ void FormRechTest::screenshots()
     clickKeys(QStringLiteral("Edit"));
     QTest::keyClicks(edit(), QStringLiteral("3*(4+5)"));
     whenShown(form->windows().FormSaveRech, [&] {
-        QVERIFY(form->windows().FormSaveRech->grab().save(dir + QStringLiteral("/zifrel-save.png")));
+        QVERIFY(
+            form->windows().FormSaveRech->grab().save(dir + QStringLiteral("/zifrel-save.png")));
         form->windows().FormSaveRech->reject();
     });
     action(QStringLiteral("Speichern"))->trigger();

@@ -126,7 +126,8 @@ void HistoryTest::clickKeys(const QString& sequence)
         auto* key = form->findChild<QAbstractButton*>(keyName(step));
         QVERIFY2(key, qPrintable(step));
         if (step.startsWith(QLatin1String("Ust")))
-            QTimer::singleShot(0, form->windows().FormSumme, [this] { form->windows().FormSumme->reject(); });
+            QTimer::singleShot(0, form->windows().FormSumme,
+                               [this] { form->windows().FormSumme->reject(); });
         QTest::mouseClick(key, Qt::LeftButton);
     }
 }
@@ -155,8 +156,7 @@ void HistoryTest::entriesForResultsAndSubtotalsOnly_data()
     QTest::newRow("subtotal") << "1 2 + =" << QStringList{"12+ = 12,00"};
     QTest::newRow("power mode") << "2 x^n 1 0 =" << QStringList{"2^10 = 1024"};
     QTest::newRow("%") << "2 0 0 + 1 5 %" << QStringList{"200+15% = 230"};
-    QTest::newRow("√, single precision as shown")
-        << "2 √" << QStringList{"√2 = 1,41421353816986"};
+    QTest::newRow("√, single precision as shown") << "2 √" << QStringList{"√2 = 1,41421353816986"};
     QTest::newRow("1/x") << "4 1/x" << QStringList{"1/4 = 0,25"};
     QTest::newRow("Ust+") << "1 0 0 Ust+" << QStringList{"100,00*1.19 = 119,00"};
     QTest::newRow("Ust-") << "1 1 9 Ust-" << QStringList{"119,00/1.19 = 100,00"};
@@ -239,12 +239,14 @@ void HistoryTest::clickTakesUpAnEntry_data()
     QTest::addColumn<QString>("taken");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QString>("shown");
+    // clang-format off
     QTest::newRow("keypad: the result, the pending formula goes on")
         << "CE 3 +" << "17" << "=" << "20";
     QTest::newRow("keypad: after a result") << "CE 9 9" << "17" << "* 2 =" << "34";
     QTest::newRow("edit mode: the formula, typing goes on")
         << "Edit" << "12+5" << "'*2 =" << "22";
     QTest::newRow("power mode: the result as exponent") << "CE 2 x^n" << "17" << "=" << "131072";
+    // clang-format on
 }
 
 void HistoryTest::clickTakesUpAnEntry()
@@ -385,8 +387,8 @@ void HistoryTest::aFullTapeIsPaintedAsItIs()
     QCOMPARE(rows().last(), QStringLiteral("3*3 = 9"));
     const QPoint origin = area->mapTo(form.get(), QPoint(0, 0));
     const QImage onScreen = form->screen()
-                                ->grabWindow(form->winId(), origin.x(), origin.y(),
-                                             area->width(), area->height())
+                                ->grabWindow(form->winId(), origin.x(), origin.y(), area->width(),
+                                             area->height())
                                 .toImage()
                                 .convertToFormat(QImage::Format_RGB32);
     const QImage painted = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -427,8 +429,7 @@ void HistoryTest::aFailedWriteLosesNothing()
     QCOMPARE(dialogs->messages().size(), 1);
     QVERIFY(blocker.remove());
     clickKeys(QStringLiteral("+ 1 ="));
-    QTRY_COMPARE(linesOf(tapeFile()),
-                 (QStringList{"1+1", "2", "2*3", "6", "6+1", "7"}));
+    QTRY_COMPARE(linesOf(tapeFile()), (QStringList{"1+1", "2", "2*3", "6", "6+1", "7"}));
 }
 
 void HistoryTest::exportWritesTextOrCsv_data()
@@ -436,15 +437,18 @@ void HistoryTest::exportWritesTextOrCsv_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("text") << "v.txt" << "v.txt"
+    QTest::newRow("text") << "v.txt"
+                          << "v.txt"
                           << QByteArray("12+5 = 17\r\n1/3 = 0,333333333333333\r\n"
                                         "\xE2\x88\x9A"
                                         "2 = 1,41421353816986\r\n");
-    QTest::newRow("no extension: text") << "v" << "v.txt"
+    QTest::newRow("no extension: text") << "v"
+                                        << "v.txt"
                                         << QByteArray("12+5 = 17\r\n1/3 = 0,333333333333333\r\n"
                                                       "\xE2\x88\x9A"
                                                       "2 = 1,41421353816986\r\n");
-    QTest::newRow("CSV") << "v.CSV" << "v.CSV"
+    QTest::newRow("CSV") << "v.CSV"
+                         << "v.CSV"
                          << QByteArray("Formel;Ergebnis\r\n12+5;17\r\n1/3;0,333333333333333\r\n"
                                        "\xE2\x88\x9A"
                                        "2;1,41421353816986\r\n");
