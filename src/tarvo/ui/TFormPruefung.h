@@ -112,7 +112,6 @@ private:
     QDate lastFrom_, lastTo_;
     QSet<QDate> declinedVatChanges_;
     QMap<QString, QString> billFigures_;
-    QString notes_;
     QList<tarvo::billcheck::Line> lines_;
 
     // Controls, named as tests find them.
