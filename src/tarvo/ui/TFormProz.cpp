@@ -28,7 +28,7 @@ namespace {
 
 // A figure above the shares: caption, field and unit side by side in a line
 // of the upper grid.
-struct FigureSpec {
+struct FigureLine {
     int row;
     int column;          // of the caption; the field and unit follow it
     const char* caption; // empty: the field takes the caption's cell
@@ -39,7 +39,7 @@ struct FigureSpec {
 };
 
 // In the order of TFormProz::Figure, which is also the tab order.
-constexpr std::array<FigureSpec, 5> kFigures{{
+constexpr std::array<FigureLine, 5> kFigures{{
     {0, 0, "Übertrag:", "EditSumme", "€"},
     {0, 3, "Σ 1+2:", "EditSummeP", "€"},
     {1, 0, "KW/h", "EditKW", ""},
@@ -48,7 +48,7 @@ constexpr std::array<FigureSpec, 5> kFigures{{
 }};
 
 // A share of the total: its caption, percentage and amount in one line.
-struct ShareSpec {
+struct ShareLine {
     const char* caption;
     const char* pctName;
     const char* amtName;
@@ -57,7 +57,7 @@ struct ShareSpec {
 };
 
 // The two parts, then the itemised charges in the order of the distribution file.
-constexpr std::array<ShareSpec, 2 + tarvo::DistributionFields::kRows> kShares{{
+constexpr std::array<ShareLine, 2 + tarvo::DistributionFields::kRows> kShares{{
     {"Beschaffung und Vertrieb", "EditZahl", "EditSTSum", "Betrag1"},
     {"Steuern, Abgaben, Netzbetreiber", "LabeledEdit1", "LabeledEdit2", "Betrag2"},
     {"SLP-Bilanzierungsumlage", "LabeledEdit3", "LabeledEdit4", nullptr, true},
@@ -178,27 +178,27 @@ QLayout* TFormProz::buildFigures(QWidget* content)
     static_assert(kFigures.size() == FigureCount && kShares.size() == kShareCount);
     auto* top = new QGridLayout;
     for (size_t i = 0; i < kFigures.size(); ++i) {
-        const FigureSpec& spec = kFigures[i];
+        const FigureLine& figure = kFigures[i];
         QLineEdit* e;
-        if (spec.rate) {
-            e = field(content, spec.name, QLatin1String(spec.rate), 60);
+        if (figure.rate) {
+            e = field(content, figure.name, QLatin1String(figure.rate), 60);
             e->setAlignment(Qt::AlignCenter);
         } else {
-            e = amountField(content, spec.name, 90);
+            e = amountField(content, figure.name, 90);
         }
-        if (spec.accessibleName)
-            e->setAccessibleName(QLatin1String(spec.accessibleName));
+        if (figure.accessibleName)
+            e->setAccessibleName(QLatin1String(figure.accessibleName));
         figures_[i] = e;
     }
     for (size_t i = 0; i < kFigures.size(); ++i) {
-        const FigureSpec& spec = kFigures[i];
-        int column = spec.column;
-        if (*spec.caption)
-            top->addWidget(caption(content, spec.caption), spec.row, column++,
-                           spec.column > 0 ? Qt::AlignRight : Qt::Alignment());
-        top->addWidget(figures_[i], spec.row, column++);
-        if (*spec.unit)
-            top->addWidget(caption(content, spec.unit), spec.row, column);
+        const FigureLine& figure = kFigures[i];
+        int column = figure.column;
+        if (*figure.caption)
+            top->addWidget(caption(content, figure.caption), figure.row, column++,
+                           figure.column > 0 ? Qt::AlignRight : Qt::Alignment());
+        top->addWidget(figures_[i], figure.row, column++);
+        if (*figure.unit)
+            top->addWidget(caption(content, figure.unit), figure.row, column);
     }
     top->setColumnStretch(8, 1);
     return top;
@@ -220,19 +220,19 @@ QLayout* TFormProz::buildShares(QWidget* content)
     makeShare(1);
     int row = 0;
     for (size_t i = 0; i < kShares.size(); ++i) {
-        const ShareSpec& spec = kShares[i];
+        const ShareLine& share = kShares[i];
         if (i >= 2)
             makeShare(i);
-        if (spec.gapBefore)
+        if (share.gapBefore)
             grid->setRowMinimumHeight(row++, 8);
-        if (spec.above) {
-            auto* l = caption(content, spec.above);
+        if (share.above) {
+            auto* l = caption(content, share.above);
             QFont f = l->font();
             f.setPointSizeF(f.pointSizeF() * 0.85);
             l->setFont(f);
             grid->addWidget(l, row++, 3, Qt::AlignBottom);
         }
-        const QString text = QString::fromUtf8(spec.caption);
+        const QString text = QString::fromUtf8(share.caption);
         auto* label = caption(content, text);
         label->setBuddy(sharePct_[i]);
         // The "% =" beside it would name the amount for a screen reader.
