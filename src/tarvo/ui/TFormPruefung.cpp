@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -87,17 +88,55 @@ PeriodDateEdit::PeriodDateEdit(QWidget* parent) : QDateEdit(parent)
     setMinimumDate(QDate(1900, 1, 1));
     setSpecialValueText(QStringLiteral(" "));
     setDate(minimumDate());
+    // A click into the text lands in the line edit, not in this widget.
+    lineEdit()->installEventFilter(this);
 }
 
 QDate PeriodDateEdit::value() const { return date() == minimumDate() ? QDate() : date(); }
 
 void PeriodDateEdit::setValue(const QDate& date) { setDate(date.isValid() ? date : minimumDate()); }
 
+// The blank field has no day, month and year sections to type into: it
+// becomes today first, and what is typed then replaces today's sections.
+void PeriodDateEdit::startFromToday()
+{
+    if (value().isValid())
+        return;
+    setDate(QDate::currentDate());
+    setSelectedSection(QDateTimeEdit::DaySection);
+}
+
 void PeriodDateEdit::mousePressEvent(QMouseEvent* event)
 {
-    if (!value().isValid())
-        setDate(QDate::currentDate());
+    startFromToday();
     QDateEdit::mousePressEvent(event);
+}
+
+void PeriodDateEdit::keyPressEvent(QKeyEvent* event)
+{
+    const bool digit = !event->text().isEmpty() && event->text().front().isDigit();
+    // A full day or month moves on by itself; the dot typed after it would
+    // skip the next section as well.
+    if (event->text() == QLatin1String(".") && movedOn_) {
+        movedOn_ = false;
+        event->accept();
+        return;
+    }
+    if (digit)
+        startFromToday();
+    const Section before = currentSection();
+    QDateEdit::keyPressEvent(event);
+    movedOn_ = digit && currentSection() != before;
+}
+
+bool PeriodDateEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // The first click into the blank field keeps the day selected for typing.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress && !value().isValid()) {
+        startFromToday();
+        return true;
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 // --- TFormPruefung

@@ -31,6 +31,12 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void startFromToday();
+    bool movedOn_ = false;
 };
 
 // "Abrechnung prüfen…": checks a real bill line by line over a period with

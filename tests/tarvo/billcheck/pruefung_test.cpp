@@ -159,6 +159,31 @@ TEST_F(Pruefung, FillCompareSaveLoad)
     EXPECT_EQ(bc::convertNumbers(std::get<bc::Check>(read), QLocale::c(), QLocale()), w.check());
 }
 
+TEST_F(Pruefung, PeriodTypedIntoTheBlankFields)
+{
+    TFormPruefung w(dialogs, dir.path());
+    w.show();
+    auto* from = child<PeriodDateEdit>(w, "DateVon");
+    auto* to = child<PeriodDateEdit>(w, "DateBis");
+    ASSERT_FALSE(from->value().isValid());
+    QTest::keyClicks(from, "01.01.2024");
+    EXPECT_EQ(from->value(), QDate(2024, 1, 1));
+
+    // A click into the blank text starts from today, ready to be typed over.
+    ASSERT_FALSE(to->value().isValid());
+    QTest::mouseClick(to->findChild<QLineEdit*>(), Qt::LeftButton);
+    EXPECT_EQ(to->value(), QDate::currentDate());
+    QTest::keyClicks(to, "31.12.2024");
+    EXPECT_EQ(to->value(), QDate(2024, 12, 31));
+    // Without dots, and with a short day and month.
+    to->setValue({});
+    QTest::keyClicks(to, "30092024");
+    EXPECT_EQ(to->value(), QDate(2024, 9, 30));
+    to->setValue({});
+    QTest::keyClicks(to, "1.2.2024");
+    EXPECT_EQ(to->value(), QDate(2024, 2, 1));
+}
+
 TEST_F(Pruefung, DamagedFileLeavesTheScreenAsItWas)
 {
     TFormPruefung w(dialogs, dir.path());
