@@ -23,8 +23,10 @@ project_add_test(NAME tarvo_check_cli_tests GTEST CORE
 target_compile_definitions(tarvo_check_cli_tests PRIVATE TARVO_CHECK_PROGRAM="$<TARGET_FILE:tarvo-check>")
 add_dependencies(tarvo_check_cli_tests tarvo-check)
 project_add_test(NAME tarvo_billcheck_window_tests GTEST
-  SOURCES billcheck/pruefung_test.cpp
+  SOURCES billcheck/pruefung_test.cpp billcheck/typed_bill_test.cpp
   LIBS tarvo_ui)
+target_compile_definitions(tarvo_billcheck_window_tests PRIVATE TARVO_CHECK_PROGRAM="$<TARGET_FILE:tarvo-check>")
+add_dependencies(tarvo_billcheck_window_tests tarvo-check)
 # Printing is loaded when first used: Qt Print Support stays out of tarvo's start.
 add_test(NAME tarvo_links_no_print_support
   COMMAND bash -c "libs=$(ldd \"$1\") && ! grep -q libQt6PrintSupport <<<\"$libs\"" _ $<TARGET_FILE:tarvo>)

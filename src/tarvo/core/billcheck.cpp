@@ -121,6 +121,11 @@ private:
             fail(QStringLiteral(u"Der letzte Zählerstand muss vom Ende des Zeitraums (%1) sein, "
                                 u"nicht vom %2.")
                      .arg(dateText(c_.to), dateText(r.last().date)));
+        for (int i = 1; i + 1 < r.size(); ++i)
+            if (r[i].date < c_.from || r[i].date > c_.to)
+                fail(QStringLiteral(u"Der Zwischenstand vom %1 liegt außerhalb des "
+                                    u"Abrechnungszeitraums (%2 bis %3).")
+                         .arg(dateText(r[i].date), dateText(c_.from), dateText(c_.to)));
         if (c_.from == c_.to) {
             // The first reading stands at the start of the day, the last at its end.
             if (r.size() != 2)

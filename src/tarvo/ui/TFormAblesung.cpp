@@ -2,11 +2,11 @@
 
 #include "TFormAblesungParts.h"
 #include "TFormKiru.h"
+#include "datefield.h"
 #include "dialogs.h"
 #include "numbers.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -126,13 +126,14 @@ TFormAblesung::TFormAblesung(TFormKiru& form) : QWidget(&form, Qt::Window), form
     ListStaende->verticalHeader()->hide();
     ListStaende->horizontalHeader()->setStretchLastSection(true);
     ListStaende->setWordWrap(false);
+    // A list to read, not a form: Tab moves on to the entry fields.
+    ListStaende->setTabKeyNavigation(false);
     grid->addWidget(ListStaende, 0, 1);
 
     auto* entry = new QHBoxLayout;
-    EditDatum = new QDateEdit(QDate::currentDate(), this);
+    EditDatum = new DateField(this);
     EditDatum->setObjectName(QStringLiteral("EditDatum"));
-    EditDatum->setDisplayFormat(kDate);
-    EditDatum->setCalendarPopup(true);
+    EditDatum->setDate(QDate::currentDate());
     EditStand = new QLineEdit(this);
     EditStand->setObjectName(QStringLiteral("EditStand"));
     EditStand->setAlignment(Qt::AlignRight);
@@ -273,6 +274,14 @@ void TFormAblesung::ButtonEintragenClick()
     }
     Reading r;
     r.date = EditDatum->date();
+    if (!r.date.isValid()) {
+        form_.dialogs().message(MessageKind::Error,
+                                EditDatum->isBlank()
+                                    ? QStringLiteral("Bitte das Datum des Zählerstands angeben.")
+                                    : EditDatum->problem());
+        EditDatum->setFocus();
+        return;
+    }
     r.value = *value;
     r.note = EditNotiz->text();
     if (!enterReading(meter(), r, form_.dialogs(), QLocale()))
@@ -282,6 +291,9 @@ void TFormAblesung::ButtonEintragenClick()
     EditNotiz->clear();
     refreshReadings();
     refreshForecast();
+    // The next reading follows: its date, with the day ready to be typed over.
+    EditDatum->setFocus(Qt::OtherFocusReason);
+    EditDatum->setSelection(0, 2);
 }
 
 void TFormAblesung::ButtonLoeschenClick()

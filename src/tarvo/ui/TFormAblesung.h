@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class QCheckBox;
-class QDateEdit;
+class DateField;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -65,7 +65,7 @@ private:
     // Controls, named as tests find them.
     QListWidget* ListZaehler = nullptr;
     QTableView* ListStaende = nullptr;
-    QDateEdit* EditDatum = nullptr;
+    DateField* EditDatum = nullptr;
     QLineEdit* EditStand = nullptr;
     QLineEdit* EditNotiz = nullptr;
     QPushButton *ButtonEintragen = nullptr, *ButtonLoeschen = nullptr, *ButtonZaehlerNeu = nullptr,

@@ -3,6 +3,7 @@
 #include "TFormKiru.h"
 #include "TFormPruefungCells.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -10,9 +11,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QKeyEvent>
-#include <QMouseEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -24,7 +24,9 @@ using namespace pruefung;
 
 namespace {
 
-// Date cells: shown in the user's format, edited with a calendar.
+// Date cells: shown in the user's format, typed into a DateField that reads
+// the whole text. A text that is no date is kept as typed and marked, so the
+// check names it instead of using another date.
 class DateDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -38,26 +40,96 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override
     {
-        auto* e = new QDateEdit(parent);
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(dateFormat());
+        auto* e = new DateField(parent);
+        e->setFrame(false);
         return e;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        const QDate d = index.data(Qt::EditRole).toDate();
-        static_cast<QDateEdit*>(editor)->setDate(d.isValid() ? d : QDate::currentDate());
+        auto* field = static_cast<DateField*>(editor);
+        const QVariant v = index.data(Qt::EditRole);
+        if (v.typeId() == QMetaType::QDate)
+            field->setDate(v.toDate());
+        else
+            field->setText(v.toString());
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override
     {
-        model->setData(index, static_cast<QDateEdit*>(editor)->date(), Qt::EditRole);
+        // Everything is read before the first write: a write refreshes the
+        // open editor from the model.
+        const auto* field = static_cast<const DateField*>(editor);
+        const QString problem = field->problem();
+        const QVariant value = field->isBlank() ? QVariant()
+            : problem.isEmpty()                 ? QVariant(field->date())
+                                                : QVariant(field->text().trimmed());
+        model->setData(index, value, Qt::EditRole);
+        model->setData(index, problem, Qt::ToolTipRole);
+        model->setData(index, problem.isEmpty() ? QVariant() : QVariant(QColor(0xff, 0xd6, 0xd6)),
+                       Qt::BackgroundRole);
+    }
+};
+
+// An input table that Tab leaves from its last cell and Shift+Tab from its
+// first, and Ctrl+Tab and Ctrl+Shift+Tab from any cell, as a form's fields do.
+class InputTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        if (atEdge(next))
+            return QWidget::focusNextPrevChild(next);
+        return QTableWidget::focusNextPrevChild(next);
+    }
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        const bool onward = hint == QAbstractItemDelegate::EditNextItem;
+        if ((onward || hint == QAbstractItemDelegate::EditPreviousItem)
+            && (ctrlHeld() || atEdge(onward))) {
+            QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            QWidget::focusNextPrevChild(onward);
+            return;
+        }
+        QTableWidget::closeEditor(editor, hint);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+        if (tab && (event->modifiers() & Qt::ControlModifier)) {
+            const bool back = event->key() == Qt::Key_Backtab
+                || (event->modifiers() & Qt::ShiftModifier);
+            QWidget::focusNextPrevChild(!back);
+            event->accept();
+            return;
+        }
+        QTableWidget::keyPressEvent(event);
+    }
+
+private:
+    static bool ctrlHeld() { return QApplication::keyboardModifiers() & Qt::ControlModifier; }
+    // The last visible cell going on, the first going back, or an empty table.
+    bool atEdge(bool next) const
+    {
+        if (rowCount() == 0)
+            return true;
+        int first = 0, last = columnCount() - 1;
+        while (first < last && isColumnHidden(first))
+            ++first;
+        while (last > first && isColumnHidden(last))
+            --last;
+        const QModelIndex at = currentIndex();
+        if (!at.isValid())
+            return true;
+        return next ? at.row() == rowCount() - 1 && at.column() >= last
+                    : at.row() == 0 && at.column() <= first;
     }
 };
 
 QTableWidget* makeTable(QWidget* parent, const char* name, const QStringList& headers)
 {
-    auto* t = new QTableWidget(0, int(headers.size()), parent);
+    auto* t = new InputTable(0, int(headers.size()), parent);
     t->setObjectName(QString::fromLatin1(name));
     t->setHorizontalHeaderLabels(headers);
     t->verticalHeader()->setVisible(false);
@@ -77,67 +149,6 @@ QPushButton* smallButton(const QString& text, const char* name, QWidget* parent)
 }
 
 } // namespace
-
-// --- PeriodDateEdit
-
-PeriodDateEdit::PeriodDateEdit(QWidget* parent) : QDateEdit(parent)
-{
-    setCalendarPopup(true);
-    setDisplayFormat(dateFormat());
-    // The minimum stands for "empty" and shows as a blank field.
-    setMinimumDate(QDate(1900, 1, 1));
-    setSpecialValueText(QStringLiteral(" "));
-    setDate(minimumDate());
-    // A click into the text lands in the line edit, not in this widget.
-    lineEdit()->installEventFilter(this);
-}
-
-QDate PeriodDateEdit::value() const { return date() == minimumDate() ? QDate() : date(); }
-
-void PeriodDateEdit::setValue(const QDate& date) { setDate(date.isValid() ? date : minimumDate()); }
-
-// The blank field has no day, month and year sections to type into: it
-// becomes today first, and what is typed then replaces today's sections.
-void PeriodDateEdit::startFromToday()
-{
-    if (value().isValid())
-        return;
-    setDate(QDate::currentDate());
-    setSelectedSection(QDateTimeEdit::DaySection);
-}
-
-void PeriodDateEdit::mousePressEvent(QMouseEvent* event)
-{
-    startFromToday();
-    QDateEdit::mousePressEvent(event);
-}
-
-void PeriodDateEdit::keyPressEvent(QKeyEvent* event)
-{
-    const bool digit = !event->text().isEmpty() && event->text().front().isDigit();
-    // A full day or month moves on by itself; the dot typed after it would
-    // skip the next section as well.
-    if (event->text() == QLatin1String(".") && movedOn_) {
-        movedOn_ = false;
-        event->accept();
-        return;
-    }
-    if (digit)
-        startFromToday();
-    const Section before = currentSection();
-    QDateEdit::keyPressEvent(event);
-    movedOn_ = digit && currentSection() != before;
-}
-
-bool PeriodDateEdit::eventFilter(QObject* watched, QEvent* event)
-{
-    // The first click into the blank field keeps the day selected for typing.
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress && !value().isValid()) {
-        startFromToday();
-        return true;
-    }
-    return QDateEdit::eventFilter(watched, event);
-}
 
 // --- TFormPruefung
 
@@ -167,20 +178,22 @@ void TFormPruefung::build()
     auto* buttons = new QHBoxLayout;
     ButtonPruefen = smallButton(QStringLiteral(u"Prüfen"), "ButtonPruefen", this);
     ButtonPruefen->setDefault(true);
+    ButtonNeu = smallButton(QStringLiteral("Neu"), "ButtonNeu", this);
     ButtonLaden = smallButton(QStringLiteral(u"Öffnen…"), "ButtonLaden", this);
     ButtonSpeichern = smallButton(QStringLiteral("Speichern"), "ButtonSpeichern", this);
     ButtonPdf = smallButton(QStringLiteral("Als PDF speichern"), "ButtonPdf", this);
     ButtonDrucken = smallButton(QStringLiteral("Drucken"), "ButtonDrucken", this);
     ButtonCsv = smallButton(QStringLiteral("CSV speichern"), "ButtonCsv", this);
     ButtonSchliessen = smallButton(QStringLiteral(u"Schließen"), "ButtonSchliessen", this);
-    for (QPushButton* b :
-         {ButtonPruefen, ButtonLaden, ButtonSpeichern, ButtonPdf, ButtonDrucken, ButtonCsv})
+    for (QPushButton* b : {ButtonPruefen, ButtonNeu, ButtonLaden, ButtonSpeichern, ButtonPdf,
+                           ButtonDrucken, ButtonCsv})
         buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(ButtonSchliessen);
     v->addLayout(buttons);
 
     connect(ButtonPruefen, &QPushButton::clicked, this, &TFormPruefung::ButtonPruefenClick);
+    connect(ButtonNeu, &QPushButton::clicked, this, &TFormPruefung::ButtonNeuClick);
     connect(ButtonLaden, &QPushButton::clicked, this, &TFormPruefung::ButtonLadenClick);
     connect(ButtonSpeichern, &QPushButton::clicked, this, &TFormPruefung::ButtonSpeichernClick);
     connect(ButtonPdf, &QPushButton::clicked, this, &TFormPruefung::ButtonPdfClick);
@@ -201,9 +214,9 @@ QWidget* TFormPruefung::buildInputs()
     form->addRow(QStringLiteral("Energie:"), ComboEnergie);
 
     auto* period = new QHBoxLayout;
-    DateVon = new PeriodDateEdit(w);
+    DateVon = new DateField(w);
     DateVon->setObjectName(QStringLiteral("DateVon"));
-    DateBis = new PeriodDateEdit(w);
+    DateBis = new DateField(w);
     DateBis->setObjectName(QStringLiteral("DateBis"));
     period->addWidget(new QLabel(QStringLiteral("von"), w));
     period->addWidget(DateVon);
@@ -271,12 +284,19 @@ QWidget* TFormPruefung::buildInputs()
     CheckPreisbremse->setObjectName(QStringLiteral("CheckPreisbremse"));
     EditDeckel = new QLineEdit(w);
     EditDeckel->setObjectName(QStringLiteral("EditDeckel"));
-    EditDeckel->setPlaceholderText(QStringLiteral("Grenze ct/kWh brutto"));
     EditPrognose = new QLineEdit(w);
     EditPrognose->setObjectName(QStringLiteral("EditPrognose"));
-    EditPrognose->setPlaceholderText(QStringLiteral("Prognose kWh/Jahr"));
+    // Labels, not placeholders: a filled field keeps saying what it holds.
+    auto* capLabel = new QLabel(QStringLiteral("Grenze ct/kWh brutto:"), w);
+    capLabel->setObjectName(QStringLiteral("LabelDeckel"));
+    capLabel->setBuddy(EditDeckel);
+    auto* forecastLabel = new QLabel(QStringLiteral("Prognose kWh/Jahr:"), w);
+    forecastLabel->setObjectName(QStringLiteral("LabelPrognoseKwh"));
+    forecastLabel->setBuddy(EditPrognose);
     brake->addWidget(CheckPreisbremse);
+    brake->addWidget(capLabel);
     brake->addWidget(EditDeckel);
+    brake->addWidget(forecastLabel);
     brake->addWidget(EditPrognose);
     more->addRow(QStringLiteral("Entlastung:"), brake);
     EditNotiz = new QLineEdit(w);
@@ -289,8 +309,10 @@ QWidget* TFormPruefung::buildInputs()
         inputChanged();
     });
     connect(ComboAufteilung, &QComboBox::currentIndexChanged, this, &TFormPruefung::inputChanged);
-    connect(DateVon, &QDateEdit::dateChanged, this, &TFormPruefung::periodChanged);
-    connect(DateBis, &QDateEdit::dateChanged, this, &TFormPruefung::periodChanged);
+    connect(DateVon, &DateField::dateChanged, this, &TFormPruefung::periodChanged);
+    connect(DateBis, &DateField::dateChanged, this, &TFormPruefung::periodChanged);
+    for (DateField* f : {DateVon, DateBis})
+        connect(f, &DateField::refused, this, &TFormPruefung::inputChanged);
     for (QTableWidget* t : {TableZaehler, TableTarife, TableGutschriften})
         connect(t, &QTableWidget::itemChanged, this, &TFormPruefung::inputChanged);
     for (QLineEdit* e : {EditGezahlt, EditDeckel, EditPrognose, EditNotiz})

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "billcheck.h"
+#include "datefield.h"
 
-#include <QDateEdit>
 #include <QSet>
 #include <QWidget>
 #include <optional>
@@ -19,25 +19,6 @@ class TFormKiru;
 namespace common {
 class Dialogs;
 }
-
-// A date field that may be empty: its minimum date stands for "not set yet".
-// A click into an empty field starts it at today, so the calendar opens there.
-class PeriodDateEdit : public QDateEdit {
-    Q_OBJECT
-public:
-    explicit PeriodDateEdit(QWidget* parent = nullptr);
-    QDate value() const; // invalid when empty
-    void setValue(const QDate& date);
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void startFromToday();
-    bool movedOn_ = false;
-};
 
 // "Abrechnung prüfen…": checks a real bill line by line over a period with
 // changing tariffs. Modeless; made when first opened and kept for the run.
@@ -77,6 +58,7 @@ public:
 
 public slots:
     void ButtonPruefenClick();   // "Prüfen": offers VAT-change rows, then computes
+    void ButtonNeuClick();       // "Neu": an empty check, after the question to save
     void ButtonLadenClick();     // "Öffnen…"
     void ButtonSpeichernClick(); // "Speichern"
     void ButtonPdfClick();       // "Als PDF speichern"
@@ -108,6 +90,10 @@ private:
                     QByteArray (*render)(const tarvo::billcheck::Check&,
                                          const tarvo::billcheck::Result&));
     void addRow(QTableWidget* table, int at);
+    // The message for a date typed that is no date, in a field or a cell.
+    std::optional<QString> unreadableDate() const;
+    // Tariff rows after the first that start outside the period: a warning.
+    void warnTariffsOutside(const tarvo::billcheck::Check& check);
     void removeCurrentRow(QTableWidget* table);
 
     common::Dialogs& dialogs_;
@@ -115,6 +101,7 @@ private:
     QString filePath_;
     bool modified_ = false;
     bool filling_ = false; // the program sets fields: no "changed"
+    bool checked_ = false; // "Prüfen" was pressed: missing input is named
     QDate lastFrom_, lastTo_;
     QSet<QDate> declinedVatChanges_;
     QMap<QString, QString> billFigures_;
@@ -122,8 +109,8 @@ private:
 
     // Controls, named as tests find them.
     QComboBox* ComboEnergie = nullptr;
-    PeriodDateEdit* DateVon = nullptr;
-    PeriodDateEdit* DateBis = nullptr;
+    DateField* DateVon = nullptr;
+    DateField* DateBis = nullptr;
     QComboBox* ComboAufteilung = nullptr;
     QTableWidget* TableZaehler = nullptr;
     QTableWidget* TableTarife = nullptr;
@@ -137,9 +124,9 @@ private:
     QLabel* LabelSaldo = nullptr;
     QLabel* LabelZusammenfassung = nullptr;
     QLabel* LabelFehler = nullptr;
-    QPushButton *ButtonPruefen = nullptr, *ButtonLaden = nullptr, *ButtonSpeichern = nullptr,
-                *ButtonPdf = nullptr, *ButtonDrucken = nullptr, *ButtonCsv = nullptr,
-                *ButtonSchliessen = nullptr;
+    QPushButton *ButtonPruefen = nullptr, *ButtonNeu = nullptr, *ButtonLaden = nullptr,
+                *ButtonSpeichern = nullptr, *ButtonPdf = nullptr, *ButtonDrucken = nullptr,
+                *ButtonCsv = nullptr, *ButtonSchliessen = nullptr;
 };
 
 // The menu entry "Abrechnung prüfen…" of the main window and the question

@@ -74,6 +74,21 @@ void TFormPruefung::ButtonSpeichernClick()
         saveTo(*path);
 }
 
+void TFormPruefung::ButtonNeuClick()
+{
+    if (!confirmClose())
+        return;
+    bc::Check empty;
+    empty.energy = check().energy;
+    empty.readings = {{}, {}};
+    empty.tariffs = {{}};
+    declinedVatChanges_.clear();
+    checked_ = false;
+    setCheck(empty);
+    filePath_.clear();
+    modified_ = false;
+}
+
 void TFormPruefung::ButtonLadenClick()
 {
     if (!confirmClose())
@@ -94,7 +109,10 @@ bool TFormPruefung::confirmClose()
             : std::optional<QString>(filePath_);
         return path && saveTo(*path);
     }
-    case common::Choice::No: return true;
+    case common::Choice::No:
+        // Answered: quitting tarvo afterwards does not ask again.
+        modified_ = false;
+        return true;
     case common::Choice::Cancel: break;
     }
     return false;

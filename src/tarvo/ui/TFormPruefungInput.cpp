@@ -72,10 +72,49 @@ using namespace pruefung;
 
 void TFormPruefung::addRow(QTableWidget* table, int at)
 {
-    table->insertRow(at);
-    for (int c = 0; c < table->columnCount(); ++c)
-        table->setItem(at, c, newItem(c));
+    // A new reading or tariff row starts the day after the row before, inside
+    // the period, so that a date left as offered cannot fall outside it.
+    QDate start;
+    if (table != TableGutschriften && at > 0) {
+        start = cellDate(table, at - 1, 0).addDays(1);
+        const QDate from = DateVon->date(), to = DateBis->date();
+        if (start.isValid() && from.isValid() && start < from)
+            start = from;
+        if (start.isValid() && to.isValid() && start > to)
+            start = to;
+    }
+    {
+        const QSignalBlocker block(table);
+        table->insertRow(at);
+        for (int c = 0; c < table->columnCount(); ++c)
+            table->setItem(at, c, newItem(c));
+        if (start.isValid())
+            setDateCell(table, at, 0, start);
+    }
+    table->setFocus(Qt::OtherFocusReason);
     table->setCurrentCell(at, 0);
+}
+
+std::optional<QString> TFormPruefung::unreadableDate() const
+{
+    for (const DateField* f : {DateVon, DateBis})
+        if (f->isUnreadable())
+            return (f == DateVon ? QStringLiteral("Beginn des Zeitraums: ")
+                                 : QStringLiteral("Ende des Zeitraums: "))
+                + f->problem();
+    const std::pair<const QTableWidget*, QString> tables[] = {
+        {TableZaehler, QStringLiteral("Zählerstände")}, {TableTarife, QStringLiteral("Tarife")}};
+    for (const auto& [t, name] : tables)
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QTableWidgetItem* item = t->item(r, 0);
+            if (!item)
+                continue;
+            const QVariant v = item->data(Qt::EditRole);
+            if (v.typeId() != QMetaType::QDate && !v.toString().trimmed().isEmpty())
+                return QStringLiteral("%1, Zeile %2: ").arg(name).arg(r + 1)
+                    + DateField::refusal(v.toString());
+        }
+    return std::nullopt;
 }
 
 void TFormPruefung::removeCurrentRow(QTableWidget* table)
@@ -101,8 +140,8 @@ void TFormPruefung::periodChanged()
         return;
     // The first reading and the first tariff row follow "von", the last reading
     // "bis", as long as they are empty or still show the period's old dates.
-    const QDate from = DateVon->value();
-    const QDate to = DateBis->value();
+    const QDate from = DateVon->date();
+    const QDate to = DateBis->date();
     const auto follow = [](QTableWidget* t, int row, const QDate& was, const QDate& now) {
         if (row < 0 || row >= t->rowCount() || !now.isValid())
             return;
@@ -133,8 +172,8 @@ bc::Check TFormPruefung::check() const
 {
     bc::Check c;
     c.energy = ComboEnergie->currentIndex() == 0 ? EnergyType::Gas : EnergyType::Strom;
-    c.from = DateVon->value();
-    c.to = DateBis->value();
+    c.from = DateVon->date();
+    c.to = DateBis->date();
     c.split = ComboAufteilung->currentIndex() == 1 ? bc::Split::DegreeDays : bc::Split::Days;
     for (int r = 0; r < TableZaehler->rowCount(); ++r)
         if (!rowEmpty(TableZaehler, r))
@@ -171,8 +210,8 @@ void TFormPruefung::setCheck(const bc::Check& c)
     {
         const QSignalBlocker a(TableZaehler), b(TableTarife), d(TableGutschriften);
         ComboEnergie->setCurrentIndex(c.energy == EnergyType::Gas ? 0 : 1);
-        DateVon->setValue(c.from);
-        DateBis->setValue(c.to);
+        DateVon->setDate(c.from);
+        DateBis->setDate(c.to);
         ComboAufteilung->setCurrentIndex(c.split == bc::Split::DegreeDays ? 1 : 0);
         TableZaehler->setRowCount(int(c.readings.size()));
         for (int r = 0; r < c.readings.size(); ++r) {
@@ -247,9 +286,16 @@ bool TFormPruefung::takeReadings(const EnergyType energy, const QDate& from, con
 
 std::optional<bc::Result> TFormPruefung::recalculate(bool report)
 {
-    auto r = bc::calculate(check(), QLocale());
+    // A date the user typed and the field could not read is named, not
+    // computed with as a missing one.
+    const auto problem = unreadableDate();
+    auto r = problem ? std::variant<bc::Result, bc::Error>(bc::Error{*problem})
+                     : bc::calculate(check(), QLocale());
     if (const auto* e = std::get_if<bc::Error>(&r)) {
-        LabelFehler->setText(e->message);
+        // What is still missing is not an error while the user fills the
+        // form: it is named from the first "Prüfen" on. A date typed wrong is
+        // named at once.
+        LabelFehler->setText(report || checked_ || problem ? e->message : QString());
         // Old figures must not pass for the new input.
         const QSignalBlocker block(TableErgebnis);
         TableErgebnis->setRowCount(0);
@@ -351,6 +397,7 @@ void TFormPruefung::billCellChanged(QTableWidgetItem* item)
 
 void TFormPruefung::ButtonPruefenClick()
 {
+    checked_ = true;
     bc::Check c = check();
     bool added = false;
     for (const bc::VatChange& v : bc::offeredVatChanges(c)) {
@@ -376,5 +423,27 @@ void TFormPruefung::ButtonPruefenClick()
         filePath_ = path;
         modified_ = true;
     }
-    recalculate(true);
+    if (recalculate(true))
+        warnTariffsOutside(c);
+}
+
+void TFormPruefung::warnTariffsOutside(const bc::Check& c)
+{
+    QStringList rows;
+    for (int i = 1; i < c.tariffs.size(); ++i) {
+        const QDate from = c.tariffs[i].from;
+        if (from.isValid() && (from < c.from || from > c.to))
+            rows << QStringLiteral("Tarifzeile %1 (gültig ab %2)")
+                        .arg(i + 1)
+                        .arg(bc::dateText(from));
+    }
+    if (rows.isEmpty())
+        return;
+    dialogs_.message(
+        common::MessageKind::Warning,
+        rows.join(QStringLiteral(", "))
+            + (rows.size() == 1 ? QStringLiteral(" beginnt") : QStringLiteral(" beginnen"))
+            + QStringLiteral(" außerhalb des Abrechnungszeitraums (%1 bis "
+                             "%2). Bitte das Datum prüfen.")
+                  .arg(bc::dateText(c.from), bc::dateText(c.to)));
 }

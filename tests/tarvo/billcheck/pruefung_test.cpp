@@ -6,8 +6,11 @@
 #include "billcheckfile.h"
 #include "children.h"
 #include "fakes.h"
+#include "keyboard.h"
+#include "qtprint.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -24,6 +27,9 @@
 #include <gtest/gtest.h>
 
 using testing_support::child;
+using testing_support::press;
+using testing_support::tabTo;
+using testing_support::type;
 
 using testing_support::FakeDialogs;
 using testing_support::FakePlatform;
@@ -59,8 +65,8 @@ void fill(TFormPruefung& w)
     s.hs = "11,2";
     s.paid = "1800";
     w.setStartValues(s);
-    child<PeriodDateEdit>(w, "DateVon")->setDate(QDate(2023, 10, 1));
-    child<PeriodDateEdit>(w, "DateBis")->setDate(QDate(2024, 9, 30));
+    child<DateField>(w, "DateVon")->setDate(QDate(2023, 10, 1));
+    child<DateField>(w, "DateBis")->setDate(QDate(2024, 9, 30));
 }
 
 class Pruefung : public ::testing::Test {
@@ -159,29 +165,169 @@ TEST_F(Pruefung, FillCompareSaveLoad)
     EXPECT_EQ(bc::convertNumbers(std::get<bc::Check>(read), QLocale::c(), QLocale()), w.check());
 }
 
-TEST_F(Pruefung, PeriodTypedIntoTheBlankFields)
+void showActive(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+TEST_F(Pruefung, DatesTypedAsABillPrintsThem)
 {
     TFormPruefung w(dialogs, dir.path());
-    w.show();
-    auto* from = child<PeriodDateEdit>(w, "DateVon");
-    auto* to = child<PeriodDateEdit>(w, "DateBis");
-    ASSERT_FALSE(from->value().isValid());
-    QTest::keyClicks(from, "01.01.2024");
-    EXPECT_EQ(from->value(), QDate(2024, 1, 1));
+    fill(w);
+    showActive(w);
+    auto* from = child<DateField>(w, "DateVon");
+    auto* to = child<DateField>(w, "DateBis");
 
-    // A click into the blank text starts from today, ready to be typed over.
-    ASSERT_FALSE(to->value().isValid());
-    QTest::mouseClick(to->findChild<QLineEdit*>(), Qt::LeftButton);
-    EXPECT_EQ(to->value(), QDate::currentDate());
-    QTest::keyClicks(to, "31.12.2024");
-    EXPECT_EQ(to->value(), QDate(2024, 12, 31));
-    // Without dots, and with a short day and month.
-    to->setValue({});
-    QTest::keyClicks(to, "30092024");
-    EXPECT_EQ(to->value(), QDate(2024, 9, 30));
-    to->setValue({});
-    QTest::keyClicks(to, "1.2.2024");
-    EXPECT_EQ(to->value(), QDate(2024, 2, 1));
+    // A field holding a date is typed over whole, whatever it showed.
+    from->setDate(QDate(2023, 11, 30));
+    from->setFocus(Qt::TabFocusReason);
+    type("01.01.2023");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(from->date(), QDate(2023, 1, 1));
+    ASSERT_EQ(QApplication::focusWidget(), to);
+    to->clear();
+    type("31.12.23"); // a two-digit year is 20yy
+    press(Qt::Key_Return);
+    EXPECT_EQ(to->date(), QDate(2023, 12, 31));
+    EXPECT_EQ(to->text(), "31.12.2023");
+
+    // A new interim reading, typed into its date cell, then its value.
+    auto* readings = child<QTableWidget>(w, "TableZaehler");
+    QTest::mouseClick(child<QPushButton>(w, "ButtonZaehlerPlus"), Qt::LeftButton);
+    ASSERT_EQ(readings->rowCount(), 3);
+    EXPECT_EQ(readings->item(1, 0)->data(Qt::EditRole).toDate(), QDate(2023, 1, 2))
+        << "a new row starts inside the period, not today";
+    type("31.03.2023");
+    press(Qt::Key_Tab);
+    type("10.500");
+    press(Qt::Key_Return);
+    EXPECT_EQ(readings->item(1, 0)->data(Qt::EditRole).toDate(), QDate(2023, 3, 31));
+
+    // A tariff row from 1 April, and a date corrected after Ctrl+A.
+    auto* tariffs = child<QTableWidget>(w, "TableTarife");
+    QTest::mouseClick(child<QPushButton>(w, "ButtonTarifPlus"), Qt::LeftButton);
+    type("01.04.2023");
+    press(Qt::Key_Return);
+    EXPECT_EQ(tariffs->item(1, 0)->data(Qt::EditRole).toDate(), QDate(2023, 4, 1));
+    press(Qt::Key_F2);
+    press(Qt::Key_A, Qt::ControlModifier);
+    type("1.10.2023");
+    press(Qt::Key_Return);
+    EXPECT_EQ(tariffs->item(1, 0)->data(Qt::EditRole).toDate(), QDate(2023, 10, 1));
+
+    // A text that is no date is kept as typed and named, never taken as another date.
+    readings->setFocus();
+    readings->setCurrentCell(1, 0);
+    type("31.13.2023");
+    press(Qt::Key_Return);
+    EXPECT_EQ(readings->item(1, 0)->text(), "31.13.2023");
+    EXPECT_EQ(child<QLabel>(w, "LabelFehler")->text(),
+              "Zählerstände, Zeile 2: „31.13.2023“ ist kein Datum. Bitte als TT.MM.JJJJ "
+              "eingeben, z. B. 31.03.2023.");
+    from->setFocus(Qt::TabFocusReason);
+    type("30.02.2023");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(from->text(), "30.02.2023");
+    EXPECT_FALSE(from->date().isValid());
+    EXPECT_NE(from->toolTip(), QString()) << "the field says what is wrong";
+}
+
+TEST_F(Pruefung, WrongDatesAreNamedOnCheck)
+{
+    TFormPruefung w(dialogs, dir.path());
+    fill(w);
+    bc::Check c = w.check();
+    c.readings.insert(1, bc::Reading{QDate(2026, 3, 31), "10500"});
+    c.tariffs << bc::TariffRow{QDate(2024, 10, 1), "12", "", "", "", "", ""};
+    w.setCheck(c);
+    QTest::mouseClick(child<QPushButton>(w, "ButtonPruefen"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"Der Zwischenstand vom 31.03.2026 liegt außerhalb des "
+                          "Abrechnungszeitraums (01.10.2023 bis 30.09.2024)."});
+    dialogs.clear();
+    c.readings.removeAt(1);
+    w.setCheck(c);
+    QTest::mouseClick(child<QPushButton>(w, "ButtonPruefen"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"Tarifzeile 2 (gültig ab 01.10.2024) beginnt außerhalb des "
+                          "Abrechnungszeitraums (01.10.2023 bis 30.09.2024). Bitte das Datum "
+                          "prüfen."});
+}
+
+TEST_F(Pruefung, TabLeavesTheTables)
+{
+    TFormPruefung w(dialogs, dir.path());
+    fill(w);
+    showActive(w);
+    auto* readings = child<QTableWidget>(w, "TableZaehler");
+    const auto outside = [readings] {
+        QWidget* f = QApplication::focusWidget();
+        return f && f != readings && !readings->isAncestorOf(f);
+    };
+    // From the last cell on, from the first cell back, while editing or not.
+    readings->setFocus();
+    readings->setCurrentCell(readings->rowCount() - 1, 1);
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(outside());
+    readings->setFocus();
+    readings->setCurrentCell(0, 0);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(outside());
+    readings->setFocus();
+    readings->setCurrentCell(readings->rowCount() - 1, 1);
+    press(Qt::Key_F2);
+    ASSERT_FALSE(outside());
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(outside());
+    // Ctrl+Tab and Ctrl+Shift+Tab from any cell.
+    readings->setFocus();
+    readings->setCurrentCell(0, 1);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(outside());
+    readings->setFocus();
+    readings->setCurrentCell(1, 0);
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(outside());
+    // Inside the table Tab still goes from cell to cell.
+    readings->setFocus();
+    readings->setCurrentCell(0, 0);
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(outside());
+    EXPECT_EQ(readings->currentColumn(), 1);
+}
+
+TEST_F(Pruefung, NewAndCloseAskOnce)
+{
+    TFormPruefung w(dialogs, dir.path());
+    fill(w);
+    w.show();
+    // "Nein" on closing: quitting tarvo afterwards does not ask again.
+    dialogs.choiceAnswers.enqueue(common::Choice::No);
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(w.confirmClose());
+    EXPECT_EQ(dialogs.shown.size(), 1);
+
+    // "Neu" asks about a changed check, then starts an empty one.
+    w.show();
+    fill(w);
+    dialogs.clear();
+    dialogs.choiceAnswers.enqueue(common::Choice::Cancel);
+    QTest::mouseClick(child<QPushButton>(w, "ButtonNeu"), Qt::LeftButton);
+    EXPECT_EQ(w.check().from, QDate(2023, 10, 1)) << "cancelled: nothing lost";
+    dialogs.choiceAnswers.enqueue(common::Choice::No);
+    QTest::mouseClick(child<QPushButton>(w, "ButtonNeu"), Qt::LeftButton);
+    const bc::Check empty = w.check();
+    EXPECT_FALSE(empty.from.isValid());
+    EXPECT_TRUE(empty.readings.isEmpty());
+    EXPECT_EQ(child<QTableWidget>(w, "TableZaehler")->rowCount(), 2);
+    EXPECT_FALSE(w.isModified());
+    // Nothing is called missing before the first "Prüfen".
+    EXPECT_EQ(child<QLabel>(w, "LabelFehler")->text(), QString());
+    QTest::mouseClick(child<QPushButton>(w, "ButtonPruefen"), Qt::LeftButton);
+    EXPECT_EQ(child<QLabel>(w, "LabelFehler")->text(),
+              "Bitte den Beginn des Abrechnungszeitraums (von) angeben.");
 }
 
 TEST_F(Pruefung, DamagedFileLeavesTheScreenAsItWas)

@@ -70,6 +70,13 @@ const Case kCases[] = {
      },
      "Die Zählerstände müssen nach Datum aufsteigen: der Zählerstand vom 01.03.2023 folgt auf "
      "einen vom 30.06.2023."},
+    // A date typed wrong ends up far from the bill: named as such, not as an order.
+    {"InterimAfterPeriod", [](Check& c) { c.readings[1].date = QDate(2026, 12, 31); },
+     "Der Zwischenstand vom 31.12.2026 liegt außerhalb des Abrechnungszeitraums (01.01.2023 bis "
+     "31.12.2023)."},
+    {"InterimBeforePeriod", [](Check& c) { c.readings[1].date = QDate(2022, 12, 1); },
+     "Der Zwischenstand vom 01.12.2022 liegt außerhalb des Abrechnungszeitraums (01.01.2023 bis "
+     "31.12.2023)."},
     {"ReadingLowerThanBefore", [](Check& c) { c.readings[2].value = "899,9"; },
      "Der Zählerstand vom 31.12.2023 ist kleiner als der vorige."},
     {"ReadingNoNumber", [](Check& c) { c.readings[1].value = "9OO"; },

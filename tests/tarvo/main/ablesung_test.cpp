@@ -7,7 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
+#include "datefield.h"
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -58,7 +58,7 @@ protected:
     // What a user does: date, reading, "Eintragen".
     static void enter(TFormAblesung* w, const QDate& date, const QString& value)
     {
-        child<QDateEdit>(*w, "EditDatum")->setDate(date);
+        child<DateField>(*w, "EditDatum")->setDate(date);
         child<QLineEdit>(*w, "EditStand")->clear();
         QTest::keyClicks(child<QLineEdit>(*w, "EditStand"), value);
         QTest::mouseClick(child<QPushButton>(*w, "ButtonEintragen"), Qt::LeftButton);
@@ -170,8 +170,8 @@ TEST_F(AblesungWindow, HandsTheYearsReadingsToTheBillCheck)
     TFormPruefung* check = checks().first();
     EXPECT_TRUE(check->isVisible());
     EXPECT_EQ(child<QComboBox>(*check, "ComboEnergie")->currentIndex(), 1);
-    EXPECT_EQ(child<PeriodDateEdit>(*check, "DateVon")->value(), start);
-    EXPECT_EQ(child<PeriodDateEdit>(*check, "DateBis")->value(), start.addDays(20));
+    EXPECT_EQ(child<DateField>(*check, "DateVon")->date(), start);
+    EXPECT_EQ(child<DateField>(*check, "DateBis")->date(), start.addDays(20));
     const auto readings = [check] {
         const auto* table = child<QTableWidget>(*check, "TableZaehler");
         QStringList out;
@@ -209,7 +209,7 @@ TEST_F(AblesungWindow, HandsTheYearsReadingsToTheBillCheck)
     dialogs.choiceAnswers << common::Choice::No;
     child<QPushButton>(*w, "ButtonUebernehmenPruefung")->click();
     EXPECT_EQ(child<QTableWidget>(*check, "TableZaehler")->rowCount(), 4);
-    EXPECT_EQ(child<PeriodDateEdit>(*check, "DateBis")->value(), start.addDays(30));
+    EXPECT_EQ(child<DateField>(*check, "DateBis")->date(), start.addDays(30));
     EXPECT_EQ(child<QLabel>(*check, "LabelFehler")->text(), QString());
 
     // An exchange in the year: the date is named, the check keeps its readings.
@@ -237,7 +237,7 @@ TEST_F(AblesungWindow, StandInsProtokollFillsInTheVisiblePanelsReading)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->currentMeter(), 0);
     EXPECT_EQ(child<QLineEdit>(*w, "EditStand")->text(), QStringLiteral("4711,5"));
-    EXPECT_EQ(child<QDateEdit>(*w, "EditDatum")->date(), QDate::currentDate());
+    EXPECT_EQ(child<DateField>(*w, "EditDatum")->date(), QDate::currentDate());
     // Nothing is stored until the user confirms.
     EXPECT_TRUE(w->log().meters[0].readings.isEmpty());
     EXPECT_TRUE(dialogs.shown.isEmpty());
