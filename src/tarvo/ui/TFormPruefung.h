@@ -94,6 +94,11 @@ private:
     void periodChanged();
     void inputChanged();
     void billCellChanged(QTableWidgetItem* item);
+    void balanceSideChanged();
+    // Marks the field an error names (nothing: clears the mark).
+    void markBadField(const tarvo::billcheck::Where& where, const QString& message);
+    // A result that no longer answers the input stays in sight, greyed.
+    void setResultCurrent(bool current);
     // Computes from the fields; shows an error in the window, or with a
     // message box when `report` is set. Returns the result or nothing.
     std::optional<tarvo::billcheck::Result> recalculate(bool report);
@@ -118,6 +123,10 @@ private:
     QDate lastFrom_, lastTo_;
     QSet<QDate> declinedVatChanges_;
     QMap<QString, QString> billFigures_;
+    // The field marked as bad input, to clear it again.
+    QTableWidget* badTable_ = nullptr;
+    int badRow_ = -1, badColumn_ = -1;
+    QLineEdit* badEdit_ = nullptr;
     QList<tarvo::billcheck::Line> lines_;
 
     // Controls, named as tests find them.
@@ -135,6 +144,7 @@ private:
     QLineEdit* EditNotiz = nullptr;
     QTableWidget* TableErgebnis = nullptr;
     QLabel* LabelSaldo = nullptr;
+    QComboBox* ComboSaldoRechnung = nullptr; // the bill's word for its balance
     QLabel* LabelZusammenfassung = nullptr;
     QLabel* LabelFehler = nullptr;
     QPushButton *ButtonPruefen = nullptr, *ButtonLaden = nullptr, *ButtonSpeichern = nullptr,
