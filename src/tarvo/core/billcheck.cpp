@@ -60,13 +60,12 @@ public:
         checkPeriod();
         p.readings = checkReadings();
         p.tariffs = checkTariffs();
-        p.paid = optionalNumber(c_.paid, QStringLiteral("Bereits gezahlt"), kMoney,
-                                {Where::Paid});
+        p.paid = optionalNumber(c_.paid, QStringLiteral("Bereits gezahlt"), kMoney, {Where::Paid});
         p.credits = checkCredits();
         if (c_.brake) {
             p.brake = true;
-            p.cap = required(c_.brake->capCt, QStringLiteral("Preisbremse: die Preisgrenze"),
-                             kCent, {Where::BrakeCap});
+            p.cap = required(c_.brake->capCt, QStringLiteral("Preisbremse: die Preisgrenze"), kCent,
+                             {Where::BrakeCap});
             p.forecast = required(c_.brake->forecastKwh,
                                   QStringLiteral("Preisbremse: die Prognose"), kKwh,
                                   {Where::BrakeForecast});
@@ -83,7 +82,8 @@ private:
     // "… „14.50“ ist keine Zahl." and, where it helps, how to write it.
     QString noNumber(const QString& subject, const QString& text, const FigureRule& rule) const
     {
-        QString message = subject + quoted(common::trimmed(text)) + QStringLiteral(" ist keine Zahl.");
+        QString message = subject + quoted(common::trimmed(text))
+            + QStringLiteral(" ist keine Zahl.");
         const QString hint = figureHint(text, numbers_, rule);
         if (!hint.isEmpty())
             message += QLatin1Char(' ') + common::withFullStop(hint);
@@ -206,8 +206,8 @@ private:
             Tariff t = i > 0 ? out.last() : Tariff{};
             t.from = row.from;
             // Every row is checked, also one that no segment uses.
-            const auto cell = [&](const QString& text, const QString& field,
-                                  const FigureRule& rule, int column, double& into) {
+            const auto cell = [&](const QString& text, const QString& field, const FigureRule& rule,
+                                  int column, double& into) {
                 if (common::isBlank(text)) {
                     if (i == 0)
                         fail(where + field + QStringLiteral(" fehlt."), at(column));
@@ -537,8 +537,7 @@ std::optional<int> independentDirection(const Line& line)
 QString lineName(const Line& line)
 {
     static const QStringList ownTotals{QStringLiteral("total/credits"),
-                                       QStringLiteral("total/to_pay"),
-                                       QStringLiteral("total/paid"),
+                                       QStringLiteral("total/to_pay"), QStringLiteral("total/paid"),
                                        QStringLiteral("total/balance")};
     if (line.segment < 0)
         return ownTotals.contains(line.key) ? line.caption

@@ -387,14 +387,13 @@ void TFormPruefung::showResult(const bc::Result& result)
         fixed(kResDiff, QString());
     }
     const bc::Totals& t = result.totals;
-    LabelSaldo->setText(QStringLiteral(u"%1: %2 €").arg(
-        t.label, common::formatFixed(std::fabs(t.balance), 2, locale)));
+    LabelSaldo->setText(QStringLiteral(u"%1: %2 €")
+                            .arg(t.label, common::formatFixed(std::fabs(t.balance), 2, locale)));
     {
         // Without the bill's figure the word follows the check's own.
         const QString figure = billFigures_.value(kBalanceKey);
-        const bool owed = common::isBlank(figure)
-            ? t.label == QLatin1String(bc::kNachzahlung)
-            : bc::printedBalance(figure).nachzahlung;
+        const bool owed = common::isBlank(figure) ? t.label == QLatin1String(bc::kNachzahlung)
+                                                  : bc::printedBalance(figure).nachzahlung;
         const QSignalBlocker blockSide(ComboSaldoRechnung);
         ComboSaldoRechnung->setCurrentIndex(owed ? 1 : 0);
     }

@@ -3,6 +3,7 @@
 #include "numbers.h"
 
 #include <QBuffer>
+#include <cmath>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -252,7 +253,8 @@ void paintReport(QPagedPaintDevice& device, const Check& check, const Result& re
                 {QStringLiteral("Gutschriften"), money(t.credits)},
                 {QStringLiteral("Zu zahlen"), money(t.toPay)},
                 {QStringLiteral("Bereits gezahlt"), money(t.paid)}});
-    flow.text(QStringLiteral(u"%1: %2 €").arg(t.label, money(t.balance)), true);
+    // As a bill prints it: the word says which way, the amount has no sign.
+    flow.text(QStringLiteral(u"%1: %2 €").arg(t.label, money(std::fabs(t.balance))), true);
 
     // The bill's figures against the check.
     const QList<Line> lines = resultLines(check, result);

@@ -163,9 +163,8 @@ TEST(BillCheckValidation, FiguresAsABillPrintsThem)
     // Amounts, readings and kWh with thousands dots and their unit give the
     // same result as plain numbers, and go to the file as plain numbers.
     Check printed = valid();
-    printed.readings = {{printed.from, "1.100 m³"},
-                        {QDate(2023, 6, 30), "1.900"},
-                        {printed.to, "2.500 m3"}};
+    printed.readings = {
+        {printed.from, "1.100 m³"}, {QDate(2023, 6, 30), "1.900"}, {printed.to, "2.500 m3"}};
     printed.tariffs[0].price = "10,5 ct";
     printed.tariffs[0].base = "120 €";
     printed.paid = "1.000,00 €";
@@ -214,7 +213,8 @@ TEST(BillCheckValidation, TheErrorSaysWhereTheBadFieldIs)
         {"falling reading", [](Check& c) { c.readings[1].value = "50"; }, {Where::Reading, 1, 1}},
         {"Brennwert", [](Check& c) { c.tariffs[0].hs = "11.2"; }, {Where::Tariff, 0, 6}},
         {"levy", [](Check& c) { c.tariffs[1].levy = "?"; }, {Where::Tariff, 1, 4}},
-        {"tariff order", [](Check& c) { c.tariffs[1].from = QDate(2022, 1, 1); },
+        {"tariff order",
+         [](Check& c) { c.tariffs[1].from = QDate(2022, 1, 1); },
          {Where::Tariff, 1, 0}},
         {"paid", [](Check& c) { c.paid = "1.5"; }, {Where::Paid}},
         {"credit", [](Check& c) { c.credits[0].eur = ""; }, {Where::Credit, 0, 1}},
