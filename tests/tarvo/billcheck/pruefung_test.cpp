@@ -484,6 +484,7 @@ TEST_F(Pruefung, PdfAndCsvReports)
         c.readings << bc::Reading{c.from.addDays(i * 5), QString::number(10000 + i * 20)};
     c.readings << bc::Reading{c.to, "11500"};
     c.billFigures.insert("total/gross", "1,00");
+    c.billFigures.insert("total/balance", "10,00"); // the bill says Guthaben
     w.setCheck(c);
     ASSERT_EQ(child<QLabel>(w, "LabelFehler")->text(), "");
 
@@ -521,7 +522,8 @@ TEST_F(Pruefung, PdfAndCsvReports)
         EXPECT_TRUE(all.contains(QStringLiteral(u"Abrechnungsprüfung Gas")));
         EXPECT_TRUE(all.contains("01.10.2023")) << all.left(400).toStdString();
         EXPECT_TRUE(all.contains("Nachzahlung"));
-        EXPECT_TRUE(all.contains(QStringLiteral(u"Die Rechnung weicht ab: 1 Zeile")));
+        EXPECT_TRUE(all.contains(QStringLiteral(u"Die Rechnung weicht ab: 2 Zeilen")));
+        EXPECT_TRUE(all.contains(QStringLiteral(u"10,00 Guthaben"))) << "the bill's word";
         EXPECT_TRUE(
             all.contains(QRegularExpression(QStringLiteral(u"Nachzahlung: [1-9][0-9,.]* €"))))
             << "the balance as a bill prints it";
