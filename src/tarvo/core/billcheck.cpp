@@ -507,6 +507,10 @@ std::optional<Difference> compare(const Line& line, const QString& billText, con
     Difference d;
     // Rounded first, so that 100,01 against 100,00 is one cent, not a hair more.
     d.amount = roundTo(*bill - line.value, 2);
+    // The balance is read as printed, in the direction of its word: a bill
+    // asking a higher Nachzahlung differs upwards.
+    if (line.key == QLatin1String("total/balance") && line.caption == QLatin1String(kNachzahlung))
+        d.amount = -d.amount;
     d.marked = std::fabs(d.amount) > (line.kind == LineKind::Kwh ? 1.0 : 0.01);
     return d;
 }

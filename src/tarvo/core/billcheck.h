@@ -149,7 +149,9 @@ struct Line {
 QList<Line> resultLines(const Check& check, const Result& result);
 
 struct Difference {
-    double amount = 0;   // bill - calculated, rounded to the cent
+    // bill - calculated, rounded to the cent; for the balance taken as
+    // amounts in the direction of the calculated word (Guthaben/Nachzahlung)
+    double amount = 0;
     bool marked = false; // more than 0.01 EUR or more than 1 kWh
 };
 

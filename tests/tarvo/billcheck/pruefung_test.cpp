@@ -321,6 +321,8 @@ TEST_F(Pruefung, BalanceAsTheBillPrintsIt)
     EXPECT_EQ(side->currentText(), "Nachzahlung");
     EXPECT_EQ(results->item(balance, 3)->text(), "150,00");
     EXPECT_EQ(w.check().billFigures.value("total/balance"), "-150,00");
+    // The difference as the amounts read: the bill asks 113,79 € more.
+    EXPECT_EQ(results->item(balance, 4)->text(), "113,79");
 
     // A file keeps the sign; loaded, it shows the amount and its word.
     bc::Check c = w.check();
@@ -540,6 +542,9 @@ TEST_F(Pruefung, PdfAndCsvReports)
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFvon;bis;Tage;Verbrauch m\xC2\xB3;kWh;"));
     EXPECT_TRUE(bytes.contains("\r\nSumme;;;;15974;1597,40;0,00;"));
     EXPECT_TRUE(bytes.contains("\r\nSumme;Brutto;"));
+    // The balance as a bill prints it, the bill's other word named.
+    EXPECT_TRUE(QString::fromUtf8(bytes).contains(QRegularExpression("\r\nNachzahlung;[1-9]")));
+    EXPECT_TRUE(bytes.contains("\r\nSumme;Nachzahlung (laut Rechnung Guthaben);"));
 }
 
 } // namespace
