@@ -1,6 +1,7 @@
 #include "billcheck.h"
 
 #include "degreedays.h"
+#include "fullstop.h"
 #include "numbers.h"
 
 #include <algorithm>
@@ -16,9 +17,22 @@ namespace {
 // A validation failure on its way out of the checks.
 struct Invalid {
     QString message;
+    Where where;
 };
 
 QString quoted(const QString& text) { return QStringLiteral(u"„") + text + QStringLiteral(u"“"); }
+
+// What each field takes: thousands dots only in amounts, readings and kWh.
+const FigureRule kMoney{true, QStringLiteral(u"€")};
+const FigureRule kKwh{true, QStringLiteral("kWh")};
+const FigureRule kCent{false, QStringLiteral("ct")};
+const FigureRule kBase{false, QStringLiteral(u"€")};
+const FigureRule kFactor{};
+
+FigureRule readingRule(EnergyType energy)
+{
+    return {true, energy == EnergyType::Gas ? QStringLiteral(u"m³") : QStringLiteral("kWh")};
+}
 
 // A tariff row with every value known, after "as the row before".
 struct Tariff {
@@ -46,107 +60,132 @@ public:
         checkPeriod();
         p.readings = checkReadings();
         p.tariffs = checkTariffs();
-        p.paid = optionalNumber(c_.paid, QStringLiteral("Bereits gezahlt"));
+        p.paid = optionalNumber(c_.paid, QStringLiteral("Bereits gezahlt"), kMoney, {Where::Paid});
         p.credits = checkCredits();
         if (c_.brake) {
             p.brake = true;
-            p.cap = required(c_.brake->capCt, QStringLiteral("Preisbremse: die Preisgrenze"));
+            p.cap = required(c_.brake->capCt, QStringLiteral("Preisbremse: die Preisgrenze"), kCent,
+                             {Where::BrakeCap});
             p.forecast = required(c_.brake->forecastKwh,
-                                  QStringLiteral("Preisbremse: die Prognose"));
+                                  QStringLiteral("Preisbremse: die Prognose"), kKwh,
+                                  {Where::BrakeForecast});
         }
         return p;
     }
 
 private:
-    [[noreturn]] static void fail(const QString& message) { throw Invalid{message}; }
-
-    std::optional<double> number(const QString& text) const
+    [[noreturn]] static void fail(const QString& message, const Where& where = {})
     {
-        return common::parseDecimal(text, numbers_);
+        throw Invalid{message, where};
+    }
+
+    // "… „14.50“ ist keine Zahl." and, where it helps, how to write it.
+    QString noNumber(const QString& subject, const QString& text, const FigureRule& rule) const
+    {
+        QString message = subject + quoted(common::trimmed(text))
+            + QStringLiteral(" ist keine Zahl.");
+        const QString hint = figureHint(text, numbers_, rule);
+        if (!hint.isEmpty())
+            message += QLatin1Char(' ') + common::withFullStop(hint);
+        return message;
     }
 
     // `field` names the value as the message's subject ("Tarifzeile 2: der Arbeitspreis").
-    double required(const QString& text, const QString& field) const
+    double required(const QString& text, const QString& field, const FigureRule& rule,
+                    const Where& where) const
     {
         if (common::isBlank(text))
-            fail(field + QStringLiteral(" fehlt."));
-        const auto v = number(text);
+            fail(field + QStringLiteral(" fehlt."), where);
+        const auto v = parseFigure(text, numbers_, rule);
         if (!v)
-            fail(field + QStringLiteral(" ") + quoted(common::trimmed(text))
-                 + QStringLiteral(" ist keine Zahl."));
+            fail(noNumber(field + QLatin1Char(' '), text, rule), where);
         return *v;
     }
 
-    double optionalNumber(const QString& text, const QString& field) const
+    double optionalNumber(const QString& text, const QString& field, const FigureRule& rule,
+                          const Where& where) const
     {
         if (common::isBlank(text))
             return 0;
-        const auto v = number(text);
+        const auto v = parseFigure(text, numbers_, rule);
         if (!v)
-            fail(field + QStringLiteral(": ") + quoted(common::trimmed(text))
-                 + QStringLiteral(" ist keine Zahl."));
+            fail(noNumber(field + QStringLiteral(": "), text, rule), where);
         return *v;
     }
 
     void checkPeriod() const
     {
         if (!c_.from.isValid())
-            fail(QStringLiteral("Bitte den Beginn des Abrechnungszeitraums (von) angeben."));
+            fail(QStringLiteral("Bitte den Beginn des Abrechnungszeitraums (von) angeben."),
+                 {Where::From});
         if (!c_.to.isValid())
-            fail(QStringLiteral("Bitte das Ende des Abrechnungszeitraums (bis) angeben."));
+            fail(QStringLiteral("Bitte das Ende des Abrechnungszeitraums (bis) angeben."),
+                 {Where::To});
         if (c_.to < c_.from)
             fail(QStringLiteral("Das Ende des Abrechnungszeitraums (bis %1) liegt vor seinem "
                                 "Beginn (von %2).")
-                     .arg(dateText(c_.to), dateText(c_.from)));
+                     .arg(dateText(c_.to), dateText(c_.from)),
+                 {Where::To});
     }
 
     QList<double> checkReadings() const
     {
         const auto& r = c_.readings;
+        const auto at = [](int i, int column) { return Where{Where::Reading, i, column}; };
         if (r.size() < 2)
             fail(QStringLiteral(u"Bitte mindestens zwei Zählerstände angeben: am Beginn und am "
-                                u"Ende des Abrechnungszeitraums."));
+                                u"Ende des Abrechnungszeitraums."),
+                 at(int(r.size()), 0));
         QList<double> values;
         for (int i = 0; i < r.size(); ++i) {
             if (!r[i].date.isValid())
-                fail(QStringLiteral(u"Zählerstand %1: das Datum fehlt.").arg(i + 1));
+                fail(QStringLiteral(u"Zählerstand %1: das Datum fehlt.").arg(i + 1), at(i, 0));
             values << required(r[i].value,
-                               QStringLiteral(u"Der Zählerstand vom ") + dateText(r[i].date));
+                               QStringLiteral(u"Der Zählerstand vom ") + dateText(r[i].date),
+                               readingRule(c_.energy), at(i, 1));
         }
         if (r.first().date != c_.from)
             fail(QStringLiteral(u"Der erste Zählerstand muss vom Beginn des Zeitraums (%1) sein, "
                                 u"nicht vom %2.")
-                     .arg(dateText(c_.from), dateText(r.first().date)));
+                     .arg(dateText(c_.from), dateText(r.first().date)),
+                 at(0, 0));
+        const int last = int(r.size()) - 1;
         if (r.last().date != c_.to)
             fail(QStringLiteral(u"Der letzte Zählerstand muss vom Ende des Zeitraums (%1) sein, "
                                 u"nicht vom %2.")
-                     .arg(dateText(c_.to), dateText(r.last().date)));
+                     .arg(dateText(c_.to), dateText(r.last().date)),
+                 at(last, 0));
         for (int i = 1; i + 1 < r.size(); ++i)
             if (r[i].date < c_.from || r[i].date > c_.to)
                 fail(QStringLiteral(u"Der Zwischenstand vom %1 liegt außerhalb des "
                                     u"Abrechnungszeitraums (%2 bis %3).")
-                         .arg(dateText(r[i].date), dateText(c_.from), dateText(c_.to)));
+                         .arg(dateText(r[i].date), dateText(c_.from), dateText(c_.to)),
+                     at(i, 0));
         if (c_.from == c_.to) {
             // The first reading stands at the start of the day, the last at its end.
             if (r.size() != 2)
                 fail(QStringLiteral(u"Ein Zeitraum von einem Tag hat genau zwei Zählerstände: "
-                                    u"am Anfang und am Ende des Tages."));
+                                    u"am Anfang und am Ende des Tages."),
+                     at(2, 0));
         } else {
             for (int i = 1; i < r.size(); ++i) {
                 if (r[i].date == r[i - 1].date)
                     fail(QStringLiteral(u"Zwei Zählerstände vom %1: je Tag ist nur einer "
                                         u"möglich.")
-                             .arg(dateText(r[i].date)));
+                             .arg(dateText(r[i].date)),
+                         at(i, 0));
                 if (r[i].date < r[i - 1].date)
                     fail(QStringLiteral(u"Die Zählerstände müssen nach Datum aufsteigen: der "
                                         u"Zählerstand vom %1 folgt auf einen vom %2.")
-                             .arg(dateText(r[i].date), dateText(r[i - 1].date)));
+                             .arg(dateText(r[i].date), dateText(r[i - 1].date)),
+                         at(i, 0));
             }
         }
         for (int i = 1; i < r.size(); ++i)
             if (values[i] < values[i - 1])
                 fail(QStringLiteral(u"Der Zählerstand vom %1 ist kleiner als der vorige.")
-                         .arg(dateText(r[i].date)));
+                         .arg(dateText(r[i].date)),
+                     at(i, 1));
         return values;
     }
 
@@ -154,53 +193,59 @@ private:
     {
         const auto& rows = c_.tariffs;
         if (rows.isEmpty())
-            fail(QStringLiteral("Bitte mindestens eine Tarifzeile angeben."));
+            fail(QStringLiteral("Bitte mindestens eine Tarifzeile angeben."),
+                 {Where::Tariff, 0, 0});
         const bool gas = c_.energy == EnergyType::Gas;
         QList<Tariff> out;
         for (int i = 0; i < rows.size(); ++i) {
             const TariffRow& row = rows[i];
             const QString where = QStringLiteral("Tarifzeile %1: ").arg(i + 1);
+            const auto at = [i](int column) { return Where{Where::Tariff, i, column}; };
             if (!row.from.isValid())
-                fail(where + QStringLiteral(u"das Datum „gültig ab“ fehlt."));
+                fail(where + QStringLiteral(u"das Datum „gültig ab“ fehlt."), at(0));
             if (i > 0 && row.from <= rows[i - 1].from)
                 fail(where
-                     + QStringLiteral(u"gültig ab %1 liegt nicht nach der Zeile davor "
-                                      u"(%2); die Zeilen müssen nach Datum aufsteigen.")
-                           .arg(dateText(row.from), dateText(rows[i - 1].from)));
+                         + QStringLiteral(u"gültig ab %1 liegt nicht nach der Zeile davor "
+                                          u"(%2); die Zeilen müssen nach Datum aufsteigen.")
+                               .arg(dateText(row.from), dateText(rows[i - 1].from)),
+                     at(0));
             Tariff t = i > 0 ? out.last() : Tariff{};
             t.from = row.from;
             // Every row is checked, also one that no segment uses.
-            const auto cell = [&](const QString& text, const QString& field, double& into) {
+            const auto cell = [&](const QString& text, const QString& field, const FigureRule& rule,
+                                  int column, double& into) {
                 if (common::isBlank(text)) {
                     if (i == 0)
-                        fail(where + field + QStringLiteral(" fehlt."));
+                        fail(where + field + QStringLiteral(" fehlt."), at(column));
                     return;
                 }
-                into = required(text, where + field);
+                into = required(text, where + field, rule, at(column));
             };
-            cell(row.price, QStringLiteral("der Arbeitspreis"), t.price);
-            cell(row.base, QStringLiteral("der Grundpreis"), t.base);
+            cell(row.price, QStringLiteral("der Arbeitspreis"), kCent, 1, t.price);
+            cell(row.base, QStringLiteral("der Grundpreis"), kBase, 2, t.base);
             double vat = t.vat;
-            cell(row.vat, QStringLiteral("die Umsatzsteuer"), vat);
+            cell(row.vat, QStringLiteral("die Umsatzsteuer"), kFactor, 3, vat);
             if (vat != std::trunc(vat) || std::fabs(vat) > std::numeric_limits<int>::max())
                 fail(where
-                     + QStringLiteral("die Umsatzsteuer muss eine ganze Zahl sein (z. B. 19), "
-                                      "nicht ")
-                     + quoted(common::trimmed(row.vat)) + QStringLiteral("."));
+                         + QStringLiteral("die Umsatzsteuer muss eine ganze Zahl sein (z. B. 19), "
+                                          "nicht ")
+                         + quoted(common::trimmed(row.vat)) + QStringLiteral("."),
+                     at(3));
             t.vat = static_cast<int>(vat);
             // A levy left empty in the first row is none.
             if (!common::isBlank(row.levy))
-                t.levy = required(row.levy, where + QStringLiteral("die Umlage"));
+                t.levy = required(row.levy, where + QStringLiteral("die Umlage"), kCent, at(4));
             if (gas) {
-                cell(row.z, QStringLiteral("die Z-Zahl"), t.z);
-                cell(row.hs, QStringLiteral("der Brennwert"), t.hs);
+                cell(row.z, QStringLiteral("die Z-Zahl"), kFactor, 5, t.z);
+                cell(row.hs, QStringLiteral("der Brennwert"), kFactor, 6, t.hs);
             }
             out << t;
         }
         if (rows.first().from > c_.from)
             fail(QStringLiteral("Die erste Tarifzeile gilt erst ab %1; sie muss spätestens ab dem "
                                 "Beginn des Zeitraums (%2) gelten.")
-                     .arg(dateText(rows.first().from), dateText(c_.from)));
+                     .arg(dateText(rows.first().from), dateText(c_.from)),
+                 {Where::Tariff, 0, 0});
         return out;
     }
 
@@ -211,7 +256,8 @@ private:
             const Credit& credit = c_.credits[i];
             if (common::isBlank(credit.text) && common::isBlank(credit.eur))
                 continue; // an empty row of the table
-            sum += required(credit.eur, QStringLiteral("Gutschrift %1: der Betrag").arg(i + 1));
+            sum += required(credit.eur, QStringLiteral("Gutschrift %1: der Betrag").arg(i + 1),
+                            kMoney, {Where::Credit, i, 1});
         }
         return sum;
     }
@@ -256,7 +302,7 @@ std::variant<Result, Error> calculate(const Check& check, const QLocale& numbers
     try {
         p = Validator(check, numbers).run();
     } catch (const Invalid& e) {
-        return Error{e.message};
+        return Error{e.message, e.where};
     }
 
     // Every segment starts at the start of a day: the period's first day, a
@@ -410,8 +456,14 @@ QList<Line> resultLines(const Check& check, const Result& result)
     const auto add = [&](const QString& prefix, int segment, int vatRate, double kwh, double work,
                          double levyEur, double base, double vat, double gross, double reliefEur) {
         const auto line = [&](const char* field, const QString& caption, LineKind kind, double v) {
-            out << Line{prefix + QLatin1Char('/') + QLatin1String(field), caption, kind, v,
-                        segment};
+            const Segment* s = segment >= 0 ? &result.segments[segment] : nullptr;
+            out << Line{prefix + QLatin1Char('/') + QLatin1String(field),
+                        caption,
+                        kind,
+                        v,
+                        segment,
+                        s ? s->from : QDate(),
+                        s ? s->to : QDate()};
         };
         line("kwh", QStringLiteral("Verbrauch (kWh)"), LineKind::Kwh, kwh);
         line("work", QStringLiteral("Arbeitspreis"), LineKind::Money, work);
@@ -434,8 +486,13 @@ QList<Line> resultLines(const Check& check, const Result& result)
     const Totals& t = result.totals;
     add(QStringLiteral("total"), -1, -1, t.kwh, t.work, t.levy, t.base, t.vat, t.gross, t.relief);
     const auto total = [&](const char* field, const QString& caption, double v) {
-        out << Line{QStringLiteral("total/") + QLatin1String(field), caption, LineKind::Money, v,
-                    -1};
+        out << Line{QStringLiteral("total/") + QLatin1String(field),
+                    caption,
+                    LineKind::Money,
+                    v,
+                    -1,
+                    {},
+                    {}};
     };
     total("credits", QStringLiteral("Gutschriften"), t.credits);
     total("to_pay", QStringLiteral("Zu zahlen"), t.toPay);
@@ -444,71 +501,164 @@ QList<Line> resultLines(const Check& check, const Result& result)
     return out;
 }
 
+FigureRule figureRule(const Line& line) { return line.kind == LineKind::Kwh ? kKwh : kMoney; }
+
 std::optional<Difference> compare(const Line& line, const QString& billText, const QLocale& numbers)
 {
     if (common::isBlank(billText))
         return std::nullopt;
-    const auto bill = common::parseDecimal(billText, numbers);
+    const auto bill = parseFigure(billText, numbers, figureRule(line));
     if (!bill)
         return std::nullopt;
     Difference d;
     // Rounded first, so that 100,01 against 100,00 is one cent, not a hair more.
     d.amount = roundTo(*bill - line.value, 2);
+    // The balance is read as printed, in the direction of its word: a bill
+    // asking a higher Nachzahlung differs upwards.
+    if (line.key == QLatin1String("total/balance") && line.caption == QLatin1String(kNachzahlung))
+        d.amount = -d.amount;
     d.marked = std::fabs(d.amount) > (line.kind == LineKind::Kwh ? 1.0 : 0.01);
     return d;
 }
 
+namespace {
+
+// The lines no other line is made of. A credit or a payment the bill shows
+// higher than due charges less: its sign is turned.
+std::optional<int> independentDirection(const Line& line)
+{
+    const QString field = line.key.section(QLatin1Char('/'), 1);
+    if (line.segment >= 0) {
+        static const QStringList own{QStringLiteral("kwh"), QStringLiteral("work"),
+                                     QStringLiteral("levy"), QStringLiteral("base"),
+                                     QStringLiteral("relief")};
+        if (!own.contains(field))
+            return std::nullopt;
+        // The brake's relief lowers the bill as a credit does.
+        return field == QLatin1String("relief") ? -1 : 1;
+    }
+    if (field == QLatin1String("credits") || field == QLatin1String("paid"))
+        return -1;
+    return std::nullopt;
+}
+
+// "Arbeitspreis 01.01.–30.06.2023", "Brutto gesamt"; a segment never
+// crosses a 1 January, so its first day needs no year.
+QString lineName(const Line& line)
+{
+    static const QStringList ownTotals{QStringLiteral("total/credits"),
+                                       QStringLiteral("total/to_pay"), QStringLiteral("total/paid"),
+                                       QStringLiteral("total/balance")};
+    if (line.segment < 0)
+        return ownTotals.contains(line.key) ? line.caption
+                                            : line.caption + QStringLiteral(" gesamt");
+    return line.caption + QLatin1Char(' ') + line.from.toString(QStringLiteral("dd.MM."))
+        + QStringLiteral(u"–") + dateText(line.to);
+}
+
+} // namespace
+
 DifferenceSummary summarize(const Check& check, const QList<Line>& lines, const QLocale& numbers)
 {
+    QString firstOther;
     DifferenceSummary s;
     for (const Line& line : lines) {
         const auto d = compare(line, check.billFigures.value(line.key), numbers);
         if (!d || !d->marked)
             continue;
-        ++s.lines;
-        (line.kind == LineKind::Kwh ? s.kwh : s.eur) += d->amount;
+        const auto direction = independentDirection(line);
+        if (!direction) {
+            if (s.otherLines++ == 0)
+                firstOther = lineName(line);
+            continue;
+        }
+        if (s.lines++ == 0)
+            s.first = lineName(line);
+        const double charged = *direction * d->amount; // > 0: the bill charges more
+        if (line.kind == LineKind::Kwh)
+            (charged > 0 ? s.overKwh : s.underKwh) += std::fabs(charged);
+        else
+            (charged > 0 ? s.overEur : s.underEur) += std::fabs(charged);
     }
-    s.eur = roundTo(s.eur, 2);
-    s.kwh = roundTo(s.kwh, 2);
-    if (s.lines == 0) {
+    s.overEur = roundTo(s.overEur, 2);
+    s.underEur = roundTo(s.underEur, 2);
+    s.overKwh = roundTo(s.overKwh, 2);
+    s.underKwh = roundTo(s.underKwh, 2);
+    if (s.lines == 0 && s.otherLines == 0) {
         s.text = QStringLiteral(u"Keine Abweichung über 0,01 € oder 1 kWh.");
         return s;
     }
     // The texts are German, their figures too, whatever the locale of the input.
     const QLocale de(QLocale::German, QLocale::Germany);
-    s.text = (s.lines == 1 ? QStringLiteral("1 Zeile weicht ab")
-                           : QStringLiteral("%1 Zeilen weichen ab").arg(s.lines))
-        + QStringLiteral(u", zusammen %1 €").arg(common::formatFixed(s.eur, 2, de));
-    if (s.kwh != 0)
-        s.text += QStringLiteral(" und %1 kWh").arg(common::formatGeneral(s.kwh, de));
-    s.text += QStringLiteral(" (Rechnung minus Prüfung).");
+    const auto rows = [](int n) {
+        return n == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(n);
+    };
+    if (s.lines == 0) {
+        // Only sums or taxes differ: named, but not added up once more.
+        s.first = firstOther;
+        s.text = QStringLiteral("Die Rechnung weicht ab: %1, zuerst %2; die Einzelposten "
+                                "weichen nicht ab")
+                     .arg(rows(s.otherLines), s.first);
+        return s;
+    }
+    s.text = QStringLiteral(u"Die Rechnung weicht ab: %1, zuerst %2; %3 € zu viel, %4 € zu "
+                            u"wenig berechnet")
+                 .arg(rows(s.lines), s.first, common::formatFixed(s.overEur, 2, de),
+                      common::formatFixed(s.underEur, 2, de));
+    if (s.overKwh != 0 || s.underKwh != 0)
+        s.text += QStringLiteral(", dazu %1 kWh zu viel, %2 kWh zu wenig")
+                      .arg(common::formatGeneral(s.overKwh, de),
+                           common::formatGeneral(s.underKwh, de));
     return s;
 }
-
 Check convertNumbers(const Check& check, const QLocale& from, const QLocale& to)
 {
     const QString fromSep = from.decimalPoint();
     const QString toSep = to.decimalPoint();
-    const auto conv = [&](QString& text) {
-        if (fromSep != toSep && common::parseDecimal(text, from))
-            text.replace(fromSep, toSep);
+    const auto conv = [&](QString& text, const FigureRule& rule) {
+        if (auto plain = plainFigure(text, from, rule)) {
+            plain->replace(fromSep, toSep);
+            text = *plain;
+        }
     };
     Check c = check;
     for (Reading& r : c.readings)
-        conv(r.value);
-    for (TariffRow& r : c.tariffs)
-        for (QString* t : {&r.price, &r.base, &r.vat, &r.levy, &r.z, &r.hs})
-            conv(*t);
-    conv(c.paid);
-    for (Credit& cr : c.credits)
-        conv(cr.eur);
-    if (c.brake) {
-        conv(c.brake->capCt);
-        conv(c.brake->forecastKwh);
+        conv(r.value, readingRule(c.energy));
+    for (TariffRow& r : c.tariffs) {
+        conv(r.price, kCent);
+        conv(r.base, kBase);
+        conv(r.levy, kCent);
+        for (QString* t : {&r.vat, &r.z, &r.hs})
+            conv(*t, kFactor);
     }
+    conv(c.paid, kMoney);
+    for (Credit& cr : c.credits)
+        conv(cr.eur, kMoney);
+    if (c.brake) {
+        conv(c.brake->capCt, kCent);
+        conv(c.brake->forecastKwh, kKwh);
+    }
+    // The lines' kinds by their keys: kWh only in "…/kwh".
     for (auto it = c.billFigures.begin(); it != c.billFigures.end(); ++it)
-        conv(it.value());
+        conv(it.value(), it.key().endsWith(QLatin1String("/kwh")) ? kKwh : kMoney);
     return c;
+}
+
+QString signedBalance(const QString& printed, bool nachzahlung)
+{
+    const QString t = common::trimmed(printed);
+    if (t.isEmpty() || !nachzahlung)
+        return t;
+    return QLatin1Char('-') + t;
+}
+
+PrintedBalance printedBalance(const QString& signedText)
+{
+    QString t = common::trimmed(signedText);
+    const bool minus = t.startsWith(QLatin1Char('-'));
+    if (minus || t.startsWith(QLatin1Char('+')))
+        t = common::trimmed(t.mid(1));
+    return {t, minus};
 }
 
 } // namespace tarvo::billcheck

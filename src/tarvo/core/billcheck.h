@@ -1,5 +1,6 @@
 #pragma once
 
+#include "figuretext.h"
 #include "panelfields.h"
 
 #include <QDate>
@@ -91,9 +92,20 @@ struct Result {
     Totals totals;
 };
 
+// Where a bad input is, so that the window can mark it.
+struct Where {
+    enum Area { Nothing, From, To, Reading, Tariff, Paid, Credit, BrakeCap, BrakeForecast };
+    Area area = Nothing;
+    int row = -1;    // Reading, Tariff, Credit: the index in the check's list
+    int column = -1; // Reading: 0 date, 1 value; Tariff: TariffRow's order (0 from); Credit: 1
+    bool operator==(const Where&) const = default;
+};
+
 // Bad input: the message names the field; nothing is computed.
 struct Error {
+    explicit Error(QString text = {}, Where field = {}) : message(std::move(text)), where(field) { }
     QString message;
+    Where where;
 };
 
 // `numbers` reads the number texts (the user's locale, or QLocale::c() for
@@ -129,6 +141,7 @@ struct Line {
     LineKind kind = LineKind::Money;
     double value = 0;
     int segment = -1; // index, -1 for the totals
+    QDate from, to;   // the segment's days
 };
 
 // The lines shown below the inputs: per segment, then the totals. Levy lines
@@ -136,27 +149,50 @@ struct Line {
 QList<Line> resultLines(const Check& check, const Result& result);
 
 struct Difference {
-    double amount = 0;   // bill - calculated, rounded to the cent
+    // bill - calculated, rounded to the cent; for the balance taken as
+    // amounts in the direction of the calculated word (Guthaben/Nachzahlung)
+    double amount = 0;
     bool marked = false; // more than 0.01 EUR or more than 1 kWh
 };
+
+// What a "laut Rechnung" figure of the line takes: an amount in € or kWh.
+FigureRule figureRule(const Line& line);
 
 // The bill's figure against the calculated one; nullopt when no figure is
 // typed or it is no number in `numbers`.
 std::optional<Difference> compare(const Line& line, const QString& billText,
                                   const QLocale& numbers);
 
+// The bill against the check, never netted: only the lines that are not made
+// of others count (per segment kWh, Arbeitspreis, Umlage, Grundpreis,
+// Entlastung; Gutschriften; Bereits gezahlt), and what the bill charges too
+// much and too little is summed apart. A credit or a payment the bill shows
+// too low charges too much.
 struct DifferenceSummary {
-    int lines = 0;  // marked lines
-    double eur = 0; // sum of the marked money differences
-    double kwh = 0; // sum of the marked kWh differences
-    QString text;   // what the window shows
+    int lines = 0;                    // marked lines counted
+    QString first;                    // the first of them, "Arbeitspreis 01.01.–30.06.2023"
+    double overEur = 0, underEur = 0; // both >= 0
+    double overKwh = 0, underKwh = 0;
+    int otherLines = 0; // marked lines made of others (VAT, gross, totals, balance)
+    QString text;       // what the window shows
 };
 
 DifferenceSummary summarize(const Check& check, const QList<Line>& lines, const QLocale& numbers);
 
+// The "laut Rechnung" figure of the balance: a bill prints a positive amount
+// and its word; the check keeps it signed as the file does (a Guthaben
+// positive, a Nachzahlung negative).
+QString signedBalance(const QString& printed, bool nachzahlung);
+struct PrintedBalance {
+    QString amount; // without its sign
+    bool nachzahlung = false;
+};
+PrintedBalance printedBalance(const QString& signedText);
+
 // Converts every number text from one locale's decimal separator to the
-// other's (window <-> file). Texts that are no number in `from` stay as they
-// are, so nothing typed is lost; the calculation then reports them.
+// other's (window <-> file); amounts lose their thousands dots and unit on the
+// way. Texts that are no number in `from` stay as they are, so nothing typed
+// is lost; the calculation then reports them.
 Check convertNumbers(const Check& check, const QLocale& from, const QLocale& to);
 
 // "dd.MM.yyyy", the form of dates in the messages.

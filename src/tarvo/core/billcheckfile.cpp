@@ -9,6 +9,7 @@
 #include <QJsonParseError>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -464,7 +465,8 @@ QByteArray resultCsv(const Check& check, const Result& result)
     row({QStringLiteral("Gutschriften"), money(t.credits)});
     row({QStringLiteral("Zu zahlen"), money(t.toPay)});
     row({QStringLiteral("Bereits gezahlt"), money(t.paid)});
-    row({t.label, money(t.balance)});
+    // As a bill prints it; tarvo-check's JSON keeps the sign.
+    row({t.label, money(std::fabs(t.balance))});
 
     const QList<Line> lines = resultLines(check, result);
     bool header = false;
@@ -484,9 +486,21 @@ QByteArray resultCsv(const Check& check, const Result& result)
                                               : dateText(result.segments[line.segment].from)
                 + QStringLiteral(u" – ") + dateText(result.segments[line.segment].to);
         const int decimals = line.kind == LineKind::Kwh ? 0 : 2;
-        row({when, line.caption, common::formatFixed(line.value, decimals, de),
-             common::formatFixed(*common::parseDecimal(bill, QLocale::c()), 2, de),
-             money(d->amount), d->marked ? QStringLiteral("ja") : QStringLiteral("nein")});
+        double calculated = line.value;
+        double printed = *parseFigure(bill, QLocale::c(), figureRule(line));
+        QString caption = line.caption;
+        if (line.key == QLatin1String("total/balance")) {
+            // Amounts without sign; the bill's word where it is another.
+            calculated = std::fabs(calculated);
+            printed = std::fabs(printed);
+            const bool owed = printedBalance(bill).nachzahlung;
+            if (owed != (line.caption == QLatin1String(kNachzahlung)))
+                caption += QStringLiteral(" (laut Rechnung %1)")
+                               .arg(QLatin1String(owed ? kNachzahlung : kGuthaben));
+        }
+        row({when, caption, common::formatFixed(calculated, decimals, de),
+             common::formatFixed(printed, 2, de), money(d->amount),
+             d->marked ? QStringLiteral("ja") : QStringLiteral("nein")});
     }
     QByteArray out("\xEF\xBB\xBF");
     for (const QString& r : rows)

@@ -4,6 +4,8 @@
 #include "TFormKiru.h"
 #include "datefield.h"
 #include "dialogs.h"
+#include "figuretext.h"
+#include "fullstop.h"
 #include "numbers.h"
 
 #include <QCheckBox>
@@ -267,9 +269,15 @@ void TFormAblesung::refreshReadings()
 }
 void TFormAblesung::ButtonEintragenClick()
 {
-    const auto value = common::parseDecimal(EditStand->text(), QLocale());
+    // The meter's figure as it is written down: "16.500 m³" too.
+    const tarvo::FigureRule rule{true, meter().unit};
+    const auto value = tarvo::parseFigure(EditStand->text(), QLocale(), rule);
     if (!value) {
-        form_.dialogs().message(MessageKind::Error, QStringLiteral("Ungültige Zahlenangaben!"));
+        QString message = QStringLiteral("Ungültige Zahlenangaben!");
+        if (const QString hint = tarvo::figureHint(EditStand->text(), QLocale(), rule);
+            !hint.isEmpty())
+            message += QLatin1Char(' ') + common::withFullStop(hint);
+        form_.dialogs().message(MessageKind::Error, message);
         return;
     }
     Reading r;

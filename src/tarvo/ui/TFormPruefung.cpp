@@ -348,6 +348,8 @@ QWidget* TFormPruefung::buildResults()
                                QStringLiteral("berechnet"), QStringLiteral("laut Rechnung"),
                                QStringLiteral("Differenz")});
     TableErgebnis->setSelectionMode(QAbstractItemView::NoSelection);
+    // Dozens of lines: Tab moves on to the buttons instead of through every cell.
+    TableErgebnis->setTabKeyNavigation(false);
     TableErgebnis->horizontalHeader()->setSectionResizeMode(kResWhen,
                                                             QHeaderView::ResizeToContents);
     v->addWidget(TableErgebnis, 1);
@@ -361,11 +363,26 @@ QWidget* TFormPruefung::buildResults()
     QFont bold = LabelSaldo->font();
     bold.setBold(true);
     LabelSaldo->setFont(bold);
-    v->addWidget(LabelSaldo);
+    // A bill prints its balance as an amount and a word: the word goes here,
+    // the amount into the balance's "laut Rechnung" cell.
+    auto* balance = new QHBoxLayout;
+    balance->addWidget(LabelSaldo);
+    balance->addStretch(1);
+    ComboSaldoRechnung = new QComboBox(w);
+    ComboSaldoRechnung->setObjectName(QStringLiteral("ComboSaldoRechnung"));
+    ComboSaldoRechnung->addItems({QString::fromLatin1(tarvo::billcheck::kGuthaben),
+                                  QString::fromLatin1(tarvo::billcheck::kNachzahlung)});
+    auto* side = new QLabel(QStringLiteral("&laut Rechnung:"), w);
+    side->setBuddy(ComboSaldoRechnung);
+    balance->addWidget(side);
+    balance->addWidget(ComboSaldoRechnung);
+    v->addLayout(balance);
     LabelZusammenfassung = new QLabel(w);
     LabelZusammenfassung->setObjectName(QStringLiteral("LabelZusammenfassung"));
     v->addWidget(LabelZusammenfassung);
     connect(TableErgebnis, &QTableWidget::itemChanged, this, &TFormPruefung::billCellChanged);
+    connect(ComboSaldoRechnung, &QComboBox::currentIndexChanged, this,
+            &TFormPruefung::balanceSideChanged);
     return w;
 }
 

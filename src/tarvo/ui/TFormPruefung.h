@@ -76,6 +76,11 @@ private:
     void periodChanged();
     void inputChanged();
     void billCellChanged(QTableWidgetItem* item);
+    void balanceSideChanged();
+    // Marks the field an error names (nothing: clears the mark).
+    void markBadField(const tarvo::billcheck::Where& where, const QString& message);
+    // A result that no longer answers the input stays in sight, greyed.
+    void setResultCurrent(bool current);
     // Computes from the fields; shows an error in the window, or with a
     // message box when `report` is set. Returns the result or nothing.
     std::optional<tarvo::billcheck::Result> recalculate(bool report);
@@ -92,6 +97,9 @@ private:
     void addRow(QTableWidget* table, int at);
     // The message for a date typed that is no date, in a field or a cell.
     std::optional<QString> unreadableDate() const;
+    // Whether the field an error names holds text the user typed: such an
+    // error is shown at once, a missing value only from the first "Prüfen".
+    bool holdsText(const tarvo::billcheck::Where& where) const;
     // Tariff rows after the first that start outside the period: a warning.
     void warnTariffsOutside(const tarvo::billcheck::Check& check);
     void removeCurrentRow(QTableWidget* table);
@@ -105,6 +113,10 @@ private:
     QDate lastFrom_, lastTo_;
     QSet<QDate> declinedVatChanges_;
     QMap<QString, QString> billFigures_;
+    // The field marked as bad input, to clear it again.
+    QTableWidget* badTable_ = nullptr;
+    int badRow_ = -1, badColumn_ = -1;
+    QLineEdit* badEdit_ = nullptr;
     QList<tarvo::billcheck::Line> lines_;
 
     // Controls, named as tests find them.
@@ -122,6 +134,7 @@ private:
     QLineEdit* EditNotiz = nullptr;
     QTableWidget* TableErgebnis = nullptr;
     QLabel* LabelSaldo = nullptr;
+    QComboBox* ComboSaldoRechnung = nullptr; // the bill's word for its balance
     QLabel* LabelZusammenfassung = nullptr;
     QLabel* LabelFehler = nullptr;
     QPushButton *ButtonPruefen = nullptr, *ButtonNeu = nullptr, *ButtonLaden = nullptr,

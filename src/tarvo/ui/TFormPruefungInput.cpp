@@ -2,6 +2,7 @@
 
 #include "TFormPruefungCells.h"
 #include "dialogs.h"
+#include "figuretext.h"
 #include "numbers.h"
 
 #include <QCheckBox>
@@ -9,9 +10,35 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <cmath>
 
 namespace bc = tarvo::billcheck;
 using tarvo::EnergyType;
+
+namespace {
+
+const QString kBalanceKey = QStringLiteral("total/balance");
+// Bad input, stronger than the rose of a marked difference.
+const QColor kBadInput(0xff, 0xa8, 0xa8);
+
+// The table row of the check's n-th row: empty rows are left out of the check.
+int tableRow(const QTableWidget* t, int n)
+{
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (!pruefung::rowEmpty(t, r) && n-- == 0)
+            return r;
+    return -1;
+}
+
+QString billTip(const QString& key)
+{
+    return key == kBalanceKey ? QStringLiteral(u"Betrag laut Rechnung eintragen, ohne "
+                                               u"Vorzeichen; Guthaben oder Nachzahlung daneben "
+                                               u"unter „laut Rechnung“ wählen")
+                              : QStringLiteral("Betrag laut Rechnung eintragen");
+}
+
+} // namespace
 
 namespace pruefung {
 
@@ -295,20 +322,92 @@ std::optional<bc::Result> TFormPruefung::recalculate(bool report)
         // What is still missing is not an error while the user fills the
         // form: it is named from the first "Prüfen" on. A date typed wrong is
         // named at once.
-        LabelFehler->setText(report || checked_ || problem ? e->message : QString());
-        // Old figures must not pass for the new input.
-        const QSignalBlocker block(TableErgebnis);
-        TableErgebnis->setRowCount(0);
-        lines_.clear();
-        LabelSaldo->clear();
-        LabelZusammenfassung->clear();
+        const bool shown = report || checked_ || problem || holdsText(e->where);
+        LabelFehler->setText(shown ? e->message : QString());
+        markBadField(shown ? e->where : bc::Where{}, e->message);
+        setResultCurrent(false);
         if (report)
             dialogs_.message(common::MessageKind::Error, e->message);
         return std::nullopt;
     }
     LabelFehler->clear();
+    markBadField({}, {});
+    setResultCurrent(true);
     showResult(std::get<bc::Result>(r));
     return std::get<bc::Result>(r);
+}
+
+void TFormPruefung::setResultCurrent(bool current)
+{
+    // Old figures must not pass for the new input, nor vanish while it is mended.
+    for (QWidget* w : std::initializer_list<QWidget*>{TableErgebnis, LabelSaldo,
+                                                      LabelZusammenfassung, ComboSaldoRechnung})
+        w->setEnabled(current);
+}
+
+bool TFormPruefung::holdsText(const bc::Where& where) const
+{
+    const auto filled = [](const QString& text) { return !text.trimmed().isEmpty(); };
+    const QTableWidget* table = nullptr;
+    switch (where.area) {
+    case bc::Where::From: return !DateVon->isBlank();
+    case bc::Where::To: return !DateBis->isBlank();
+    case bc::Where::Paid: return filled(EditGezahlt->text());
+    case bc::Where::BrakeCap: return filled(EditDeckel->text());
+    case bc::Where::BrakeForecast: return filled(EditPrognose->text());
+    case bc::Where::Reading: table = TableZaehler; break;
+    case bc::Where::Tariff: table = TableTarife; break;
+    case bc::Where::Credit: table = TableGutschriften; break;
+    case bc::Where::Nothing: return false;
+    }
+    const int row = tableRow(table, where.row);
+    return row >= 0 && filled(cellText(table, row, where.column));
+}
+
+void TFormPruefung::markBadField(const bc::Where& where, const QString& message)
+{
+    if (badTable_) {
+        const QSignalBlocker block(badTable_);
+        if (QTableWidgetItem* item = badTable_->item(badRow_, badColumn_)) {
+            item->setData(Qt::BackgroundRole, QVariant());
+            item->setData(Qt::ToolTipRole, QVariant());
+        }
+        badTable_ = nullptr;
+    }
+    if (badEdit_) {
+        badEdit_->setPalette(QPalette());
+        badEdit_ = nullptr;
+    }
+    QTableWidget* table = nullptr;
+    int column = where.column;
+    switch (where.area) {
+    case bc::Where::Reading: table = TableZaehler; break;
+    case bc::Where::Tariff: table = TableTarife; break;
+    case bc::Where::Credit: table = TableGutschriften; break;
+    case bc::Where::Paid: badEdit_ = EditGezahlt; break;
+    case bc::Where::BrakeCap: badEdit_ = EditDeckel; break;
+    case bc::Where::BrakeForecast: badEdit_ = EditPrognose; break;
+    // The period's fields show their own refusal.
+    case bc::Where::From:
+    case bc::Where::To:
+    case bc::Where::Nothing: break;
+    }
+    if (badEdit_) {
+        QPalette p = badEdit_->palette();
+        p.setColor(QPalette::Base, kBadInput);
+        badEdit_->setPalette(p);
+    }
+    const int row = table ? tableRow(table, where.row) : -1;
+    if (row < 0 || column < 0 || column >= table->columnCount())
+        return;
+    const QSignalBlocker block(table);
+    if (!table->item(row, column))
+        table->setItem(row, column, newItem(column));
+    table->item(row, column)->setBackground(kBadInput);
+    table->item(row, column)->setToolTip(message);
+    badTable_ = table;
+    badRow_ = row;
+    badColumn_ = column;
 }
 
 void TFormPruefung::showResult(const bc::Result& result)
@@ -339,19 +438,31 @@ void TFormPruefung::showResult(const bc::Result& result)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             TableErgebnis->setItem(i, column, item);
         };
+        // The balance as a bill prints it: an amount, its word beside it.
+        const bool balance = line.key == kBalanceKey;
         fixed(kResWhen, when);
         fixed(kResWhat, line.caption);
         fixed(kResValue,
-              common::formatFixed(line.value, line.kind == bc::LineKind::Kwh ? 0 : 2, locale));
-        auto* bill = new QTableWidgetItem(billFigures_.value(line.key));
+              common::formatFixed(balance ? std::fabs(line.value) : line.value,
+                                  line.kind == bc::LineKind::Kwh ? 0 : 2, locale));
+        const QString figure = billFigures_.value(line.key);
+        auto* bill = new QTableWidgetItem(balance ? bc::printedBalance(figure).amount : figure);
         bill->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        bill->setToolTip(QStringLiteral("Betrag laut Rechnung eintragen"));
+        bill->setToolTip(billTip(line.key));
         TableErgebnis->setItem(i, kResBill, bill);
         fixed(kResDiff, QString());
     }
     const bc::Totals& t = result.totals;
-    LabelSaldo->setText(
-        QStringLiteral(u"%1: %2 €").arg(t.label, common::formatFixed(t.balance, 2, locale)));
+    LabelSaldo->setText(QStringLiteral(u"%1: %2 €")
+                            .arg(t.label, common::formatFixed(std::fabs(t.balance), 2, locale)));
+    {
+        // Without the bill's figure the word follows the check's own.
+        const QString figure = billFigures_.value(kBalanceKey);
+        const bool owed = common::isBlank(figure) ? t.label == QLatin1String(bc::kNachzahlung)
+                                                  : bc::printedBalance(figure).nachzahlung;
+        const QSignalBlocker blockSide(ComboSaldoRechnung);
+        ComboSaldoRechnung->setCurrentIndex(owed ? 1 : 0);
+    }
     refreshDifferences();
 }
 
@@ -360,7 +471,8 @@ void TFormPruefung::refreshDifferences()
     const QLocale locale;
     const QSignalBlocker block(TableErgebnis);
     for (int i = 0; i < lines_.size() && i < TableErgebnis->rowCount(); ++i) {
-        const auto d = bc::compare(lines_[i], billFigures_.value(lines_[i].key), locale);
+        const QString figure = billFigures_.value(lines_[i].key);
+        const auto d = bc::compare(lines_[i], figure, locale);
         QTableWidgetItem* diff = TableErgebnis->item(i, kResDiff);
         diff->setText(d ? common::formatFixed(d->amount, 2, locale) : QString());
         const bool marked = d && d->marked;
@@ -376,6 +488,15 @@ void TFormPruefung::refreshDifferences()
                 item->setData(Qt::ForegroundRole, QVariant());
         }
         diff->setFont(f);
+        // A figure that is no amount is refused visibly, with how to write it.
+        QTableWidgetItem* bill = TableErgebnis->item(i, kResBill);
+        if (!d && !common::isBlank(figure)) {
+            bill->setBackground(kBadInput);
+            const QString hint = tarvo::figureHint(figure, locale, bc::figureRule(lines_[i]));
+            bill->setToolTip(hint.isEmpty() ? QStringLiteral("Keine Zahl") : hint);
+        } else {
+            bill->setToolTip(billTip(lines_[i].key));
+        }
     }
     bc::Check c;
     c.billFigures = billFigures_;
@@ -387,10 +508,48 @@ void TFormPruefung::billCellChanged(QTableWidgetItem* item)
     if (item->column() != kResBill || item->row() >= lines_.size())
         return;
     const QString key = lines_[item->row()].key;
-    if (item->text().trimmed().isEmpty())
+    QString text = common::trimmed(item->text());
+    if (key == kBalanceKey && !text.isEmpty()) {
+        // A word or a sign typed with the amount chooses the side, as the
+        // file's sign does: the cell keeps the amount alone.
+        int side = ComboSaldoRechnung->currentIndex();
+        for (int i = 0; i < ComboSaldoRechnung->count(); ++i) {
+            const QString word = ComboSaldoRechnung->itemText(i);
+            if (text.contains(word, Qt::CaseInsensitive)) {
+                text = common::trimmed(text.remove(word, Qt::CaseInsensitive));
+                if (text.startsWith(QLatin1Char(':')))
+                    text = common::trimmed(text.mid(1));
+                side = i;
+            }
+        }
+        const bc::PrintedBalance printed = bc::printedBalance(text);
+        if (printed.nachzahlung)
+            side = 1;
+        text = printed.amount;
+        {
+            const QSignalBlocker block(ComboSaldoRechnung);
+            ComboSaldoRechnung->setCurrentIndex(side);
+        }
+        const QSignalBlocker block(TableErgebnis);
+        item->setText(text);
+        text = bc::signedBalance(text, side == 1);
+    }
+    if (text.isEmpty())
         billFigures_.remove(key);
     else
-        billFigures_.insert(key, item->text());
+        billFigures_.insert(key, text);
+    modified_ = true;
+    refreshDifferences();
+}
+
+void TFormPruefung::balanceSideChanged()
+{
+    const QString figure = billFigures_.value(kBalanceKey);
+    if (common::isBlank(figure))
+        return;
+    billFigures_.insert(kBalanceKey,
+                        bc::signedBalance(bc::printedBalance(figure).amount,
+                                          ComboSaldoRechnung->currentIndex() == 1));
     modified_ = true;
     refreshDifferences();
 }

@@ -3,6 +3,7 @@
 #include "numbers.h"
 
 #include <QBuffer>
+#include <cmath>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -252,7 +253,8 @@ void paintReport(QPagedPaintDevice& device, const Check& check, const Result& re
                 {QStringLiteral("Gutschriften"), money(t.credits)},
                 {QStringLiteral("Zu zahlen"), money(t.toPay)},
                 {QStringLiteral("Bereits gezahlt"), money(t.paid)}});
-    flow.text(QStringLiteral(u"%1: %2 €").arg(t.label, money(t.balance)), true);
+    // As a bill prints it: the word says which way, the amount has no sign.
+    flow.text(QStringLiteral(u"%1: %2 €").arg(t.label, money(std::fabs(t.balance))), true);
 
     // The bill's figures against the check.
     const QList<Line> lines = resultLines(check, result);
@@ -266,8 +268,17 @@ void paintReport(QPagedPaintDevice& device, const Check& check, const Result& re
         const QString when = line.segment < 0 ? QStringLiteral("Summe")
                                               : dateText(result.segments[line.segment].from);
         const int decimals = line.kind == LineKind::Kwh ? 0 : 2;
-        compared << QStringList{when + QStringLiteral(": ") + line.caption,
-                                common::formatFixed(line.value, decimals, german()), number(bill),
+        QString calculated = common::formatFixed(line.value, decimals, german());
+        QString printed = number(bill);
+        if (line.key == QLatin1String("total/balance")) {
+            // Amounts without sign as in the window; the bill's word where it is another.
+            const PrintedBalance b = printedBalance(bill);
+            const QString word = QLatin1String(b.nachzahlung ? kNachzahlung : kGuthaben);
+            calculated = money(std::fabs(line.value));
+            printed = number(b.amount)
+                + (word == line.caption ? QString() : QLatin1Char(' ') + word);
+        }
+        compared << QStringList{when + QStringLiteral(": ") + line.caption, calculated, printed,
                                 money(d->amount)};
         marked << d->marked;
     }

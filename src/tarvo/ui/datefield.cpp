@@ -48,10 +48,7 @@ DateField::DateField(QWidget* parent) : QLineEdit(parent)
     setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 40);
 }
 
-QDate DateField::date() const
-{
-    return common::parseDateText(text()).value_or(QDate());
-}
+QDate DateField::date() const { return common::parseDateText(text()).value_or(QDate()); }
 
 bool DateField::isBlank() const { return text().trimmed().isEmpty(); }
 
@@ -131,7 +128,8 @@ void DateField::openCalendar()
     if (const QScreen* s = screen()) {
         const QRect room = s->availableGeometry();
         const QSize size = calendar_->sizeHint();
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
+        at.setX(
+            std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
         if (at.y() + size.height() > room.bottom())
             at.setY(std::max(room.top(), mapToGlobal(QPoint(0, 0)).y() - size.height()));
     }

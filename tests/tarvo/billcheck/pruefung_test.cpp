@@ -15,11 +15,15 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -69,6 +73,26 @@ void fill(TFormPruefung& w)
     child<DateField>(w, "DateBis")->setDate(QDate(2024, 9, 30));
 }
 
+// Puts the focus into a field and replaces its text by typing.
+void retype(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(text);
+    press(Qt::Key_Tab);
+}
+
+// Types into a table cell and leaves it with Tab.
+void typeIntoCell(QTableWidget* table, int row, int column, const QString& text)
+{
+    table->setFocus();
+    table->setCurrentCell(row, column);
+    type(text);
+    press(Qt::Key_Tab);
+}
+
+const QLocale de(QLocale::German, QLocale::Germany);
+
 class Pruefung : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -104,7 +128,7 @@ TEST_F(Pruefung, FillCompareSaveLoad)
     ASSERT_EQ(tariffs->rowCount(), 2);
     EXPECT_EQ(tariffs->item(1, 3)->text(), "19");
     EXPECT_EQ(child<QLabel>(w, "LabelFehler")->text(), "");
-    EXPECT_EQ(child<QLabel>(w, "LabelSaldo")->text(), QStringLiteral(u"Nachzahlung: -139,17 €"));
+    EXPECT_EQ(child<QLabel>(w, "LabelSaldo")->text(), QStringLiteral(u"Nachzahlung: 139,17 €"));
 
     // The bill's figures: one cent on the work price counts as rounding, two
     // cents on the gross total are marked.
@@ -120,7 +144,8 @@ TEST_F(Pruefung, FillCompareSaveLoad)
     EXPECT_EQ(results->item(gross, 4)->text(), "0,02");
     EXPECT_TRUE(results->item(gross, 4)->data(Qt::UserRole).toBool());
     const QString summary = QStringLiteral(
-        u"1 Zeile weicht ab, zusammen 0,02 € (Rechnung minus Prüfung).");
+        u"Die Rechnung weicht ab: 1 Zeile, zuerst Brutto gesamt; die Einzelposten weichen nicht "
+        u"ab");
     EXPECT_EQ(child<QLabel>(w, "LabelZusammenfassung")->text(), summary);
     EXPECT_TRUE(w.isModified());
 
@@ -163,6 +188,166 @@ TEST_F(Pruefung, FillCompareSaveLoad)
     const auto read = bc::readCheckFile(path);
     ASSERT_TRUE(std::holds_alternative<bc::Check>(read));
     EXPECT_EQ(bc::convertNumbers(std::get<bc::Check>(read), QLocale::c(), QLocale()), w.check());
+}
+
+TEST_F(Pruefung, AmountsTypedAsABillPrintsThem)
+{
+    TFormPruefung w(dialogs, dir.path());
+    fill(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* results = child<QTableWidget>(w, "TableErgebnis");
+    retype(child<QLineEdit>(w, "EditGezahlt"), QStringLiteral(u"2.160,00 €"));
+    // The final reading as the meter shows it.
+    typeIntoCell(child<QTableWidget>(w, "TableZaehler"), 1, 1, "16.500");
+    EXPECT_EQ(child<QLabel>(w, "LabelFehler")->text(), "");
+    const bc::Check typed = w.check();
+    EXPECT_EQ(typed.paid, QStringLiteral(u"2.160,00 €"));
+    EXPECT_EQ(typed.readings[1].value, "16.500");
+    // 6500 m³ × 0,95 × 11,2 = 69160 kWh at 10 ct.
+    EXPECT_EQ(results->item(resultRow(w, "Summe", "Verbrauch (kWh)"), 2)->text(), "69160");
+    EXPECT_EQ(results->item(resultRow(w, "Summe", "Bereits gezahlt"), 2)->text(), "2160,00");
+
+    // The bill's work price as printed, 5 € above the check.
+    const int work = resultRow(w, "Summe", "Arbeitspreis");
+    ASSERT_EQ(results->item(work, 2)->text(), "6916,00");
+    typeIntoCell(results, work, 3, QStringLiteral(u"6.921,00 €"));
+    EXPECT_EQ(results->item(work, 4)->text(), "5,00");
+    EXPECT_TRUE(results->item(work, 4)->data(Qt::UserRole).toBool());
+
+    // The file holds the plain numbers.
+    const QString path = dir.filePath("gedruckt.tvp");
+    dialogs.textAnswers.enqueue(path);
+    QTest::mouseClick(child<QPushButton>(w, "ButtonSpeichern"), Qt::LeftButton);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject file = QJsonDocument::fromJson(f.readAll()).object();
+    EXPECT_EQ(file["paid_eur"].toString(), "2160.00");
+    EXPECT_EQ(file["readings"].toArray()[1].toObject()["value"].toString(), "16500");
+    EXPECT_EQ(file["bill"].toObject()["total/work"].toString(), "6921.00");
+}
+
+TEST_F(Pruefung, BadInputIsMarkedAndTheLastResultStaysGreyed)
+{
+    TFormPruefung w(dialogs, dir.path());
+    fill(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* results = child<QTableWidget>(w, "TableErgebnis");
+    auto* paid = child<QLineEdit>(w, "EditGezahlt");
+    auto* error = child<QLabel>(w, "LabelFehler");
+    const int rows = results->rowCount();
+    ASSERT_GT(rows, 0);
+    const QColor normal = paid->palette().color(QPalette::Base);
+
+    // A decimal point typed the English way: refused with how to write it.
+    retype(paid, "14.50");
+    EXPECT_EQ(error->text(),
+              QStringLiteral(u"Bereits gezahlt: „14.50“ ist keine Zahl. Bitte "
+                             u"mit Komma schreiben (14,50); Tausenderpunkte nur "
+                             u"so: 2.160,00."));
+    EXPECT_EQ(results->rowCount(), rows) << "the result vanished";
+    EXPECT_FALSE(results->isEnabled());
+    EXPECT_FALSE(child<QLabel>(w, "LabelSaldo")->text().isEmpty());
+    EXPECT_FALSE(child<QLabel>(w, "LabelSaldo")->isEnabled());
+    EXPECT_NE(paid->palette().color(QPalette::Base), normal);
+
+    // Mended: the mark goes, the result is current again.
+    retype(paid, "14,50");
+    EXPECT_EQ(error->text(), "");
+    EXPECT_TRUE(results->isEnabled());
+    EXPECT_EQ(paid->palette().color(QPalette::Base), normal);
+
+    // In a table the cell is marked and says why.
+    auto* tariffs = child<QTableWidget>(w, "TableTarife");
+    typeIntoCell(tariffs, 0, 6, "11.2");
+    EXPECT_TRUE(error->text().endsWith(
+        QStringLiteral(u"Bitte mit Komma, ohne Tausenderpunkt schreiben: 11,2.")))
+        << error->text().toStdString();
+    EXPECT_EQ(tariffs->item(0, 6)->background().color(), QColor(0xff, 0xa8, 0xa8));
+    EXPECT_EQ(tariffs->item(0, 6)->toolTip(), error->text());
+    EXPECT_EQ(results->rowCount(), rows);
+    typeIntoCell(tariffs, 0, 6, "11,2");
+    EXPECT_EQ(error->text(), "");
+    EXPECT_EQ(tariffs->item(0, 6)->background().style(), Qt::NoBrush);
+
+    // A bill's figure that is no amount is marked in its cell.
+    const int gross = resultRow(w, "Summe", "Brutto");
+    typeIntoCell(results, gross, 3, "1.5");
+    EXPECT_EQ(results->item(gross, 3)->background().color(), QColor(0xff, 0xa8, 0xa8));
+    EXPECT_EQ(results->item(gross, 3)->toolTip(),
+              QStringLiteral(u"Bitte mit Komma schreiben (1,5); Tausenderpunkte nur so: 2.160,00"));
+}
+
+TEST_F(Pruefung, BalanceAsTheBillPrintsIt)
+{
+    TFormPruefung w(dialogs, dir.path());
+    fill(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* results = child<QTableWidget>(w, "TableErgebnis");
+    auto* side = child<QComboBox>(w, "ComboSaldoRechnung");
+    // 1.10.2023-30.9.2024 at 7 % throughout: 1836,21 € against 1800 € paid.
+    EXPECT_EQ(child<QLabel>(w, "LabelSaldo")->text(), QStringLiteral(u"Nachzahlung: 36,21 €"));
+    const int balance = resultRow(w, "Summe", "Nachzahlung");
+    ASSERT_GE(balance, 0);
+    EXPECT_EQ(results->item(balance, 2)->text(), "36,21");
+    EXPECT_EQ(side->currentText(), "Nachzahlung");
+
+    // The bill's amount as printed: the same Nachzahlung, no difference.
+    typeIntoCell(results, balance, 3, "36,21");
+    EXPECT_EQ(w.check().billFigures.value("total/balance"), "-36,21");
+    EXPECT_EQ(results->item(balance, 4)->text(), "0,00");
+    EXPECT_FALSE(results->item(balance, 4)->data(Qt::UserRole).toBool());
+
+    // Chosen by keyboard, a Guthaben of the same amount differs.
+    side->setFocus();
+    press(Qt::Key_Up);
+    EXPECT_EQ(side->currentText(), "Guthaben");
+    EXPECT_EQ(w.check().billFigures.value("total/balance"), "36,21");
+    EXPECT_TRUE(results->item(balance, 4)->data(Qt::UserRole).toBool());
+
+    // The word typed with the amount chooses as well; the cell keeps the amount.
+    typeIntoCell(results, balance, 3, "Nachzahlung: 150,00");
+    EXPECT_EQ(side->currentText(), "Nachzahlung");
+    EXPECT_EQ(results->item(balance, 3)->text(), "150,00");
+    EXPECT_EQ(w.check().billFigures.value("total/balance"), "-150,00");
+    // The difference as the amounts read: the bill asks 113,79 € more.
+    EXPECT_EQ(results->item(balance, 4)->text(), "113,79");
+
+    // A file keeps the sign; loaded, it shows the amount and its word.
+    bc::Check c = w.check();
+    c.billFigures.insert("total/balance", "10,00");
+    ASSERT_TRUE(w.saveTo(dir.filePath("saldo.tvp")));
+    FakeDialogs other;
+    TFormPruefung w2(other, dir.path());
+    ASSERT_TRUE(w2.loadFrom(dir.filePath("saldo.tvp")));
+    EXPECT_EQ(child<QComboBox>(w2, "ComboSaldoRechnung")->currentText(), "Nachzahlung");
+    auto* results2 = child<QTableWidget>(w2, "TableErgebnis");
+    EXPECT_EQ(results2->item(resultRow(w2, "Summe", "Nachzahlung"), 3)->text(), "150,00");
+    w2.setCheck(c);
+    EXPECT_EQ(child<QComboBox>(w2, "ComboSaldoRechnung")->currentText(), "Guthaben");
+    EXPECT_EQ(results2->item(resultRow(w2, "Summe", "Nachzahlung"), 3)->text(), "10,00");
+}
+
+TEST_F(Pruefung, SummaryKeepsOverchargesApart)
+{
+    // 2,50 € too much on the work price, and 2,50 € too little shown as paid:
+    // 5,00 € too much, not "0,00" by netting.
+    TFormPruefung w(dialogs, dir.path());
+    fill(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* results = child<QTableWidget>(w, "TableErgebnis");
+    const int work = resultRow(w, results->item(0, 0)->text(), "Arbeitspreis");
+    const int paid = resultRow(w, "Summe", "Bereits gezahlt");
+    ASSERT_GE(work, 0);
+    const double calculated = de.toDouble(results->item(work, 2)->text());
+    typeIntoCell(results, work, 3, de.toString(calculated + 2.5, 'f', 2));
+    typeIntoCell(results, paid, 3, "1.797,50");
+    EXPECT_EQ(child<QLabel>(w, "LabelZusammenfassung")->text(),
+              QStringLiteral(u"Die Rechnung weicht ab: 2 Zeilen, zuerst Arbeitspreis "
+                             u"01.10.–31.12.2023; 5,00 € zu viel, 0,00 € zu wenig berechnet"));
 }
 
 void showActive(QWidget& w)
@@ -432,6 +617,7 @@ TEST_F(Pruefung, PdfAndCsvReports)
         c.readings << bc::Reading{c.from.addDays(i * 5), QString::number(10000 + i * 20)};
     c.readings << bc::Reading{c.to, "11500"};
     c.billFigures.insert("total/gross", "1,00");
+    c.billFigures.insert("total/balance", "10,00"); // the bill says Guthaben
     w.setCheck(c);
     ASSERT_EQ(child<QLabel>(w, "LabelFehler")->text(), "");
 
@@ -469,7 +655,11 @@ TEST_F(Pruefung, PdfAndCsvReports)
         EXPECT_TRUE(all.contains(QStringLiteral(u"Abrechnungsprüfung Gas")));
         EXPECT_TRUE(all.contains("01.10.2023")) << all.left(400).toStdString();
         EXPECT_TRUE(all.contains("Nachzahlung"));
-        EXPECT_TRUE(all.contains(QStringLiteral(u"1 Zeile weicht ab")));
+        EXPECT_TRUE(all.contains(QStringLiteral(u"Die Rechnung weicht ab: 2 Zeilen")));
+        EXPECT_TRUE(all.contains(QStringLiteral(u"10,00 Guthaben"))) << "the bill's word";
+        EXPECT_TRUE(
+            all.contains(QRegularExpression(QStringLiteral(u"Nachzahlung: [1-9][0-9,.]* €"))))
+            << "the balance as a bill prints it";
         EXPECT_EQ(all.count('\f'), 4); // four pages
         EXPECT_TRUE(all.contains(QStringLiteral("16.09.2024 – 30.09.2024")));
     }
@@ -483,6 +673,9 @@ TEST_F(Pruefung, PdfAndCsvReports)
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFvon;bis;Tage;Verbrauch m\xC2\xB3;kWh;"));
     EXPECT_TRUE(bytes.contains("\r\nSumme;;;;15974;1597,40;0,00;"));
     EXPECT_TRUE(bytes.contains("\r\nSumme;Brutto;"));
+    // The balance as a bill prints it, the bill's other word named.
+    EXPECT_TRUE(QString::fromUtf8(bytes).contains(QRegularExpression("\r\nNachzahlung;[1-9]")));
+    EXPECT_TRUE(bytes.contains("\r\nSumme;Nachzahlung (laut Rechnung Guthaben);"));
 }
 
 } // namespace

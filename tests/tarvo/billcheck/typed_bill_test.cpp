@@ -101,8 +101,8 @@ TEST(TypedBill, KeyboardAloneReachesTheHandWrittenFile)
     const QString typed = dir.filePath("getippt.tvp");
     ASSERT_TRUE(w.saveTo(typed));
     const QJsonObject fromWindow = tarvoCheck(typed);
-    const QJsonObject byHand
-        = tarvoCheck(qEnvironmentVariable("TARVO_TEST_DATA") + "/gas-2023-typed.tvp");
+    const QJsonObject byHand = tarvoCheck(qEnvironmentVariable("TARVO_TEST_DATA")
+                                          + "/gas-2023-typed.tvp");
     ASSERT_FALSE(byHand.contains("error")) << byHand.value("error").toString().toStdString();
     EXPECT_EQ(fromWindow, byHand);
 

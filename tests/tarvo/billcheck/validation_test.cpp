@@ -1,6 +1,7 @@
 // Bad input: each case changes one thing in a valid check and expects the one
 // message that names the field; nothing is computed.
 #include "billcheck.h"
+#include "numbers.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -82,7 +83,10 @@ const Case kCases[] = {
     {"ReadingNoNumber", [](Check& c) { c.readings[1].value = "9OO"; },
      "Der Zählerstand vom 30.06.2023 „9OO“ ist keine Zahl."},
     {"ReadingWithFullStop", [](Check& c) { c.readings[1].value = "900.5"; },
-     "Der Zählerstand vom 30.06.2023 „900.5“ ist keine Zahl."},
+     "Der Zählerstand vom 30.06.2023 „900.5“ ist keine Zahl. Bitte mit Komma schreiben (900,5); "
+     "Tausenderpunkte nur so: 2.160,00."},
+    {"ReadingInKwh", [](Check& c) { c.readings[1].value = "900 kWh"; },
+     "Der Zählerstand vom 30.06.2023 „900 kWh“ ist keine Zahl. Bitte in m³ angeben."},
     {"ReadingEmpty", [](Check& c) { c.readings[0].value = " "; },
      "Der Zählerstand vom 01.01.2023 fehlt."},
     {"OneDayWithThreeReadings",
@@ -113,12 +117,17 @@ const Case kCases[] = {
     {"VatNotWholeInAnUnusedRow",
      [](Check& c) { c.tariffs << TariffRow{QDate(2024, 6, 1), "", "", "19,5", "", "", ""}; },
      "Tarifzeile 3: die Umsatzsteuer muss eine ganze Zahl sein (z. B. 19), nicht „19,5“."},
-    {"LevyNoNumber", [](Check& c) { c.tariffs[1].levy = "0,3 ct"; },
-     "Tarifzeile 2: die Umlage „0,3 ct“ ist keine Zahl."},
+    {"LevyNoNumber", [](Check& c) { c.tariffs[1].levy = "0,3 €"; },
+     "Tarifzeile 2: die Umlage „0,3 €“ ist keine Zahl. Bitte in ct angeben."},
+    {"PriceWithFullStop", [](Check& c) { c.tariffs[0].price = "10.5"; },
+     "Tarifzeile 1: der Arbeitspreis „10.5“ ist keine Zahl. Bitte mit Komma, ohne Tausenderpunkt schreiben: 10,5."},
+    {"BrennwertWithFullStop", [](Check& c) { c.tariffs[0].hs = "11.200"; },
+     "Tarifzeile 1: der Brennwert „11.200“ ist keine Zahl. Bitte mit Komma, ohne Tausenderpunkt schreiben: 11200 oder 11,200."},
     {"PriceNoNumber", [](Check& c) { c.tariffs[1].price = "zwölf"; },
      "Tarifzeile 2: der Arbeitspreis „zwölf“ ist keine Zahl."},
     {"TariffWithoutDate", [](Check& c) { c.tariffs[1].from = {}; }, "Tarifzeile 2: das Datum „gültig ab“ fehlt."},
-    {"PaidNoNumber", [](Check& c) { c.paid = "1.000"; }, "Bereits gezahlt: „1.000“ ist keine Zahl."},
+    {"PaidWithFullStop", [](Check& c) { c.paid = "14.50"; }, "Bereits gezahlt: „14.50“ ist keine Zahl. Bitte mit Komma schreiben (14,50); Tausenderpunkte nur so: 2.160,00."},
+    {"CreditInCent", [](Check& c) { c.credits[0].eur = "120 ct"; }, "Gutschrift 1: der Betrag „120 ct“ ist keine Zahl. Bitte in € angeben."},
     {"CreditWithoutAmount", [](Check& c) { c.credits[1].text = "Bonus"; }, "Gutschrift 2: der Betrag fehlt."},
     {"BrakeWithoutForecast", [](Check& c) { c.brake->forecastKwh.clear(); }, "Preisbremse: die Prognose fehlt."},
     {"BrakeCapNoNumber", [](Check& c) { c.brake->capCt = "x"; }, "Preisbremse: die Preisgrenze „x“ ist keine Zahl."},
@@ -154,6 +163,130 @@ TEST(BillCheckValidation, WhatIsAllowed)
     file.tariffs[0].price = "10,5";
     EXPECT_EQ(std::get<Error>(calculate(file, QLocale::c())).message,
               QStringLiteral(u"Tarifzeile 1: der Arbeitspreis „10,5“ ist keine Zahl."));
+}
+
+TEST(BillCheckValidation, FiguresAsABillPrintsThem)
+{
+    // Amounts, readings and kWh with thousands dots and their unit give the
+    // same result as plain numbers, and go to the file as plain numbers.
+    Check printed = valid();
+    printed.readings = {
+        {printed.from, "1.100 m³"}, {QDate(2023, 6, 30), "1.900"}, {printed.to, "2.500 m3"}};
+    printed.tariffs[0].price = "10,5 ct";
+    printed.tariffs[0].base = "120 €";
+    printed.paid = "1.000,00 €";
+    printed.credits[0].eur = "120,50";
+    printed.brake->forecastKwh = "15.000 kWh";
+    printed.billFigures = {{"total/gross", "1.234,56"}, {"total/kwh", "16.000 kWh"}};
+    Check plain = valid();
+    plain.readings = {{plain.from, "1100"}, {QDate(2023, 6, 30), "1900"}, {plain.to, "2500"}};
+    plain.paid = "1000,00";
+    plain.billFigures = {{"total/gross", "1234,56"}, {"total/kwh", "16000"}};
+    const auto a = calculate(printed, de);
+    const auto b = calculate(plain, de);
+    ASSERT_TRUE(std::holds_alternative<Result>(a)) << std::get<Error>(a).message.toStdString();
+    ASSERT_TRUE(std::holds_alternative<Result>(b));
+    EXPECT_EQ(std::get<Result>(a).totals.balance, std::get<Result>(b).totals.balance);
+    EXPECT_EQ(std::get<Result>(a).totals.kwh, std::get<Result>(b).totals.kwh);
+
+    const Check file = convertNumbers(printed, de, QLocale::c());
+    EXPECT_EQ(file.readings[0].value, "1100");
+    EXPECT_EQ(file.readings[2].value, "2500");
+    EXPECT_EQ(file.tariffs[0].price, "10.5");
+    EXPECT_EQ(file.tariffs[0].base, "120");
+    EXPECT_EQ(file.paid, "1000.00");
+    EXPECT_EQ(file.brake->forecastKwh, "15000");
+    EXPECT_EQ(file.billFigures.value("total/gross"), "1234.56");
+    EXPECT_EQ(file.billFigures.value("total/kwh"), "16000");
+    // Back in the window the figures are plain; what is no number stays as typed.
+    EXPECT_EQ(convertNumbers(file, QLocale::c(), de).paid, "1000,00");
+    Check bad = printed;
+    bad.paid = "2.160.00";
+    bad.tariffs[0].price = "1.000"; // no thousands in a price
+    const Check kept = convertNumbers(bad, de, QLocale::c());
+    EXPECT_EQ(kept.paid, "2.160.00");
+    EXPECT_EQ(kept.tariffs[0].price, "1.000");
+}
+
+TEST(BillCheckValidation, TheErrorSaysWhereTheBadFieldIs)
+{
+    const struct {
+        const char* name;
+        std::function<void(Check&)> change;
+        Where where;
+    } cases[] = {
+        {"reading value", [](Check& c) { c.readings[2].value = "x"; }, {Where::Reading, 2, 1}},
+        {"reading date", [](Check& c) { c.readings[1].date = {}; }, {Where::Reading, 1, 0}},
+        {"falling reading", [](Check& c) { c.readings[1].value = "50"; }, {Where::Reading, 1, 1}},
+        {"Brennwert", [](Check& c) { c.tariffs[0].hs = "11.2"; }, {Where::Tariff, 0, 6}},
+        {"levy", [](Check& c) { c.tariffs[1].levy = "?"; }, {Where::Tariff, 1, 4}},
+        {"tariff order",
+         [](Check& c) { c.tariffs[1].from = QDate(2022, 1, 1); },
+         {Where::Tariff, 1, 0}},
+        {"paid", [](Check& c) { c.paid = "1.5"; }, {Where::Paid}},
+        {"credit", [](Check& c) { c.credits[0].eur = ""; }, {Where::Credit, 0, 1}},
+        {"forecast", [](Check& c) { c.brake->forecastKwh = "15.00"; }, {Where::BrakeForecast}},
+        {"cap", [](Check& c) { c.brake->capCt = "12.5"; }, {Where::BrakeCap}},
+        {"period", [](Check& c) { c.to = {}; }, {Where::To}},
+    };
+    for (const auto& c : cases) {
+        Check check = valid();
+        c.change(check);
+        const auto r = calculate(check, de);
+        ASSERT_TRUE(std::holds_alternative<Error>(r)) << c.name;
+        const Where w = std::get<Error>(r).where;
+        EXPECT_EQ(w, c.where) << c.name << ": area " << w.area << " row " << w.row << " column "
+                              << w.column;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The bill's figures as offsets to the calculated lines, by key.
+struct SummaryCase {
+    const char* name;
+    QList<std::pair<const char*, double>> offsets;
+    const char* text;
+};
+
+TEST(BillCheckSummary, NeverNetsDifferences)
+{
+    const Check base = valid();
+    const Result result = std::get<Result>(calculate(base, de));
+    const QList<Line> lines = resultLines(base, result);
+    // clang-format off
+    const SummaryCase cases[] = {
+        {"nothing typed", {}, "Keine Abweichung über 0,01 € oder 1 kWh."},
+        {"a cent is rounding", {{"2023-01-01/work", 0.01}}, "Keine Abweichung über 0,01 € oder 1 kWh."},
+        // Too little shown as paid charges too much: the two add up.
+        {"work and paid", {{"2023-01-01/work", 2.5}, {"total/paid", -2.5}},
+         "Die Rechnung weicht ab: 2 Zeilen, zuerst Arbeitspreis 01.01.–31.03.2023; 5,00 € zu viel, 0,00 € zu wenig berechnet"},
+        // The segment's gross holds the same 5 € again: counted once.
+        {"work and its gross", {{"2023-01-01/work", 5}, {"2023-01-01/gross", 5}, {"total/gross", 5}},
+         "Die Rechnung weicht ab: 1 Zeile, zuerst Arbeitspreis 01.01.–31.03.2023; 5,00 € zu viel, 0,00 € zu wenig berechnet"},
+        {"too much and too little", {{"2023-04-01/base", -5}, {"2023-01-01/work", 5}},
+         "Die Rechnung weicht ab: 2 Zeilen, zuerst Arbeitspreis 01.01.–31.03.2023; 5,00 € zu viel, 5,00 € zu wenig berechnet"},
+        // Less credit or more relief than due: too much and too little charged.
+        {"credits and relief", {{"total/credits", -10}, {"2023-01-01/relief", 3}},
+         "Die Rechnung weicht ab: 2 Zeilen, zuerst Entlastung Preisbremse 01.01.–31.03.2023; 10,00 € zu viel, 3,00 € zu wenig berechnet"},
+        {"kWh apart", {{"2023-04-01/kwh", 100}, {"2023-04-01/work", 12}, {"2023-07-01/kwh", -2}},
+         "Die Rechnung weicht ab: 3 Zeilen, zuerst Verbrauch (kWh) 01.04.–30.06.2023; 12,00 € zu viel, 0,00 € zu wenig berechnet, dazu 100 kWh zu viel, 2 kWh zu wenig"},
+        {"only a sum", {{"total/gross", 0.02}, {"2023-07-01/vat", -1}},
+         "Die Rechnung weicht ab: 2 Zeilen, zuerst Umsatzsteuer 7 % 01.07.–31.12.2023; die Einzelposten weichen nicht ab"},
+    };
+    // clang-format on
+    for (const SummaryCase& c : cases) {
+        Check check = base;
+        for (const auto& [key, offset] : c.offsets) {
+            const auto line = std::find_if(lines.begin(), lines.end(),
+                                           [&](const Line& l) { return l.key == key; });
+            ASSERT_NE(line, lines.end()) << key;
+            check.billFigures.insert(key, common::formatFixed(line->value + offset, 2, de));
+        }
+        EXPECT_EQ(summarize(check, lines, de).text.toStdString(), c.text) << c.name;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "fakes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include "datefield.h"
 #include <QDir>
@@ -139,6 +140,40 @@ TEST_F(AblesungWindow, AddReadingsConfirmAnExchangeAndHandThemToTheMainWindow)
     EXPECT_EQ(child<QTableView>(*w, "ListStaende")->model()->rowCount(), 3);
     EXPECT_EQ(dialogs.messages(),
               QStringList{QStringLiteral("Der Stand wurde nicht eingetragen.")});
+}
+
+TEST_F(AblesungWindow, ReadingsAsTheMeterShowsThem)
+{
+    trigger("Zaehlerstaende1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    // The main window's own activation may still be on its way.
+    ASSERT_TRUE(QTest::qWaitFor([w] {
+        if (QApplication::activeWindow() != w)
+            w->activateWindow();
+        return QApplication::activeWindow() == w;
+    }));
+    auto* value = child<QLineEdit>(*w, "EditStand");
+    const auto typeAndEnter = [&](const QString& text) {
+        value->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                                QString(ch), Qt::NoModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    // A dot that is no thousands dot: refused, and told how to write it.
+    typeAndEnter(QStringLiteral("16.5"));
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral(u"Ungültige Zahlenangaben! Bitte mit Komma schreiben "
+                                         u"(16,5); Tausenderpunkte nur so: 2.160,00.")});
+    EXPECT_EQ(child<QTableView>(*w, "ListStaende")->model()->rowCount(), 0);
+    // The gas meter's reading with thousands dots and its unit.
+    dialogs.clear();
+    typeAndEnter(QStringLiteral(u"16.500 m³"));
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.messages().join("\n").toStdString();
+    ASSERT_EQ(child<QTableView>(*w, "ListStaende")->model()->rowCount(), 1);
+    EXPECT_TRUE(logFile().contains(";16500;")) << logFile().toStdString();
 }
 
 TEST_F(AblesungWindow, HandsTheYearsReadingsToTheBillCheck)
