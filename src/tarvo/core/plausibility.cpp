@@ -85,10 +85,9 @@ void tariffWarnings(const Check& check, const QLocale& numbers, QList<Warning>& 
             }
         }
         for (qsizetype i = 0; i < values.size(); ++i)
-            out << Warning{QLatin1String(rule.id) + QLatin1Char(':')
-                               + QString::number(values[i], 'g', 17),
-                           QString::fromUtf16(rule.sentence).arg(german(values[i]),
-                                                                 joined(places[i]))};
+            out << Warning{
+                QLatin1String(rule.id) + QLatin1Char(':') + QString::number(values[i], 'g', 17),
+                QString::fromUtf16(rule.sentence).arg(german(values[i]), joined(places[i]))};
     }
 }
 
@@ -125,8 +124,8 @@ void readingWarnings(const Check& check, const QLocale& numbers, QList<Warning>&
             QStringLiteral(u"Zwischen den Zählerständen vom %1 und vom %2 liegen %3 %4 am Tag, "
                            u"mehr als dreimal so viel wie im Durchschnitt des Zeitraums (%5 %4 "
                            u"am Tag).")
-                .arg(dateText(r[i - 1].date), dateText(r[i].date),
-                     german(roundTo(daily, 2)), unit, german(roundTo(average, 2)))};
+                .arg(dateText(r[i - 1].date), dateText(r[i].date), german(roundTo(daily, 2)), unit,
+                     german(roundTo(average, 2)))};
     }
 }
 

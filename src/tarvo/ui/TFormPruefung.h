@@ -51,6 +51,7 @@ public:
     };
 
     TFormPruefung(common::Dialogs& dialogs, const QString& dataFolder, QWidget* parent = nullptr);
+    ~TFormPruefung() override;
 
     void setStartValues(const StartValues& values);
     // Readings from the reading log: energy, period and readings replace the
@@ -90,6 +91,7 @@ private:
     void build();
     QWidget* buildInputs();
     QWidget* buildResults();
+    void explainInputs();
     void energyChanged();
     void periodChanged();
     void inputChanged();
@@ -98,6 +100,8 @@ private:
     // message box when `report` is set. Returns the result or nothing.
     std::optional<tarvo::billcheck::Result> recalculate(bool report);
     void showResult(const tarvo::billcheck::Result& result);
+    // No figures for the input on screen, and why.
+    void showNoResult(const QString& message);
     void refreshDifferences();
     // The check and its result in the file's form, for the report and CSV;
     // nothing after an error message.
@@ -117,6 +121,7 @@ private:
     bool filling_ = false; // the program sets fields: no "changed"
     QDate lastFrom_, lastTo_;
     QSet<QDate> declinedVatChanges_;
+    QSet<QString> acceptedWarnings_; // keys of unusual values the user let stand
     QMap<QString, QString> billFigures_;
     QList<tarvo::billcheck::Line> lines_;
 

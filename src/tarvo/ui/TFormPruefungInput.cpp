@@ -3,6 +3,7 @@
 #include "TFormPruefungCells.h"
 #include "dialogs.h"
 #include "numbers.h"
+#include "plausibility.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -249,13 +250,7 @@ std::optional<bc::Result> TFormPruefung::recalculate(bool report)
 {
     auto r = bc::calculate(check(), QLocale());
     if (const auto* e = std::get_if<bc::Error>(&r)) {
-        LabelFehler->setText(e->message);
-        // Old figures must not pass for the new input.
-        const QSignalBlocker block(TableErgebnis);
-        TableErgebnis->setRowCount(0);
-        lines_.clear();
-        LabelSaldo->clear();
-        LabelZusammenfassung->clear();
+        showNoResult(e->message);
         if (report)
             dialogs_.message(common::MessageKind::Error, e->message);
         return std::nullopt;
@@ -263,6 +258,17 @@ std::optional<bc::Result> TFormPruefung::recalculate(bool report)
     LabelFehler->clear();
     showResult(std::get<bc::Result>(r));
     return std::get<bc::Result>(r);
+}
+
+void TFormPruefung::showNoResult(const QString& message)
+{
+    LabelFehler->setText(message);
+    // Old figures must not pass for the new input.
+    const QSignalBlocker block(TableErgebnis);
+    TableErgebnis->setRowCount(0);
+    lines_.clear();
+    LabelSaldo->clear();
+    LabelZusammenfassung->clear();
 }
 
 void TFormPruefung::showResult(const bc::Result& result)
@@ -376,5 +382,16 @@ void TFormPruefung::ButtonPruefenClick()
         filePath_ = path;
         modified_ = true;
     }
-    recalculate(true);
+    if (!recalculate(true))
+        return;
+    // Asked only of input that computes: a bad one is told first.
+    for (const bc::Warning& w : bc::plausibilityWarnings(check(), QLocale())) {
+        if (acceptedWarnings_.contains(w.key))
+            continue;
+        if (!dialogs_.question(w.question(), kCaption)) {
+            showNoResult(w.text);
+            return;
+        }
+        acceptedWarnings_.insert(w.key);
+    }
 }

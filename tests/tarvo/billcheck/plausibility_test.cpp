@@ -74,9 +74,10 @@ TEST(Plausibility, EachRuleAtItsBounds)
     // The question of the window is the sentence and what it asks.
     Check check = gasYear();
     check.tariffs[0].hs = "112";
-    EXPECT_EQ(plausibilityWarnings(check, de).value(0).question(),
-              QStringLiteral(u"Der Brennwert 112 kWh/m³ (Tarif ab 01.01.2023) liegt außerhalb von 8 "
-                             u"bis 13 kWh/m³. Trotzdem rechnen?"));
+    EXPECT_EQ(
+        plausibilityWarnings(check, de).value(0).question(),
+        QStringLiteral(u"Der Brennwert 112 kWh/m³ (Tarif ab 01.01.2023) liegt außerhalb von 8 "
+                       u"bis 13 kWh/m³. Trotzdem rechnen?"));
     // Electricity has no Z-Zahl and no Brennwert, whatever the hidden cells hold.
     check.energy = EnergyType::Strom;
     EXPECT_EQ(texts(check), QStringList());
@@ -94,13 +95,14 @@ TEST(Plausibility, OneWarningPerValue)
     c.tariffs << row(3, "") << row(5, "11,2") << row(7, "112") << row(9, "112,0", "16,5")
               << row(11, "", "16,5");
     const QList<Warning> w = plausibilityWarnings(c, de);
-    EXPECT_EQ(texts(c),
-              (QStringList{QStringLiteral(u"Die Umsatzsteuer 16,5 % (Tarif ab 01.09.2023 und Tarif "
-                                          u"ab 01.11.2023) ist keiner der Sätze 0, 5, 7, 16 oder "
-                                          u"19 %."),
-                           QStringLiteral(u"Der Brennwert 112 kWh/m³ (Tarif ab 01.01.2023, Tarif ab "
-                                          u"01.07.2023 und Tarif ab 01.09.2023) liegt außerhalb "
-                                          u"von 8 bis 13 kWh/m³.")}));
+    EXPECT_EQ(
+        texts(c),
+        (QStringList{QStringLiteral(u"Die Umsatzsteuer 16,5 % (Tarif ab 01.09.2023 und Tarif "
+                                    u"ab 01.11.2023) ist keiner der Sätze 0, 5, 7, 16 oder "
+                                    u"19 %."),
+                     QStringLiteral(u"Der Brennwert 112 kWh/m³ (Tarif ab 01.01.2023, Tarif ab "
+                                    u"01.07.2023 und Tarif ab 01.09.2023) liegt außerhalb "
+                                    u"von 8 bis 13 kWh/m³.")}));
     // The key names the rule and the value, not the rows: a row more with the
     // same value is the same question, another value a new one.
     ASSERT_EQ(w.size(), 2);
