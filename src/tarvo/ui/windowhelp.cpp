@@ -2,6 +2,7 @@
 
 #include "chrome.h"
 #include "linkwidgets.h"
+#include "plaintext.h"
 #include "toolwindow.h"
 
 #include <QLabel>
@@ -64,6 +65,7 @@ WindowHelp::WindowHelp(const QString& objectName, const QString& title, const QS
     auto* text = new QLabel(html);
     text->setObjectName(QStringLiteral("LabelHilfe"));
     text->setTextFormat(Qt::RichText);
+    text->setProperty(common::kOwnMarkupProperty, true); // the program's own fixed text
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text->setFont(uiFont(QStringLiteral("Tahoma"), 13));

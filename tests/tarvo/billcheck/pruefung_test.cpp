@@ -427,6 +427,8 @@ TEST_F(Pruefung, F1OpensTheWindowsOwnHelp)
     ASSERT_TRUE(help);
     EXPECT_TRUE(help->isVisible());
     EXPECT_FALSE(help->isModal()); // it may stay open while the bill is typed
+    // Its headings are bold, not shown as tags.
+    EXPECT_EQ(child<QLabel>(*help, "LabelHilfe")->textFormat(), Qt::RichText);
     const QString text = child<QLabel>(*help, "LabelHilfe")->text();
     for (const char* topic : {"Verbrauchsermittlung", "Z-Zahl", "laut Rechnung", "Guthaben"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
