@@ -17,6 +17,7 @@ project_add_test(NAME tarvo_reading_log_window_tests GTEST
 project_add_test(NAME tarvo_billcheck_core_tests GTEST CORE
   SOURCES billcheck/examples_test.cpp billcheck/validation_test.cpp billcheck/file_test.cpp
     billcheck/figuretext_test.cpp
+    billcheck/plausibility_test.cpp
   LIBS tarvo_core)
 project_add_test(NAME tarvo_check_cli_tests GTEST CORE
   SOURCES billcheck/cli_test.cpp

@@ -3,6 +3,7 @@
 
 #include "billcheck.h"
 #include "billcheckfile.h"
+#include "plausibility.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -50,8 +51,12 @@ int main(int argc, char** argv)
     if (const auto* e = std::get_if<bc::Error>(&file))
         return answer(bc::errorJson(e->message), 1);
     // The file's numbers have "." as decimal separator.
-    const auto result = bc::calculate(std::get<bc::Check>(file), QLocale::c());
+    const bc::Check& check = std::get<bc::Check>(file);
+    const auto result = bc::calculate(check, QLocale::c());
     if (const auto* e = std::get_if<bc::Error>(&result))
         return answer(bc::errorJson(e->message), 1);
-    return answer(bc::resultJson(std::get<bc::Result>(result)), 0);
+    QStringList warnings;
+    for (const bc::Warning& w : bc::plausibilityWarnings(check, QLocale::c()))
+        warnings << w.text;
+    return answer(bc::resultJson(std::get<bc::Result>(result), warnings), 0);
 }

@@ -377,7 +377,7 @@ void writeCheckFile(const QString& path, const Check& check)
 QString moneyText(double eur) { return common::formatFixed(eur, 2, QLocale::c()); }
 QString kwhText(double kwh) { return common::formatFixed(kwh, 0, QLocale::c()); }
 
-QByteArray resultJson(const Result& result)
+QByteArray resultJson(const Result& result, const QStringList& warnings)
 {
     JsonOut out(false);
     const auto money = [&out](const char* key, double v) { out.field(key, moneyText(v)); };
@@ -415,6 +415,11 @@ QByteArray resultJson(const Result& result)
     money("paid", t.paid);
     money("balance", t.balance);
     out.field("label", t.label);
+    out.key("warnings");
+    out.beginArray();
+    for (const QString& w : warnings)
+        out.string(w);
+    out.endArray();
     out.endObject();
     return out.take();
 }

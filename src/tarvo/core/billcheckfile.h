@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <variant>
 
 // The ".tvp" file of a bill check: JSON, numbers as texts with "." (plain
@@ -24,8 +25,10 @@ std::variant<Check, Error> readCheckFile(const QString& path);
 // Replaces the file whole or not at all; throws common::FileError.
 void writeCheckFile(const QString& path, const Check& check);
 
-// What tarvo-check prints: the result as one JSON object, or {"error": ...}.
-QByteArray resultJson(const Result& result);
+// What tarvo-check prints: the result as one JSON object with the
+// plausibility warnings' sentences (an empty list when there are none), or
+// {"error": ...}.
+QByteArray resultJson(const Result& result, const QStringList& warnings);
 QByteArray errorJson(const QString& message);
 
 // "CSV speichern": the segments, the totals and the lines with a bill's figure,

@@ -7,6 +7,7 @@
 #include "figuretext.h"
 #include "fullstop.h"
 #include "numbers.h"
+#include "windowhelp.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -59,8 +60,19 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
         static const char* const names[] = {"Datum", "Stand", "Verbrauch", "Notiz"};
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
+        static const char16_t* const tips[] = {
+            u"Der Tag der Ablesung",
+            u"Der abgelesene Stand in der Einheit des Zählers; auf einer Rechnung in der "
+            u"Verbrauchsermittlung",
+            u"Der Verbrauch seit dem vorigen Stand, auch über einen Zählerwechsel oder Überlauf",
+            u"Die eigene Anmerkung zur Ablesung",
+        };
+        if (o != Qt::Horizontal || section < 0 || section >= 4)
+            return {};
+        if (role == Qt::DisplayRole)
             return QString::fromLatin1(names[section]);
+        if (role == Qt::ToolTipRole)
+            return QString::fromUtf16(tips[section]);
         return {};
     }
     QVariant data(const QModelIndex& index, int role) const override
@@ -207,6 +219,34 @@ TFormAblesung::TFormAblesung(TFormKiru& form) : QWidget(&form, Qt::Window), form
     connect(ButtonSchliessen, &QPushButton::clicked, this, &QWidget::close);
     connect(EditJahresbeginn, &QLineEdit::editingFinished, this, &TFormAblesung::refreshForecast);
     connect(CheckBoxGradtage, &QCheckBox::toggled, this, &TFormAblesung::refreshForecast);
+    explainInputs();
+    tarvo::installHelpKey(this, QStringLiteral("FormAblesungHilfe"),
+                          QStringLiteral(u"Hilfe: Zählerstände"), &tarvo::readingLogHelpText);
+}
+
+// What each input is and where a German bill prints it.
+void TFormAblesung::explainInputs()
+{
+    using tarvo::explain;
+    explain(ListZaehler,
+            QStringLiteral(u"Die Zähler: Gas und Strom mit ihren Zählernummern, "
+                           u"weitere mit ihrem Namen"));
+    explain(EditDatum,
+            QStringLiteral(u"Der Tag der Ablesung; auf einer Rechnung das "
+                           u"Ablesedatum in der Verbrauchsermittlung"));
+    explain(EditStand,
+            QStringLiteral(u"Der Stand, wie ihn das Zählwerk zeigt (Gas in m³, Strom in kWh); auf "
+                           u"einer Rechnung der Anfangs- oder Endstand in der "
+                           u"Verbrauchsermittlung"));
+    explain(EditNotiz,
+            QStringLiteral(u"Eine eigene Anmerkung zur Ablesung, etwa „Ablesung des "
+                           u"Versorgers“"));
+    explain(EditJahresbeginn,
+            QStringLiteral(u"Der erste Tag Ihres Abrechnungsjahres, auf der Rechnung der Beginn "
+                           u"des Abrechnungszeitraums"));
+    explain(CheckBoxGradtage,
+            QStringLiteral(u"Die Prognose verteilt den Gasverbrauch nach Gradtagzahlen auf die "
+                           u"Monate: im Winter mehr als im Sommer"));
 }
 
 TFormAblesung* TFormAblesung::of(TFormKiru& form)

@@ -52,6 +52,7 @@ public slots:
 
 private:
     void loadOnce();
+    void explainInputs();
     void save();
     void refreshMeters();
     void refreshReadings();

@@ -1,12 +1,11 @@
 #include "TFormHilfe.h"
 
 #include "accessibility.h"
-#include "chrome.h"
 #include "linkwidgets.h"
 #include "toolwindow.h"
+#include "windowhelp.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -34,45 +33,13 @@ TFormHilfe::TFormHilfe(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Hilfe"));
     setModal(true);
     tarvo::placeAtEachOpening(this, tarvo::Place::Desktop);
-    QWidget* content = common::installRoundedChrome(this);
-    content->setAutoFillBackground(true);
-    QPalette pal = content->palette();
-    pal.setColor(QPalette::Window, QColor(192, 192, 192));
-    pal.setColor(QPalette::WindowText, Qt::black);
-    content->setPalette(pal);
-
-    auto* outer = new QVBoxLayout(content);
-    outer->setContentsMargins(0, 0, 0, 12);
-    outer->setSpacing(6);
-
-    auto* header = new tarvo::GradientPanel(Qt::white, Qt::gray, content);
-    header->setObjectName(QStringLiteral("PanelHeader"));
-    header->setFixedHeight(33);
-    auto* headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(QStringLiteral("Hilfe"), header);
-    title->setObjectName(QStringLiteral("Label5"));
-    title->setFont(tahoma(19));
-    title->setAlignment(Qt::AlignCenter);
-    tarvo::addTextShadow(title, QColor(255, 251, 240));
-    headerLayout->addWidget(title);
-    outer->addWidget(header);
-
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 0, 8, 0);
-    body->setSpacing(8);
-    labelHilfe_ = helpLabel(content, "LabelHilfe", 153);
-    labelHilfe2_ = helpLabel(content, "LabelHilfe2", 137);
+    QVBoxLayout* body = tarvo::buildHelpFrame(this, QStringLiteral("Hilfe"),
+                                              QStringLiteral("Schliessen"));
+    labelHilfe_ = helpLabel(this, "LabelHilfe", 153);
+    labelHilfe2_ = helpLabel(this, "LabelHilfe2", 137);
     body->addWidget(labelHilfe_);
     body->addWidget(labelHilfe2_);
     body->addStretch(1);
-    outer->addLayout(body, 1);
-
-    auto* close = new QPushButton(QStringLiteral("Schliessen"), content);
-    close->setObjectName(QStringLiteral("Button3"));
-    close->setMinimumSize(200, 25);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    outer->addWidget(close, 0, Qt::AlignHCenter);
 
     // The texts must fit whatever font stands in for Tahoma.
     setMinimumSize(600, 410);

@@ -2,6 +2,7 @@
 
 #include "TFormKiru.h"
 #include "TFormPruefungCells.h"
+#include "windowhelp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -160,6 +161,17 @@ TFormPruefung::TFormPruefung(common::Dialogs& dialogs, const QString& dataFolder
     build();
     energyChanged();
     resize(900, 760);
+    tarvo::installHelpKey(this, QStringLiteral("FormPruefungHilfe"),
+                          QStringLiteral(u"Hilfe: Abrechnung prüfen"), &tarvo::billCheckHelpText);
+}
+
+// Taken down with a cell's editor open, the editor hands in its text as the
+// focus leaves it, which is after this class's members are gone: nothing of
+// the window may answer then.
+TFormPruefung::~TFormPruefung()
+{
+    for (QObject* part : findChildren<QObject*>())
+        disconnect(part, nullptr, this, nullptr);
 }
 
 void TFormPruefung::build()
@@ -200,6 +212,7 @@ void TFormPruefung::build()
     connect(ButtonDrucken, &QPushButton::clicked, this, &TFormPruefung::ButtonDruckenClick);
     connect(ButtonCsv, &QPushButton::clicked, this, &TFormPruefung::ButtonCsvClick);
     connect(ButtonSchliessen, &QPushButton::clicked, this, &QWidget::close);
+    explainInputs();
 }
 
 QWidget* TFormPruefung::buildInputs()
@@ -218,12 +231,19 @@ QWidget* TFormPruefung::buildInputs()
     DateVon->setObjectName(QStringLiteral("DateVon"));
     DateBis = new DateField(w);
     DateBis->setObjectName(QStringLiteral("DateBis"));
-    period->addWidget(new QLabel(QStringLiteral("von"), w));
+    auto* fromLabel = new QLabel(QStringLiteral("von"), w);
+    fromLabel->setBuddy(DateVon);
+    auto* toLabel = new QLabel(QStringLiteral("bis"), w);
+    toLabel->setBuddy(DateBis);
+    period->addWidget(fromLabel);
     period->addWidget(DateVon);
-    period->addWidget(new QLabel(QStringLiteral("bis"), w));
+    period->addWidget(toLabel);
     period->addWidget(DateBis);
     period->addStretch(1);
     form->addRow(QStringLiteral("Abrechnungszeitraum:"), period);
+    form->labelForField(period)->setToolTip(
+        QStringLiteral(u"Der Zeitraum, den die Rechnung abrechnet, beide Tage eingeschlossen; "
+                       u"oben auf der Rechnung als Abrechnungs- oder Lieferzeitraum"));
 
     ComboAufteilung = new QComboBox(w);
     ComboAufteilung->setObjectName(QStringLiteral("ComboAufteilung"));
@@ -299,6 +319,9 @@ QWidget* TFormPruefung::buildInputs()
     brake->addWidget(forecastLabel);
     brake->addWidget(EditPrognose);
     more->addRow(QStringLiteral("Entlastung:"), brake);
+    more->labelForField(brake)->setToolTip(
+        QStringLiteral(u"Die Energiepreisbremse 2023; die Rechnung weist ihre Entlastung in einem "
+                       u"eigenen Abschnitt aus"));
     EditNotiz = new QLineEdit(w);
     EditNotiz->setObjectName(QStringLiteral("EditNotiz"));
     more->addRow(QStringLiteral("Notiz:"), EditNotiz);
@@ -384,6 +407,77 @@ QWidget* TFormPruefung::buildResults()
     connect(ComboSaldoRechnung, &QComboBox::currentIndexChanged, this,
             &TFormPruefung::balanceSideChanged);
     return w;
+}
+
+// What each input is and where a German bill prints it.
+void TFormPruefung::explainInputs()
+{
+    using tarvo::explain;
+    explain(ComboEnergie,
+            QStringLiteral(u"Gas oder Strom: die Energie, die die Rechnung abrechnet"));
+    explain(DateVon,
+            QStringLiteral(u"Der erste Tag des Abrechnungszeitraums, oben auf der "
+                           u"Rechnung"));
+    explain(DateBis,
+            QStringLiteral(u"Der letzte Tag des Abrechnungszeitraums, oben auf der "
+                           u"Rechnung"));
+    explain(ComboAufteilung,
+            QStringLiteral(u"Wie der Verbrauch zwischen zwei Zählerständen auf die Tage verteilt "
+                           u"wird, wenn sich dazwischen der Preis ändert: gleichmäßig nach Tagen "
+                           u"oder bei Gas nach Gradtagzahlen (im Winter mehr); die Rechnung nennt "
+                           u"das Verfahren meist bei der Verbrauchsabgrenzung"));
+    tarvo::explainColumns(
+        TableZaehler,
+        {QStringLiteral(u"Der Tag der Ablesung, auf der Rechnung in der Verbrauchsermittlung "
+                        u"(Ablesedatum)"),
+         QStringLiteral(u"Der Zählerstand in m³ (Gas) oder kWh (Strom), auf der Rechnung in der "
+                        u"Verbrauchsermittlung: Anfangs-, Zwischen- und Endstand")});
+    tarvo::explainColumns(
+        TableTarife,
+        {QStringLiteral(u"Der erste Tag, an dem die Preise der Zeile gelten; auf der Rechnung "
+                        u"bei den Preisen (Zeitraum des Preises)"),
+         QStringLiteral(u"Der Preis je kWh in Cent ohne Umsatzsteuer, auf der Rechnung bei den "
+                        u"Preisen als Arbeitspreis (netto)"),
+         QStringLiteral(u"Der feste Preis je Jahr in Euro ohne Umsatzsteuer, auf der Rechnung "
+                        u"bei den Preisen als Grundpreis (netto); ein Preis je Monat mal 12"),
+         QStringLiteral(u"Der Umsatzsteuersatz in Prozent, auf der Rechnung unter der Summe der "
+                        u"Nettobeträge (meist 19, Gas vom 01.10.2022 bis 31.03.2024: 7)"),
+         QStringLiteral(u"Weitere Kosten je kWh in Cent ohne Umsatzsteuer, die die Rechnung "
+                        u"neben dem Arbeitspreis aufführt, etwa eine Umlage"),
+         QStringLiteral(u"Zustandszahl, auf der Rechnung bei der Umrechnung von m³ in kWh"),
+         QStringLiteral(u"Der Brennwert in kWh/m³, auf der Rechnung bei der Umrechnung von m³ in "
+                        u"kWh (meist 10 bis 12)")});
+    tarvo::explainColumns(
+        TableGutschriften,
+        {QStringLiteral(u"Was die Rechnung gutschreibt, etwa die Dezember-Soforthilfe 2022"),
+         QStringLiteral(u"Der Betrag der Gutschrift in Euro, wie ihn die Rechnung vom "
+                        u"Rechnungsbetrag abzieht")});
+    explain(EditGezahlt,
+            QStringLiteral(u"Die Summe der im Zeitraum gezahlten Abschläge in Euro, "
+                           u"auf der Rechnung als geleistete Abschlagszahlungen"));
+    explain(CheckPreisbremse,
+            QStringLiteral(u"Die Entlastung durch die Energiepreisbremse für die Tage in 2023, "
+                           u"auf der Rechnung in einem eigenen Abschnitt"));
+    explain(EditDeckel,
+            QStringLiteral(u"Die Preisgrenze in ct/kWh mit Umsatzsteuer (Gas 12, "
+                           u"Strom 40), auf der Rechnung bei der Entlastung"));
+    explain(EditPrognose,
+            QStringLiteral(u"Der vom Versorger prognostizierte Jahresverbrauch in kWh, auf dem die "
+                           u"Entlastung beruht; auf der Rechnung bei der Entlastung"));
+    explain(EditNotiz, QStringLiteral(u"Eine eigene Notiz; sie wird mit der Prüfung gespeichert"));
+    explain(ComboSaldoRechnung,
+            QStringLiteral(u"Wie die Rechnung den Saldo nennt: Guthaben (Sie bekommen Geld "
+                           u"zurück) oder Nachzahlung; der Betrag daneben steht ohne Vorzeichen, "
+                           u"wie auf der Rechnung"));
+    tarvo::explainColumns(
+        TableErgebnis,
+        {QStringLiteral(u"Der Abschnitt: er endet an jeder Preisänderung, jedem Zwischenstand "
+                        u"und am 31. Dezember"),
+         QStringLiteral(u"Die Position, wie sie die Rechnung je Abschnitt aufführt"),
+         QStringLiteral(u"Der Betrag, den die Prüfung aus den Eingaben berechnet"),
+         QStringLiteral(u"Den Betrag dieser Position von der Rechnung eintragen, um ihn zu "
+                        u"vergleichen"),
+         QStringLiteral(u"Rechnung minus Prüfung; markiert bei mehr als 0,01 € oder 1 kWh")});
 }
 
 // --- The main window's entry

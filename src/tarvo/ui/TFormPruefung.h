@@ -32,6 +32,7 @@ public:
     };
 
     TFormPruefung(common::Dialogs& dialogs, const QString& dataFolder, QWidget* parent = nullptr);
+    ~TFormPruefung() override;
 
     void setStartValues(const StartValues& values);
     // Readings from the reading log: energy, period and readings replace the
@@ -72,6 +73,7 @@ private:
     void build();
     QWidget* buildInputs();
     QWidget* buildResults();
+    void explainInputs();
     void energyChanged();
     void periodChanged();
     void inputChanged();
@@ -85,6 +87,8 @@ private:
     // message box when `report` is set. Returns the result or nothing.
     std::optional<tarvo::billcheck::Result> recalculate(bool report);
     void showResult(const tarvo::billcheck::Result& result);
+    // No figures for the input on screen, and why.
+    void showNoResult(const QString& message);
     void refreshDifferences();
     // The check and its result in the file's form, for the report and CSV;
     // nothing after an error message.
@@ -112,6 +116,7 @@ private:
     bool checked_ = false; // "Prüfen" was pressed: missing input is named
     QDate lastFrom_, lastTo_;
     QSet<QDate> declinedVatChanges_;
+    QSet<QString> acceptedWarnings_; // keys of unusual values the user let stand
     QMap<QString, QString> billFigures_;
     // The field marked as bad input, to clear it again.
     QTableWidget* badTable_ = nullptr;

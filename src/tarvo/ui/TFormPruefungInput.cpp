@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "figuretext.h"
 #include "numbers.h"
+#include "plausibility.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -410,6 +411,12 @@ void TFormPruefung::markBadField(const bc::Where& where, const QString& message)
     badColumn_ = column;
 }
 
+void TFormPruefung::showNoResult(const QString& message)
+{
+    LabelFehler->setText(message);
+    setResultCurrent(false);
+}
+
 void TFormPruefung::showResult(const bc::Result& result)
 {
     const QLocale locale;
@@ -582,8 +589,19 @@ void TFormPruefung::ButtonPruefenClick()
         filePath_ = path;
         modified_ = true;
     }
-    if (recalculate(true))
-        warnTariffsOutside(c);
+    if (!recalculate(true))
+        return;
+    // Asked only of input that computes: a bad one is told first.
+    for (const bc::Warning& w : bc::plausibilityWarnings(check(), QLocale())) {
+        if (acceptedWarnings_.contains(w.key))
+            continue;
+        if (!dialogs_.question(w.question(), kCaption)) {
+            showNoResult(w.text);
+            return;
+        }
+        acceptedWarnings_.insert(w.key);
+    }
+    warnTariffsOutside(c);
 }
 
 void TFormPruefung::warnTariffsOutside(const bc::Check& c)

@@ -52,8 +52,32 @@ TEST(TarvoCheck, PrintsTheResultOfExampleD)
         R"({"from":"2024-01-01","to":"2024-02-29","days":60,"consumption":"600.0000","kwh":"600","work":"180.00","levy":"0.00","base":"19.67","vat_rate":"19","vat":"37.94","gross":"237.61","relief":"0.00"},)"
         R"({"from":"2024-03-01","to":"2024-12-31","days":306,"consumption":"3060.0000","kwh":"3060","work":"1071.00","levy":"0.00","base":"100.33","vat_rate":"19","vat":"222.55","gross":"1393.88","relief":"0.00"}],)"
         R"("kwh":"3660","work":"1251.00","levy":"0.00","base":"120.00","vat":"260.49","gross":"1631.49","relief":"0.00",)"
-        R"("credits":"0.00","to_pay":"1631.49","paid":"1600.00","balance":"-31.49","label":"Nachzahlung"})"
+        R"("credits":"0.00","to_pay":"1631.49","paid":"1600.00","balance":"-31.49","label":"Nachzahlung","warnings":[]})"
         "\n");
+}
+
+TEST(TarvoCheck, ListsTheUnusualValuesBesideTheResult)
+{
+    // A Brennwert typed without its comma and a VAT rate no bill has: the
+    // result as always, status 0, and the window's sentences without its question.
+    const char* bill = R"({"energy": "gas", "from": "2023-01-01", "to": "2023-12-31",
+     "readings": [{"date": "2023-01-01", "value": "5000"}, {"date": "2023-12-31", "value": "6500"}],
+     "tariffs": [{"from": "2023-01-01", "price_ct": "12", "base_eur_year": "150", "vat": "7",
+                  "z": "0.95", "hs": "112"},
+                 {"from": "2023-07-01", "vat": "17"}], "paid_eur": "1800"})";
+    QTemporaryDir dir;
+    const Outcome r = run({write(dir, "gas.tvp", bill)});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(r.out.contains(R"("label":"Nachzahlung")")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith(
+        QStringLiteral(u"\"warnings\":["
+                       u"\"Die Umsatzsteuer 17 % (Tarif ab 01.07.2023) ist keiner der Sätze 0, 5, "
+                       u"7, 16 oder 19 %.\","
+                       u"\"Der Brennwert 112 kWh/m³ (Tarif ab 01.01.2023) liegt außerhalb von 8 "
+                       u"bis 13 kWh/m³.\"]}\n")
+            .toUtf8()))
+        << r.out.toStdString();
 }
 
 TEST(TarvoCheck, BadInputAndBadFilesGiveTheErrorAlone)

@@ -46,12 +46,12 @@ TEST(BillCheckFile, ReadsWhatAScriptWritesAndComputesExampleC)
     ASSERT_TRUE(std::holds_alternative<Result>(r));
     // The worked example (c), as tarvo-check prints it.
     EXPECT_EQ(
-        resultJson(std::get<Result>(r)).toStdString(),
+        resultJson(std::get<Result>(r), {}).toStdString(),
         R"({"segments":[)"
         R"({"from":"2023-01-01","to":"2023-06-30","days":181,"consumption":"743.8356","kwh":"7438","work":"1115.70","levy":"37.19","base":"74.38","vat_rate":"7","vat":"85.91","gross":"1313.18","relief":"272.84"},)"
         R"({"from":"2023-07-01","to":"2023-12-31","days":184,"consumption":"756.1644","kwh":"7562","work":"756.20","levy":"37.81","base":"75.62","vat_rate":"7","vat":"60.87","gross":"930.50","relief":"0.00"}],)"
         R"("kwh":"15000","work":"1871.90","levy":"75.00","base":"150.00","vat":"146.78","gross":"2243.68","relief":"272.84",)"
-        R"("credits":"250.00","to_pay":"1720.84","paid":"1800.00","balance":"79.16","label":"Guthaben"})"
+        R"("credits":"250.00","to_pay":"1720.84","paid":"1800.00","balance":"79.16","label":"Guthaben","warnings":[]})"
         "\n");
 }
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -92,6 +93,14 @@ void typeIntoCell(QTableWidget* table, int row, int column, const QString& text)
 }
 
 const QLocale de(QLocale::German, QLocale::Germany);
+
+// Shows `w` as the active window, so that the focus and F1 work offscreen.
+void activate(QWidget& w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
 
 class Pruefung : public ::testing::Test {
 protected:
@@ -350,18 +359,11 @@ TEST_F(Pruefung, SummaryKeepsOverchargesApart)
                              u"01.10.–31.12.2023; 5,00 € zu viel, 0,00 € zu wenig berechnet"));
 }
 
-void showActive(QWidget& w)
-{
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-}
-
 TEST_F(Pruefung, DatesTypedAsABillPrintsThem)
 {
     TFormPruefung w(dialogs, dir.path());
     fill(w);
-    showActive(w);
+    activate(w);
     auto* from = child<DateField>(w, "DateVon");
     auto* to = child<DateField>(w, "DateBis");
 
@@ -445,7 +447,7 @@ TEST_F(Pruefung, TabLeavesTheTables)
 {
     TFormPruefung w(dialogs, dir.path());
     fill(w);
-    showActive(w);
+    activate(w);
     auto* readings = child<QTableWidget>(w, "TableZaehler");
     const auto outside = [readings] {
         QWidget* f = QApplication::focusWidget();
@@ -676,6 +678,137 @@ TEST_F(Pruefung, PdfAndCsvReports)
     // The balance as a bill prints it, the bill's other word named.
     EXPECT_TRUE(QString::fromUtf8(bytes).contains(QRegularExpression("\r\nNachzahlung;[1-9]")));
     EXPECT_TRUE(bytes.contains("\r\nSumme;Nachzahlung (laut Rechnung Guthaben);"));
+}
+
+TEST_F(Pruefung, AnUnusualValueIsAskedAboutOnceUntilItChanges)
+{
+    TFormPruefung w(dialogs, dir.path());
+    fill(w);
+    activate(w);
+    auto* tariffs = child<QTableWidget>(w, "TableTarife");
+    auto* results = child<QTableWidget>(w, "TableErgebnis");
+    auto* saldo = child<QLabel>(w, "LabelSaldo");
+    auto* error = child<QLabel>(w, "LabelFehler");
+    // The Brennwert of the first tariff row typed without its comma.
+    const auto typeBrennwert = [&](const char* text) {
+        tariffs->setFocus();
+        tariffs->setCurrentCell(0, 6);
+        type(QString::fromLatin1(text));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents(); // the cell takes the text after the key
+        ASSERT_EQ(tariffs->item(0, 6)->text(), QString::fromLatin1(text));
+    };
+    typeBrennwert("112");
+    const QString sentence = QStringLiteral(
+        u"Der Brennwert 112 kWh/m³ (Tarif ab 01.10.2023) liegt außerhalb von 8 bis 13 kWh/m³.");
+
+    // The row for the VAT change is offered first; then the question, and
+    // "Nein" leaves no result to be taken for the bill's.
+    dialogs.questionAnswers.enqueue(true);
+    dialogs.questionAnswers.enqueue(false);
+    QTest::mouseClick(child<QPushButton>(w, "ButtonPruefen"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 2);
+    EXPECT_EQ(tariffs->rowCount(), 2);
+    EXPECT_EQ(dialogs.shown[1].what, "question");
+    EXPECT_EQ(dialogs.shown[1].text, sentence + QStringLiteral(" Trotzdem rechnen?"));
+    // The figures stay in sight, greyed, as after any input that stops the check.
+    EXPECT_FALSE(results->isEnabled());
+    EXPECT_FALSE(saldo->isEnabled());
+    EXPECT_EQ(error->text(), sentence);
+
+    // "Ja": the result, and the same value is not asked about again.
+    dialogs.clear();
+    dialogs.questionAnswers.enqueue(true);
+    QTest::mouseClick(child<QPushButton>(w, "ButtonPruefen"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, sentence + QStringLiteral(" Trotzdem rechnen?"));
+    EXPECT_TRUE(results->isEnabled());
+    EXPECT_TRUE(saldo->text().startsWith(QStringLiteral("Nachzahlung")))
+        << saldo->text().toStdString();
+    EXPECT_EQ(error->text(), "");
+    dialogs.clear();
+    QTest::mouseClick(child<QPushButton>(w, "ButtonPruefen"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_GT(results->rowCount(), 0);
+
+    // Another value is a new question.
+    typeBrennwert("113");
+    QTest::mouseClick(child<QPushButton>(w, "ButtonPruefen"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Der Brennwert 113 kWh/m³")));
+    EXPECT_FALSE(results->isEnabled());
+}
+
+TEST_F(Pruefung, F1OpensTheWindowsOwnHelp)
+{
+    TFormPruefung w(dialogs, dir.path());
+    fill(w);
+    activate(w);
+    EXPECT_EQ(w.findChild<QDialog*>("FormPruefungHilfe"), nullptr); // made on the first F1
+    child<QLineEdit>(w, "EditGezahlt")->setFocus();
+    press(Qt::Key_F1);
+    auto* help = w.findChild<QDialog*>("FormPruefungHilfe");
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_FALSE(help->isModal()); // it may stay open while the bill is typed
+    // Its headings are bold, not shown as tags.
+    EXPECT_EQ(child<QLabel>(*help, "LabelHilfe")->textFormat(), Qt::RichText);
+    const QString text = child<QLabel>(*help, "LabelHilfe")->text();
+    for (const char* topic : {"Verbrauchsermittlung", "Z-Zahl", "laut Rechnung", "Guthaben"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
+    EXPECT_EQ(child<QPushButton>(*help, "Button3")->text(), QStringLiteral(u"Schließen"));
+
+    // Closed, then F1 while a tariff cell is being typed: the same window again.
+    QTest::mouseClick(child<QPushButton>(*help, "Button3"), Qt::LeftButton);
+    EXPECT_FALSE(help->isVisible());
+    activate(w);
+    auto* tariffs = child<QTableWidget>(w, "TableTarife");
+    tariffs->setFocus();
+    tariffs->setCurrentCell(0, 1);
+    type("1");
+    ASSERT_NE(QApplication::focusWidget(), tariffs); // the cell's editor
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(w.findChildren<QDialog*>("FormPruefungHilfe").size(), 1);
+}
+
+TEST_F(Pruefung, TakenDownWhileACellIsTyped)
+{
+    // tarvo ends, or the window goes, with a cell's editor open: its text
+    // comes in as the focus leaves, after the window's own parts are gone.
+    auto w = std::make_unique<TFormPruefung>(dialogs, dir.path());
+    fill(*w);
+    activate(*w);
+    auto* tariffs = child<QTableWidget>(*w, "TableTarife");
+    tariffs->setFocus();
+    tariffs->setCurrentCell(0, 1);
+    type("12");
+    ASSERT_NE(QApplication::focusWidget(), tariffs);
+    w.reset();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(Pruefung, EveryInputExplainsWhereTheBillPrintsIt)
+{
+    TFormPruefung w(dialogs, dir.path());
+    const QStringList results{"LabelFehler", "LabelSaldo", "LabelZusammenfassung"};
+    for (const QLabel* label : w.findChildren<QLabel*>()) {
+        if (results.contains(label->objectName()))
+            continue;
+        EXPECT_FALSE(label->toolTip().isEmpty()) << label->text().toStdString();
+        if (label->buddy()) {
+            EXPECT_EQ(label->buddy()->toolTip(), label->toolTip()) << label->text().toStdString();
+        }
+    }
+    for (const char* name : {"ComboEnergie", "DateVon", "DateBis", "ComboAufteilung", "EditGezahlt",
+                             "CheckPreisbremse", "EditDeckel", "EditPrognose", "EditNotiz"})
+        EXPECT_FALSE(child<QWidget>(w, name)->toolTip().isEmpty()) << name;
+    for (const QTableWidget* table : w.findChildren<QTableWidget*>())
+        for (int c = 0; c < table->columnCount(); ++c)
+            EXPECT_FALSE(table->horizontalHeaderItem(c)->toolTip().isEmpty())
+                << table->objectName().toStdString() << " " << c;
+    EXPECT_EQ(child<QTableWidget>(w, "TableTarife")->horizontalHeaderItem(5)->toolTip(),
+              QStringLiteral(u"Zustandszahl, auf der Rechnung bei der Umrechnung von m³ in kWh"));
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include "datefield.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -356,4 +358,44 @@ TEST_F(AblesungWindow, ImportShowsTheRowsAsReadAndLetsTheUserSwitchTheDecimals)
               QStringList{QStringLiteral("Nicht übernommen:\nZeile 4: kein Datum (dd.mm.yyyy oder "
                                          "yyyy-mm-dd): \"kaputt\"")});
     EXPECT_TRUE(logFile().contains(";10.25;"));
+}
+
+TEST_F(AblesungWindow, F1OpensTheLogsOwnHelp)
+{
+    trigger("Zaehlerstaende1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->findChild<QDialog*>("FormAblesungHilfe"), nullptr); // made on the first F1
+    child<QLineEdit>(*w, "EditStand")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    auto* help = w->findChild<QDialog*>("FormAblesungHilfe");
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->isVisible());
+    const QString text = child<QLabel>(*help, "LabelHilfe")->text();
+    for (const char* topic : {"Verbrauchsermittlung", "Abrechnungsjahr ab", "Gradtagzahlen"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
+    // The main window's help is another window and stays closed.
+    EXPECT_EQ(form->findChild<QDialog*>("TFormHilfe"), nullptr);
+}
+
+TEST_F(AblesungWindow, EveryInputExplainsItself)
+{
+    trigger("Zaehlerstaende1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    for (const QLabel* label : w->findChildren<QLabel*>()) {
+        if (label->objectName() == QLatin1String("LabelPrognose"))
+            continue;
+        EXPECT_FALSE(label->toolTip().isEmpty()) << label->text().toStdString();
+    }
+    // Its fields have placeholders, no labels: the tip is on the field.
+    for (const char* name : {"ListZaehler", "EditDatum", "EditStand", "EditNotiz",
+                             "EditJahresbeginn", "CheckBoxGradtage"})
+        EXPECT_FALSE(child<QWidget>(*w, name)->toolTip().isEmpty()) << name;
+    const QAbstractItemModel* readings = child<QTableView>(*w, "ListStaende")->model();
+    for (int c = 0; c < readings->columnCount(); ++c)
+        EXPECT_FALSE(readings->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty())
+            << c;
 }
