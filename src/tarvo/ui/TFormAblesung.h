@@ -52,6 +52,8 @@ public slots:
 
 private:
     void loadOnce();
+    // Shows the window inside the main window's screen.
+    void showOnScreen();
     void save();
     void refreshMeters();
     void refreshReadings();

@@ -2,6 +2,7 @@
 
 #include "TFormKiru.h"
 #include "TFormPruefungCells.h"
+#include "chrome.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -331,7 +332,9 @@ QWidget* TFormPruefung::buildResults()
     v->addWidget(TableErgebnis, 1);
     LabelFehler = new QLabel(w);
     LabelFehler->setObjectName(QStringLiteral("LabelFehler"));
-    LabelFehler->setStyleSheet(QStringLiteral("color: #b00020;"));
+    QPalette red = LabelFehler->palette();
+    red.setColor(QPalette::WindowText, common::errorTextColour(red));
+    LabelFehler->setPalette(red);
     LabelFehler->setWordWrap(true);
     v->addWidget(LabelFehler);
     LabelSaldo = new QLabel(w);
@@ -384,6 +387,8 @@ TFormPruefung* PruefungEntry::ensureWindow(const std::optional<tarvo::EnergyType
 void PruefungEntry::open()
 {
     TFormPruefung* check = ensureWindow();
+    if (!check->isVisible())
+        common::fitOnScreen(check, &form_);
     check->show();
     check->raise();
     check->activateWindow();
