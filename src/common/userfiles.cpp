@@ -35,7 +35,7 @@ std::optional<OwnFile> ownFileAt(const QString& path, const QString& dataFolder)
         const char* name;
         const char* program;
     } own[] = {
-        {kTarvoSettingsFile, "Tarvo"}, {kMeterNumberFile, "Tarvo"}, {kReadingLogFile, "Tarvo"},
+        {kTarvoSettingsFile, "Tarvo"}, {kMeterNumberFile, "Tarvo"},     {kReadingLogFile, "Tarvo"},
         {kHistoryFile, "Zifrel"},      {kZifrelSettingsFile, "Zifrel"},
     };
     const QString target = canonical(path);
@@ -50,15 +50,15 @@ std::optional<OwnFile> ownFileAt(const QString& path, const QString& dataFolder)
 
 QString ownFileRefusal()
 {
-    return QStringLiteral(u"Diese Datei verwendet %1 selbst (%2). Bitte einen anderen Namen wählen.");
+    return QStringLiteral(
+        u"Diese Datei verwendet %1 selbst (%2). Bitte einen anderen Namen wählen.");
 }
 
 QString documentsFolder()
 {
     if (!chosenFolder.isEmpty())
         return chosenFolder;
-    const QString documents
-        = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir())
         return documents;
     return QDir::homePath();
@@ -88,8 +88,7 @@ std::optional<SaveTarget> askSaveTarget(Dialogs& dialogs, const QString& dataFol
             target.suffixAdded = true;
         }
         if (const auto own = ownFileAt(target.path, dataFolder)) {
-            const QString refusal
-                = request.refusal.isEmpty() ? ownFileRefusal() : request.refusal;
+            const QString refusal = request.refusal.isEmpty() ? ownFileRefusal() : request.refusal;
             dialogs.message(MessageKind::Warning, refusal.arg(own->program, own->fileName));
             continue;
         }

@@ -1,7 +1,7 @@
 // The programs' own files refused as save targets, and the folder the file
 // dialogs for the user's documents start in.
 #include "fakes.h"
-#include "userfiles.h"
+#include "homefolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,25 +15,14 @@ namespace {
 class UserFiles : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
-    QString data; // the shared data folder
-    QByteArray savedHome;
+    testing_support::HomeFolder home{tmp.filePath("home")};
+    QString data = tmp.filePath("home/.local/share/velmora"); // the shared data folder
 
     void SetUp() override
     {
-        savedHome = qgetenv("HOME");
-        qputenv("HOME", tmp.filePath("home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", tmp.filePath("config").toUtf8());
-        ASSERT_TRUE(QDir().mkpath(tmp.filePath("home")));
-        data = tmp.filePath("home/.local/share/velmora");
+        ASSERT_TRUE(QDir(home.documents()).removeRecursively()); // made again where needed
         ASSERT_TRUE(QDir().mkpath(data));
         ASSERT_TRUE(QDir().mkpath(tmp.filePath("elsewhere")));
-        common::forgetFolder();
-    }
-    void TearDown() override
-    {
-        qputenv("HOME", savedHome);
-        qunsetenv("XDG_CONFIG_HOME");
-        common::forgetFolder();
     }
     QString at(const QString& relative) const { return tmp.filePath(relative); }
 };
@@ -121,7 +110,8 @@ TEST_F(UserFiles, SaveDialogAskedAgainAfterAnOwnFile)
 
     // A dialog in a folder of its own leaves the remembered one alone; cancelled: nothing.
     d.clear();
-    EXPECT_FALSE(common::askSaveTarget(d, data, {data, "gas.dat", QString(), QString(), QString()}));
+    EXPECT_FALSE(
+        common::askSaveTarget(d, data, {data, "gas.dat", QString(), QString(), QString()}));
     EXPECT_EQ(d.shown.size(), 1);
     EXPECT_EQ(d.shown[0].text, data);
     EXPECT_EQ(common::documentsFolder(), at("elsewhere"));

@@ -3,7 +3,7 @@
 #include "TFormPruefung.h"
 #include "children.h"
 #include "fakes.h"
-#include "userfiles.h"
+#include "homefolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,28 +20,15 @@ namespace {
 class BillCheckFiles : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
-    QString data;      // the data folder, hidden in the home folder
-    QString documents; // the user's documents
+    testing_support::HomeFolder home{tmp.filePath("home")};
+    QString data = tmp.filePath("home/.local/share/velmora"); // hidden in the home folder
+    QString documents = home.documents();
     FakeDialogs dialogs;
-    QByteArray savedHome;
 
     void SetUp() override
     {
-        savedHome = qgetenv("HOME");
-        qputenv("HOME", tmp.filePath("home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", tmp.filePath("config").toUtf8());
-        data = tmp.filePath("home/.local/share/velmora");
-        documents = tmp.filePath("home/Documents");
         ASSERT_TRUE(QDir().mkpath(data));
-        ASSERT_TRUE(QDir().mkpath(documents));
         ASSERT_TRUE(QDir().mkpath(tmp.filePath("elsewhere")));
-        common::forgetFolder();
-    }
-    void TearDown() override
-    {
-        qputenv("HOME", savedHome);
-        qunsetenv("XDG_CONFIG_HOME");
-        common::forgetFolder();
     }
     static void click(TFormPruefung& w, const char* button)
     {

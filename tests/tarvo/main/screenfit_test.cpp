@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -34,6 +35,10 @@ protected:
         ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(),
                   QSize(expected[0].toInt(), expected[1].toInt()))
             << "the screen configuration was not taken";
+        // A desktop's usual text size, larger than the offscreen platform's.
+        QFont font = QApplication::font();
+        font.setPointSize(11);
+        QApplication::setFont(font);
         platform.dataFolder = tmp.path();
         form = std::make_unique<TFormKiru>(dialogs, platform);
         form->show();
