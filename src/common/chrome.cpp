@@ -1,7 +1,6 @@
 #include "chrome.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -15,6 +14,7 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 #ifdef HAVE_XKB
 #include <X11/Xlib.h>

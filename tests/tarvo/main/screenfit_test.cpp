@@ -4,6 +4,7 @@
 #include "TFormAblesung.h"
 #include "TFormKiru.h"
 #include "TFormPruefung.h"
+#include "chrome.h"
 #include "fakes.h"
 
 #include <QAbstractScrollArea>
@@ -81,12 +82,25 @@ protected:
 
 TEST_F(ScreenFit, WindowsOpenInsideTheScreen)
 {
-    for (const auto& [action, window] :
-         {std::pair{"AbrechnungPruefen1", "FormPruefung"}, {"Zaehlerstaende1", "FormAblesung"}}) {
-        SCOPED_TRACE(window);
-        QWidget* w = open(action, window);
+    // The pictures of the docs: TARVO_SCREENSHOTS=folder writes them there.
+    const QString shots = qEnvironmentVariable("TARVO_SCREENSHOTS");
+    if (!shots.isEmpty())
+        common::applyVisualStyle();
+    const struct {
+        const char* action;
+        const char* window;
+        const char* picture;
+    } windows[] = {{"AbrechnungPruefen1", "FormPruefung", "tarvo-billcheck"},
+                   {"Zaehlerstaende1", "FormAblesung", "tarvo-readings"}};
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.window);
+        QWidget* w = open(c.action, c.window);
         ASSERT_TRUE(w);
         expectInSight(w);
+        if (!shots.isEmpty())
+            w->grab().save(QStringLiteral("%1/%2-%3.png")
+                               .arg(shots, QLatin1String(c.picture))
+                               .arg(qRound(w->devicePixelRatioF() * 100)));
     }
 }
 
