@@ -14,6 +14,7 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 #ifdef HAVE_XKB
 #include <X11/Xlib.h>
@@ -258,6 +259,34 @@ void centreOn(QWidget* window, const QWidget* owner, const QScreen* screen)
     window->move(frame.topLeft());
 }
 
+void fitOnScreen(QWidget* window, const QWidget* owner)
+{
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : window->screen();
+    if (!screen && !(screen = QGuiApplication::primaryScreen()))
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame is known once the window system has framed the window; until
+    // then room is kept for a title bar.
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins margins = frame != inner
+        ? QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                   frame.right() - inner.right(), frame.bottom() - inner.bottom())
+        : QMargins(4, 32, 4, 4);
+    window->resize(
+        window->size().boundedTo(area.size().shrunkBy(margins)).expandedTo(window->minimumSize()));
+    QRect placed(window->pos(), window->size().grownBy(margins));
+    if (!window->testAttribute(Qt::WA_Moved))
+        placed.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center()
+                                                      : area.center());
+    // Right and bottom first: a window larger than the area keeps its top left in sight.
+    placed.moveRight(std::min(placed.right(), area.right()));
+    placed.moveBottom(std::min(placed.bottom(), area.bottom()));
+    placed.moveLeft(std::max(placed.left(), area.left()));
+    placed.moveTop(std::max(placed.top(), area.top()));
+    window->move(placed.topLeft());
+}
+
 namespace {
 
 // Fusion's focus marks are faint on a dark palette: the control with the
@@ -308,6 +337,12 @@ private:
 };
 
 } // namespace
+
+QColor errorTextColour(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightnessF() < 0.5 ? QColor(0xff, 0x8a, 0x80)
+                                                              : QColor(0xb0, 0x00, 0x20);
+}
 
 void applyVisualStyle()
 {

@@ -35,9 +35,20 @@ void drawBorder(QWidget* widget, qreal cornerRadius);
 // `screen` (the primary screen when null).
 void centreOn(QWidget* window, const QWidget* owner, const QScreen* screen = nullptr);
 
+// Before a top-level window is shown: makes it no larger than the available
+// area of the screen `owner` is on (the window's own screen without owner),
+// frame included, and moves it inside that area. A window shown for the first
+// time is centred on `owner` when it is visible; one shown before keeps its
+// place and size as far as they fit.
+void fitOnScreen(QWidget* window, const QWidget* owner);
+
 // A mouse press on `handle` itself (not on its child controls) moves the
 // window, as dragging a title bar does.
 void installHeaderDrag(QWidget* handle);
+
+// The red for error texts on `palette`'s window colour: light on a dark
+// window, dark on a light one, so that it stays readable (4.5:1) on both.
+QColor errorTextColour(const QPalette& palette);
 
 // Fusion with the programs' dark-blue palette.
 void applyVisualStyle();

@@ -4,6 +4,7 @@
 #include "linefile.h"
 #include "numbers.h"
 #include "panelfields.h"
+#include "userfiles.h"
 
 #include <QFileInfo>
 
@@ -73,17 +74,19 @@ void saveCalculation(CalculationHost& host, common::Dialogs& dialogs, const QStr
                      const QDate& today, const QLocale& locale)
 {
     const EnergyType energy = host.gasVisible() ? EnergyType::Gas : EnergyType::Strom;
-    const auto path = dialogs.saveFile(dataFolder, defaultCalculationName(energy, today, locale),
-                                       {});
-    if (!path)
+    const auto target = common::askSaveTarget(
+        dialogs, dataFolder,
+        {dataFolder, defaultCalculationName(energy, today, locale), {}, {}, {}});
+    if (!target)
         return;
+    const QString& path = target->path;
     // Only a number the user typed counts; a loaded file's path or an emptied
     // panel must not replace the stored meter number.
     const QString typed = common::trimmed(host.typedMeterNumber());
     if (!typed.isEmpty())
         host.setMeterNumber(energy, typed);
-    common::writeLines(*path, calculationLines(host));
-    dialogs.message(common::MessageKind::Information, *path + QStringLiteral(" gespeichert"));
+    common::writeLines(path, calculationLines(host));
+    dialogs.message(common::MessageKind::Information, path + QStringLiteral(" gespeichert"));
 }
 
 void loadCalculation(CalculationHost& host, common::Dialogs& dialogs, const QString& dataFolder)

@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "panelfields.h"
+#include "userfiles.h"
 
 #include <QDate>
 #include <QList>
@@ -92,7 +93,7 @@ QString removeReading(Meter& meter, qsizetype i, const QLocale& locale);
 
 // --- The log's file in the data folder: one line per meter or reading,
 // locale-free (ISO dates, "." decimals), so it reads the same everywhere.
-inline constexpr const char* kReadingLogFile = "zaehlerstaende.txt";
+inline constexpr const char* kReadingLogFile = common::kReadingLogFile;
 
 QStringList logToLines(const ReadingLog& log);
 // Throws common::FileError naming the line when the file is not a log.

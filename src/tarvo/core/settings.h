@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panelfields.h"
+#include "userfiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,8 +29,8 @@ void takeMeterNumberFromPanel(Settings& settings, EnergyType visible, const QStr
 
 // File names inside the data folder and beside the program.
 inline constexpr const char* kDataFolderName = "velmora";
-inline constexpr const char* kSettingsFileName = "velmora.ini";
-inline constexpr const char* kMeterNumberFileName = "znum.dat";
+inline constexpr const char* kSettingsFileName = common::kTarvoSettingsFile;
+inline constexpr const char* kMeterNumberFileName = common::kMeterNumberFile;
 
 // The calculator program that ships beside tarvo.
 QString calculatorFileName();

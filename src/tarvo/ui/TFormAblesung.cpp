@@ -2,6 +2,7 @@
 
 #include "TFormAblesungParts.h"
 #include "TFormKiru.h"
+#include "chrome.h"
 #include "datefield.h"
 #include "dialogs.h"
 #include "figuretext.h"
@@ -178,9 +179,14 @@ TFormAblesung::TFormAblesung(TFormKiru& form) : QWidget(&form, Qt::Window), form
     forecast->addStretch(1);
     ButtonUebernehmenPruefung = button("ButtonUebernehmenPruefung",
                                        QStringLiteral("in Abrechnungsprüfung übernehmen"), this);
-    forecast->addWidget(ButtonUebernehmen);
-    forecast->addWidget(ButtonUebernehmenPruefung);
     grid->addLayout(forecast, 2, 1);
+    // A row of their own: beside the year's start they made the window wider
+    // than a small or 200 % screen.
+    auto* handOver = new QHBoxLayout;
+    handOver->addStretch(1);
+    handOver->addWidget(ButtonUebernehmen);
+    handOver->addWidget(ButtonUebernehmenPruefung);
+    grid->addLayout(handOver, 4, 0, 1, 2);
 
     LabelPrognose = new QLabel(this);
     LabelPrognose->setObjectName(QStringLiteral("LabelPrognose"));
@@ -261,7 +267,7 @@ void TFormAblesung::open(TFormKiru& form)
 {
     TFormAblesung* w = of(form);
     w->refreshMeters();
-    w->show();
+    w->showOnScreen();
     w->raise();
     w->activateWindow();
 }
@@ -275,12 +281,19 @@ void TFormAblesung::proposeFromMainWindow(TFormKiru& form)
     w->EditDatum->setDate(QDate::currentDate());
     w->EditStand->setText(common::trimmed(form.panelText(energy, tarvo::FieldRole::NewReading)));
     w->EditNotiz->clear();
-    w->show();
+    w->showOnScreen();
     w->raise();
     w->activateWindow();
     w->EditStand->setFocus();
     w->EditStand->selectAll();
 }
+void TFormAblesung::showOnScreen()
+{
+    if (!isVisible())
+        common::fitOnScreen(this, &form_);
+    show();
+}
+
 int TFormAblesung::currentMeter() const { return std::max(0, ListZaehler->currentRow()); }
 
 void TFormAblesung::selectMeter(int index) { ListZaehler->setCurrentRow(index); }

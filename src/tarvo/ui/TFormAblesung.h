@@ -53,6 +53,8 @@ public slots:
 private:
     void loadOnce();
     void explainInputs();
+    // Shows the window inside the main window's screen.
+    void showOnScreen();
     void save();
     void refreshMeters();
     void refreshReadings();

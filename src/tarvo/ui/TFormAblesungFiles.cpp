@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "numbers.h"
 #include "readingcsv.h"
+#include "userfiles.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -71,10 +72,11 @@ void TFormAblesung::save()
 void TFormAblesung::ButtonImportClick()
 {
     common::Dialogs& d = form_.dialogs();
-    const auto path = d.openFile(form_.DatenPfad,
+    const auto path = d.openFile(common::documentsFolder(),
                                  QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
     if (!path)
         return;
+    common::rememberFolder(*path);
     std::optional<DecimalStyle> style;
     CsvImport in;
     for (;;) {
@@ -121,12 +123,13 @@ void TFormAblesung::ButtonExportClick()
     const QString name = meterTitle(meter(), form_.ZaehlerNrGas, form_.ZaehlerNrStrom)
                              .replace(QRegularExpression(QStringLiteral("[^\\w-]+")),
                                       QStringLiteral("_"));
-    const auto path = form_.dialogs().saveFile(form_.DatenPfad, name + QStringLiteral(".csv"),
-                                               QStringLiteral("CSV-Dateien (*.csv)"));
-    if (!path)
+    const auto target = common::askSaveTarget(
+        form_.dialogs(), form_.DatenPfad,
+        {QString(), name + QStringLiteral(".csv"), QStringLiteral("CSV-Dateien (*.csv)"), {}, {}});
+    if (!target)
         return;
     try {
-        writeReadingsCsv(*path, meter());
+        writeReadingsCsv(target->path, meter());
     } catch (const std::exception& e) {
         form_.dialogs().message(MessageKind::Error, QString::fromUtf8(e.what()));
     }

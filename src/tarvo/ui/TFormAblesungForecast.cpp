@@ -2,6 +2,7 @@
 
 #include "TFormAblesungParts.h"
 #include "TFormKiru.h"
+#include "chrome.h"
 #include "TFormPruefung.h"
 #include "consumptionchartmodule.h"
 #include "dialogs.h"
@@ -94,6 +95,8 @@ void TFormAblesung::ButtonDiagrammClick()
         chartWindow_->resize(760, 460);
     }
     refreshChart();
+    if (!chartWindow_->isVisible())
+        common::fitOnScreen(chartWindow_, this);
     chartWindow_->show();
     chartWindow_->raise();
     chartWindow_->activateWindow();

@@ -104,7 +104,7 @@ void TFormKiru::Button3Click()
 {
     // Always the gas panel's results, whichever panel is visible.
     if (whenNeeded(windows_.FormProz, shelf_, createWindows_,
-                   [this] { return std::make_unique<TFormProz>(dialogs_); })
+                   [this] { return std::make_unique<TFormProz>(dialogs_, DatenPfad); })
         && windows_.FormProz->takeOver(PanelGas->edit(tarvo::FieldRole::Total)->text(),
                                        PanelGas->edit(tarvo::FieldRole::Consumption)->text())) {
         ownBy(windows_.FormProz, window());

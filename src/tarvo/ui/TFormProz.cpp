@@ -9,6 +9,7 @@
 #include "numbers.h"
 #include "piechartmodule.h"
 #include "toolwindow.h"
+#include "userfiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -108,7 +109,8 @@ QLabel* caption(QWidget* parent, const char* text)
 
 } // namespace
 
-TFormProz::TFormProz(common::Dialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs)
+TFormProz::TFormProz(common::Dialogs& dialogs, const QString& dataFolder, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs), dataFolder_(dataFolder)
 {
     setObjectName(QStringLiteral("TFormProz"));
     setWindowTitle(QStringLiteral("Kostenverteilung"));
@@ -373,11 +375,11 @@ QString TFormProz::programFolder() const { return QCoreApplication::applicationD
 void TFormProz::SaveDistribution()
 {
     const QStringList lines = tarvo::distributionFileLines(readFields());
-    const auto path = dialogs_.saveFile(programFolder(), QStringLiteral("Verteilung.txt"),
-                                        QString());
+    const auto target = common::askSaveTarget(
+        dialogs_, dataFolder_, {programFolder(), QStringLiteral("Verteilung.txt"), {}, {}, {}});
     // A file that can't be written reaches the general error report.
-    if (path && !path->isEmpty())
-        common::writeLines(*path, lines);
+    if (target && !target->path.isEmpty())
+        common::writeLines(target->path, lines);
 }
 
 void TFormProz::LoadDistribution()

@@ -22,7 +22,9 @@ class PieChartModule;
 class TFormProz : public QDialog {
     Q_OBJECT
 public:
-    TFormProz(common::Dialogs& dialogs, QWidget* parent = nullptr);
+    // dataFolder: the folder of tarvo's own files, which a save never replaces.
+    explicit TFormProz(common::Dialogs& dialogs, const QString& dataFolder = QString(),
+                       QWidget* parent = nullptr);
 
     // Hands over the main window's total and consumption. Shows the error and
     // returns false when either is empty; the caller then doesn't open the window.
@@ -58,6 +60,7 @@ private:
     static constexpr int kShareCount = 2 + tarvo::DistributionFields::kRows;
 
     common::Dialogs& dialogs_;
+    QString dataFolder_;
     std::array<QLineEdit*, FigureCount> figures_{};
     std::array<QLineEdit*, kShareCount> sharePct_{};
     std::array<QLineEdit*, kShareCount> shareAmt_{};

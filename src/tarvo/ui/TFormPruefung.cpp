@@ -2,6 +2,7 @@
 
 #include "TFormKiru.h"
 #include "TFormPruefungCells.h"
+#include "chrome.h"
 #include "windowhelp.h"
 
 #include <QApplication>
@@ -197,12 +198,18 @@ void TFormPruefung::build()
     ButtonDrucken = smallButton(QStringLiteral("Drucken"), "ButtonDrucken", this);
     ButtonCsv = smallButton(QStringLiteral("CSV speichern"), "ButtonCsv", this);
     ButtonSchliessen = smallButton(QStringLiteral(u"Schließen"), "ButtonSchliessen", this);
-    for (QPushButton* b : {ButtonPruefen, ButtonNeu, ButtonLaden, ButtonSpeichern, ButtonPdf,
-                           ButtonDrucken, ButtonCsv})
+    // The check and its file in one row, the reports in another: one row
+    // would not fit a small screen at 200 %.
+    for (QPushButton* b : {ButtonPruefen, ButtonNeu, ButtonLaden, ButtonSpeichern})
         buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(ButtonSchliessen);
     v->addLayout(buttons);
+    auto* reports = new QHBoxLayout;
+    for (QPushButton* b : {ButtonPdf, ButtonDrucken, ButtonCsv})
+        reports->addWidget(b);
+    reports->addStretch(1);
+    v->addLayout(reports);
 
     connect(ButtonPruefen, &QPushButton::clicked, this, &TFormPruefung::ButtonPruefenClick);
     connect(ButtonNeu, &QPushButton::clicked, this, &TFormPruefung::ButtonNeuClick);
@@ -378,7 +385,9 @@ QWidget* TFormPruefung::buildResults()
     v->addWidget(TableErgebnis, 1);
     LabelFehler = new QLabel(w);
     LabelFehler->setObjectName(QStringLiteral("LabelFehler"));
-    LabelFehler->setStyleSheet(QStringLiteral("color: #b00020;"));
+    QPalette red = LabelFehler->palette();
+    red.setColor(QPalette::WindowText, common::errorTextColour(red));
+    LabelFehler->setPalette(red);
     LabelFehler->setWordWrap(true);
     v->addWidget(LabelFehler);
     LabelSaldo = new QLabel(w);
@@ -517,6 +526,8 @@ TFormPruefung* PruefungEntry::ensureWindow(const std::optional<tarvo::EnergyType
 void PruefungEntry::open()
 {
     TFormPruefung* check = ensureWindow();
+    if (!check->isVisible())
+        common::fitOnScreen(check, &form_);
     check->show();
     check->raise();
     check->activateWindow();

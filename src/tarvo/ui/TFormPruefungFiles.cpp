@@ -7,8 +7,10 @@
 #include "linefile.h"
 #include "modules.h"
 #include "printmodule.h"
+#include "userfiles.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 
 namespace bc = tarvo::billcheck;
@@ -30,10 +32,11 @@ std::optional<QString> TFormPruefung::askSavePath(const QString& suffix, const Q
         name += QLatin1Char('-') + c.from.toString(Qt::ISODate);
     if (!filePath_.isEmpty())
         name = QFileInfo(filePath_).completeBaseName();
-    auto path = dialogs_.saveFile(dataFolder_, name + QLatin1Char('.') + suffix, filter);
-    if (path && QFileInfo(*path).suffix().isEmpty())
-        *path += QLatin1Char('.') + suffix;
-    return path;
+    const auto target = common::askSaveTarget(
+        dialogs_, dataFolder_, {QString(), name + QLatin1Char('.') + suffix, filter, suffix, {}});
+    if (!target)
+        return std::nullopt;
+    return target->path;
 }
 
 bool TFormPruefung::saveTo(const QString& path)
@@ -93,8 +96,19 @@ void TFormPruefung::ButtonLadenClick()
 {
     if (!confirmClose())
         return;
-    if (const auto path = dialogs_.openFile(dataFolder_, kFilter))
-        loadFrom(*path);
+    // Checks saved by earlier versions lie in the data folder: it is offered
+    // until the user has chosen a folder of their own.
+    const bool oldChecks = !common::folderChosen()
+        && !QDir(dataFolder_)
+                .entryList({QStringLiteral("*.") + QString::fromLatin1(bc::kFileSuffix)},
+                           QDir::Files)
+                .isEmpty();
+    const auto path = dialogs_.openFile(oldChecks ? dataFolder_ : common::documentsFolder(),
+                                        kFilter);
+    if (!path)
+        return;
+    common::rememberFolder(*path);
+    loadFrom(*path);
 }
 
 bool TFormPruefung::confirmClose()

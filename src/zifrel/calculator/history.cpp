@@ -2,6 +2,7 @@
 
 #include "linefile.h"
 #include "datafolder.h"
+#include "userfiles.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -150,13 +151,15 @@ HistoryTexts historyTexts(Language language)
                 QStringLiteral("The history is empty."),
                 QStringLiteral("The history could not be saved in %1: %2"),
                 QStringLiteral("The history could not be read from %1: %2"),
-                QStringLiteral("The settings could not be saved in %1: %2")};
+                QStringLiteral("The settings could not be saved in %1: %2"),
+                QStringLiteral("%1 uses this file itself (%2). Please choose another name.")};
     return {QStringLiteral("Verlauf"),
             QStringLiteral("Soll der Verlauf gelöscht werden?"),
             QStringLiteral("Der Verlauf ist leer."),
             QStringLiteral("Der Verlauf konnte nicht in %1 gespeichert werden: %2"),
             QStringLiteral("Der Verlauf konnte nicht aus %1 gelesen werden: %2"),
-            QStringLiteral("Die Einstellungen konnten nicht in %1 gespeichert werden: %2")};
+            QStringLiteral("Die Einstellungen konnten nicht in %1 gespeichert werden: %2"),
+            common::ownFileRefusal()};
 }
 
 } // namespace zifrel

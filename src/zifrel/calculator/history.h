@@ -84,6 +84,7 @@ struct HistoryTexts {
     QString writeFailed;    // %1: the file, %2: the reason
     QString readFailed;     // %1: the file, %2: the reason
     QString settingsFailed; // %1: the file, %2: the reason
+    QString ownFile;        // a save refused: %1 the program, %2 the file name
 };
 HistoryTexts historyTexts(Language language);
 

@@ -18,6 +18,7 @@
 #include "numbers.h"
 #include "platform.h"
 #include "qttranslations.h"
+#include "userfiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,8 +52,8 @@ QString dataFolder(common::Platform& platform)
     return platform.appDataFolder() + QStringLiteral("/velmora/");
 }
 
-const QString historyFileName = QStringLiteral("zifrel-verlauf.txt");
-const QString settingsFileName = QStringLiteral("zifrel.ini");
+const QString historyFileName = QString::fromLatin1(common::kHistoryFile);
+const QString settingsFileName = QString::fromLatin1(common::kZifrelSettingsFile);
 
 QToolButton* headerButton(const QString& name, const QIcon& icon, QSize size, QWidget* parent)
 {

@@ -113,9 +113,11 @@ private:
     void showVat(const zifrel::VatFigures& figures) override;
     QString settingsFile() const;
     void copyInput();
-    // `path` with `suffix` when it has none; nothing when the user keeps the
-    // file that name meets.
-    std::optional<QString> withSuffix(QString path, const QString& suffix);
+    // The save dialog in `folder` (empty: the user's documents), refusing the
+    // programs' own files; `suffix` is added when the user typed none, and
+    // the file that name meets is replaced only after asking.
+    std::optional<QString> askSavePath(const QString& folder, const QString& name,
+                                       const QString& filter, const QString& suffix);
 
     // The history tape.
     void setHistoryVisible(bool visible);

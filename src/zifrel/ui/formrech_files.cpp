@@ -8,6 +8,7 @@
 #include "errorreport.h"
 #include "numbers.h"
 #include "platform.h"
+#include "userfiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,9 +42,8 @@ void TFormRech::Savecalculation1Click()
     const QString formula = common::trimmed(windows_.FormSaveRech->askFormula(*proposal));
     if (formula.isEmpty())
         return;
-    std::optional<QString> path = dialogs_.saveFile(DatenPfad, QString(), formulaFilter);
-    if (path)
-        path = withSuffix(*path, QStringLiteral("zrx"));
+    const std::optional<QString> path = askSavePath(DatenPfad, QString(), formulaFilter,
+                                                    QStringLiteral("zrx"));
     if (!path)
         return;
     if (const auto failure = calc_.saveFormulaFile(*path, formula)) {
@@ -61,17 +61,20 @@ void TFormRech::Loadcalculation1Click()
     apply(calc_.loadFormulaFile(*path));
 }
 
-std::optional<QString> TFormRech::withSuffix(QString path, const QString& suffix)
+std::optional<QString> TFormRech::askSavePath(const QString& folder, const QString& name,
+                                              const QString& filter, const QString& suffix)
 {
-    if (!QFileInfo(path).suffix().isEmpty())
-        return path;
-    path += QLatin1Char('.') + suffix;
+    const auto target = common::askSaveTarget(
+        dialogs_, DatenPfad,
+        {folder, name, filter, suffix, zifrel::historyTexts(calc_.language()).ownFile});
+    if (!target)
+        return std::nullopt;
     // The dialog asked about the name as typed; ask again for the real one.
-    if (QFileInfo::exists(path)
-        && !dialogs_.question(replaceQuestion(QFileInfo(path).fileName()),
+    if (target->suffixAdded && QFileInfo::exists(target->path)
+        && !dialogs_.question(replaceQuestion(QFileInfo(target->path).fileName()),
                               QGuiApplication::applicationDisplayName()))
         return std::nullopt;
-    return path;
+    return target->path;
 }
 
 // ---- history tape ----
@@ -210,10 +213,10 @@ void TFormRech::VerlaufExportierenClick()
         returnKeyboardToInput();
         return;
     }
-    std::optional<QString> path = dialogs_.saveFile(DatenPfad, QStringLiteral("Verlauf.txt"),
-                                                    historyFilter);
-    if (path)
-        path = withSuffix(*path, QStringLiteral("txt"));
+    // The user's documents, not the data folder: the tape's own file and the
+    // reading log lie there.
+    const std::optional<QString> path = askSavePath(QString(), QStringLiteral("Verlauf.txt"),
+                                                    historyFilter, QStringLiteral("txt"));
     if (path) {
         const bool csv
             = QFileInfo(*path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;

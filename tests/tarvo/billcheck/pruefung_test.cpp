@@ -8,6 +8,7 @@
 #include "fakes.h"
 #include "keyboard.h"
 #include "qtprint.h"
+#include "userfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,12 +159,14 @@ TEST_F(Pruefung, FillCompareSaveLoad)
     EXPECT_EQ(child<QLabel>(w, "LabelZusammenfassung")->text(), summary);
     EXPECT_TRUE(w.isModified());
 
-    // Saved in the data folder under the proposed name...
+    // Saved under the proposed name, the dialog offering the user's documents...
+    common::forgetFolder();
+    const QString documents = common::documentsFolder();
     const QString path = dir.filePath("pruefung-gas-2023-10-01.tvp");
     dialogs.textAnswers.enqueue(path);
     QTest::mouseClick(child<QPushButton>(w, "ButtonSpeichern"), Qt::LeftButton);
     EXPECT_EQ(dialogs.shown.last().what, "saveFile");
-    EXPECT_EQ(dialogs.shown.last().text, dir.path());
+    EXPECT_EQ(dialogs.shown.last().text, documents);
     EXPECT_EQ(dialogs.shown.last().caption, "pruefung-gas-2023-10-01.tvp");
     EXPECT_FALSE(w.isModified());
     EXPECT_TRUE(QFile::exists(path));

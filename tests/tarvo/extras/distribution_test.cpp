@@ -164,6 +164,28 @@ struct ProzWindow : testing::Test {
     }
 };
 
+// The distribution is saved beside the program, but never over one of the
+// files tarvo keeps in its data folder.
+TEST(ProzFiles, OwnFilesRefused)
+{
+    QTemporaryDir data;
+    testing_support::FakeDialogs dialogs;
+    TFormProz form(dialogs, data.path());
+    const QString numbers = data.filePath("znum.dat");
+    QFile f(numbers);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kept");
+    f.close();
+    dialogs.textAnswers.enqueue(numbers);
+    form.findChild<QAbstractButton*>(QStringLiteral("ToolButton1"))->click();
+    ASSERT_EQ(dialogs.shown.size(), 3);
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral(u"Diese Datei verwendet Tarvo selbst (znum.dat). Bitte "
+                                         u"einen anderen Namen wählen.")});
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "kept");
+}
+
 // The amount fields show every amount up to -9999999999,99 in full, at 100 %
 // and 200 % scaling.
 TEST_F(ProzWindow, AmountFieldsShowTheLargestAmountInFull)

@@ -4,6 +4,7 @@
 #include "TFormPruefung.h"
 #include "children.h"
 #include "fakes.h"
+#include "homefolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -398,4 +399,43 @@ TEST_F(AblesungWindow, EveryInputExplainsItself)
     for (int c = 0; c < readings->columnCount(); ++c)
         EXPECT_FALSE(readings->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty())
             << c;
+}
+
+// Export and import start in the user's documents and remember the folder;
+// the log's own file is never a target of the export.
+TEST_F(AblesungWindow, CsvDialogsInTheDocumentsAndTheLogKept)
+{
+    testing_support::HomeFolder home(tmp.filePath("home"));
+    trigger("Zaehlerstaende1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    enter(w, QDate(2024, 1, 1), "10000");
+    const QByteArray log = logFile();
+    ASSERT_TRUE(log.contains(";10000;"));
+    dialogs.clear();
+
+    // The reading log itself, and a link to it, are refused; the dialog comes again.
+    const QString own = tmp.path() + "/velmora/zaehlerstaende.txt";
+    ASSERT_TRUE(QFile::link(own, home.documents() + "/gas.csv"));
+    dialogs.textAnswers << own << home.documents() + "/gas.csv";
+    QTest::mouseClick(child<QPushButton>(*w, "ButtonExport"), Qt::LeftButton);
+    QStringList whats;
+    for (const auto& s : dialogs.shown)
+        whats << s.what;
+    EXPECT_EQ(whats, QStringList({"saveFile", "message", "saveFile", "message", "saveFile"}));
+    EXPECT_EQ(dialogs.shown[0].text, home.documents());
+    EXPECT_EQ(dialogs.shown[1].text,
+              QStringLiteral(u"Diese Datei verwendet Tarvo selbst (zaehlerstaende.txt). Bitte "
+                             u"einen anderen Namen wählen."));
+    EXPECT_EQ(logFile(), log);
+
+    // Exported elsewhere: the import starts there.
+    ASSERT_TRUE(QDir().mkpath(tmp.filePath("elsewhere")));
+    dialogs.clear();
+    dialogs.textAnswers << tmp.filePath("elsewhere/gas.csv");
+    QTest::mouseClick(child<QPushButton>(*w, "ButtonExport"), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(tmp.filePath("elsewhere/gas.csv")));
+    QTest::mouseClick(child<QPushButton>(*w, "ButtonImport"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.shown.last().what, "openFile");
+    EXPECT_EQ(dialogs.shown.last().text, tmp.filePath("elsewhere"));
 }

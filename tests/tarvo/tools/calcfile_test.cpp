@@ -106,6 +106,29 @@ TEST(CalcFileSave, GasLinesTrimmedInFileOrder)
               "10000\r\n11500\r\n0,9599\r\n11,3670\r\n19\r\n100\r\n19\r\n900\r\n6,7684\r\n");
 }
 
+// Calculation files stay in the data folder, beside tarvo's own files: those
+// are refused, and the dialog comes again.
+TEST(CalcFileSave, OwnFilesOfTheDataFolderRefused)
+{
+    QTemporaryDir dir;
+    FakeHost h = gasExample();
+    FakeDialogs d;
+    const QString settings = dir.filePath("velmora.ini");
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kept");
+    f.close();
+    d.textAnswers << settings << dir.filePath("znum.dat");
+    saveCalculation(h, d, dir.path(), QDate(2026, 3, 1), de);
+    QStringList whats;
+    for (const auto& s : d.shown)
+        whats << s.what;
+    EXPECT_EQ(whats, QStringList({"saveFile", "message", "saveFile", "message", "saveFile"}));
+    EXPECT_EQ(d.shown[2].text, dir.path());
+    EXPECT_EQ(common::readLines(settings), QStringList{"kept"});
+    EXPECT_FALSE(QFile::exists(dir.filePath("znum.dat")));
+}
+
 TEST(CalcFileSave, ElectricityLineSevenAndMeterNumber)
 {
     QTemporaryDir dir;

@@ -9,6 +9,7 @@
 
 #include "fakes.h"
 #include "keynames.h"
+#include "homefolder.h"
 #include "linefile.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QLineEdit>
 #include <QListView>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -50,6 +52,9 @@ private slots:
     void exportWritesTextOrCsv_data();
     void exportWritesTextOrCsv();
     void exportOfAnEmptyTape();
+    void exportRefusesTheProgramsOwnFiles_data();
+    void exportRefusesTheProgramsOwnFiles();
+    void exportRemembersTheFolder();
     void clearingAsksFirst();
     void textsByLanguage();
     void screenshot();
@@ -76,6 +81,8 @@ private:
     void clickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+    QString documents() const { return home->documents(); }
+    std::unique_ptr<testing_support::HomeFolder> home;
     std::unique_ptr<FakeDialogs> dialogs;
     std::unique_ptr<FakePlatform> platform;
     std::unique_ptr<QTemporaryDir> temp;
@@ -88,12 +95,15 @@ void HistoryTest::init()
     platform = std::make_unique<FakePlatform>();
     temp = std::make_unique<QTemporaryDir>();
     platform->dataFolder = temp->path();
+    // The user's documents in the test's own home folder.
+    home = std::make_unique<testing_support::HomeFolder>(temp->filePath(QStringLiteral("home")));
     newWindow();
 }
 
 void HistoryTest::cleanup()
 {
     form.reset();
+    home.reset();
     temp.reset();
 }
 
@@ -466,7 +476,7 @@ void HistoryTest::exportWritesTextOrCsv()
     action(QStringLiteral("VerlaufExportieren"))->trigger();
     QCOMPARE(dialogs->shown.size(), 1);
     QCOMPARE(dialogs->shown.first().what, QStringLiteral("saveFile"));
-    QCOMPARE(dialogs->shown.first().text, form->DatenPfad);
+    QCOMPARE(dialogs->shown.first().text, documents());
     QCOMPARE(dialogs->shown.first().caption, QStringLiteral("Verlauf.txt"));
     QFile file(folder + QLatin1Char('/') + written);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -479,6 +489,87 @@ void HistoryTest::exportOfAnEmptyTape()
     action(QStringLiteral("VerlaufExportieren"))->trigger();
     QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("Der Verlauf ist leer.")});
     QCOMPARE(dialogs->shown.size(), 1); // no file dialog
+}
+
+void HistoryTest::exportRefusesTheProgramsOwnFiles_data()
+{
+    QTest::addColumn<QString>("typed"); // into the dialog, in the data folder
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("refusal");
+    const QString german = QStringLiteral(u"Diese Datei verwendet %1 selbst (%2). Bitte einen "
+                                          u"anderen Namen wählen.");
+    // The suffix the export adds makes "zaehlerstaende" the reading log.
+    QTest::newRow("reading log") << "zaehlerstaende"
+                                 << "Deutsch" << german.arg("Tarvo", "zaehlerstaende.txt");
+    QTest::newRow("tarvo's settings") << "velmora.ini"
+                                      << "Deutsch" << german.arg("Tarvo", "velmora.ini");
+    QTest::newRow("meter numbers") << "znum.dat"
+                                   << "Deutsch" << german.arg("Tarvo", "znum.dat");
+    QTest::newRow("the tape") << "zifrel-verlauf.txt"
+                              << "Deutsch" << german.arg("Zifrel", "zifrel-verlauf.txt");
+    QTest::newRow("settings, English")
+        << "zifrel.ini"
+        << "Englisch"
+        << "Zifrel uses this file itself (zifrel.ini). Please choose another name.";
+}
+
+void HistoryTest::exportRefusesTheProgramsOwnFiles()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, language);
+    QFETCH(QString, refusal);
+    action(language)->trigger();
+    clickKeys(QStringLiteral("1 2 + 5 ="));
+    QTRY_VERIFY(QFile::exists(tapeFile()));
+    // Every own file present with what it holds.
+    QMap<QString, QByteArray> before;
+    for (const char* name :
+         {"velmora.ini", "znum.dat", "zaehlerstaende.txt", "zifrel-verlauf.txt", "zifrel.ini"}) {
+        const QString path = form->DatenPfad + QLatin1String(name);
+        if (!QFile::exists(path)) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("kept\r\n");
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        before[path] = f.readAll();
+    }
+    dialogs->clear();
+    dialogs->textAnswers.enqueue(form->DatenPfad + typed);
+    // A "Ja" ready for a replace question: none may come.
+    dialogs->questionAnswers.enqueue(true);
+    action(QStringLiteral("VerlaufExportieren"))->trigger();
+    QStringList whats;
+    for (const auto& shown : dialogs->shown)
+        whats << shown.what;
+    // Refused, then the dialog again, where the user cancels.
+    QCOMPARE(whats, (QStringList{"saveFile", "message", "saveFile"}));
+    QCOMPARE(dialogs->messages(), QStringList{refusal});
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        QFile f(it.key());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), it.value());
+    }
+    QCOMPARE(QApplication::focusWidget(), edit());
+}
+
+void HistoryTest::exportRemembersTheFolder()
+{
+    clickKeys(QStringLiteral("1 + 1 ="));
+    const QString folder = temp->path() + QStringLiteral("/export");
+    QVERIFY(QDir().mkpath(folder));
+    dialogs->textAnswers.enqueue(folder + QStringLiteral("/v.txt"));
+    action(QStringLiteral("VerlaufExportieren"))->trigger();
+    QCOMPARE(dialogs->shown.last().text, documents());
+    QVERIFY(QFile::exists(folder + QStringLiteral("/v.txt")));
+    action(QStringLiteral("VerlaufExportieren"))->trigger();
+    QCOMPARE(dialogs->shown.last().what, QStringLiteral("saveFile"));
+    QCOMPARE(dialogs->shown.last().text, folder);
+    // Formula files keep to the data folder.
+    action(QStringLiteral("Laden"))->trigger();
+    QCOMPARE(dialogs->shown.last().what, QStringLiteral("openFile"));
+    QCOMPARE(dialogs->shown.last().text, form->DatenPfad);
 }
 
 void HistoryTest::clearingAsksFirst()
