@@ -3,7 +3,8 @@
 project_add_test(NAME tarvo_main_core_tests GTEST CORE
   SOURCES main/calculation_test.cpp main/settings_test.cpp main/degreedays_test.cpp
     main/readinglog_test.cpp main/readingcsv_test.cpp main/panelfields_test.cpp
-  LIBS tarvo_core)
+    main/chartaxis_test.cpp
+  LIBS tarvo_core module_interfaces)
 
 project_add_test(NAME tarvo_main_window_tests
   SOURCES main/tformkiru_test.cpp
