@@ -68,9 +68,12 @@ public:
     {
         auto* chart = new QChart;
         chart->setTheme(QChart::ChartThemeBlueNcs);
-        // Axis labels with the user's decimal comma.
+        // Axis labels with the user's decimal comma, and no thousands dots
+        // as the readings show nowhere else.
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
         chart->setLocalizeNumbers(true);
-        chart->setLocale(QLocale());
+        chart->setLocale(locale);
         chart->legend()->setAlignment(Qt::AlignBottom);
         auto* view = new QChartView(chart, parent);
         view->setObjectName(objectName);
