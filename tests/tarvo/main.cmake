@@ -12,7 +12,7 @@ project_add_test(NAME tarvo_main_window_tests
 
 project_add_test(NAME tarvo_reading_log_window_tests GTEST
   SOURCES main/ablesung_test.cpp
-  LIBS tarvo_ui)
+  LIBS tarvo_ui Qt6::Charts)
 
 # The bill check: worked examples, validation, files and the command line.
 project_add_test(NAME tarvo_billcheck_core_tests GTEST CORE

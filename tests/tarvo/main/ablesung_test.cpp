@@ -8,6 +8,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -319,6 +323,25 @@ TEST_F(AblesungWindow, ChartFromItsModuleOnFirstUse)
     EXPECT_TRUE(chart->window()->isVisible());
     const QImage shot = chart->window()->grab().toImage();
     EXPECT_FALSE(shot.isNull());
+
+    // The bars are the typed year's and the year's before; a start typed
+    // while the chart is open moves both.
+    const auto years = [chart] {
+        QStringList names;
+        for (QAbstractSeries* series : qobject_cast<QChartView*>(chart)->chart()->series())
+            if (auto* bars = qobject_cast<QBarSeries*>(series))
+                for (const QBarSet* set : bars->barSets())
+                    names << set->label();
+        return names;
+    };
+    const auto name = [](const QDate& from) {
+        return from.toString(QStringLiteral("MM/yyyy")) + QStringLiteral(" bis ")
+            + from.addYears(1).addDays(-1).toString(QStringLiteral("MM/yyyy"));
+    };
+    EXPECT_EQ(years(), (QStringList{name(start.addYears(-1)), name(start)}));
+    const QDate old(QDate::currentDate().year() - 3, 10, 1);
+    typeYearStart(w, old.toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(years(), (QStringList{name(old.addYears(-1)), name(old)}));
 }
 
 TEST_F(AblesungWindow, ImportShowsTheRowsAsReadAndLetsTheUserSwitchTheDecimals)
