@@ -26,10 +26,10 @@ struct ConsumptionChart {
     QStringList readingTips;
 };
 
-// A value axis with round ticks: from `low` down and `high` up to a
-// multiple of a step of 1, 2, 2.5 or 5 times a power of ten, the smallest
-// that spans the values in `intervals` steps (one more when `low` is not 0), labelled with as many
-// decimals as the step needs (so small values never read 0, 0, 1, 1, 1).
+// A value axis with round ticks: `low` down and `high` up to a multiple of
+// the smallest step of 1, 2, 2.5 or 5 times a power of ten that spans the
+// values in `intervals` steps (one more when `low` is not 0), labelled with
+// as many decimals as the step needs, so small values never read 0, 0, 1, 1.
 struct NiceAxis {
     double low = 0.0;
     double high = 1.0;
@@ -47,21 +47,21 @@ inline NiceAxis niceAxis(double low, double high, int intervals = 5)
     if (high == low) // one value: a unit's room above it
         high = low + std::max(1.0, std::abs(low) * 0.1);
     const double raw = (high - low) / intervals;
-    const int exponent = int(std::floor(std::log10(raw)));
-    const double power = std::pow(10.0, exponent);
-    // Rounding noise of raw / power must not push it to the next mantissa.
-    const double scaled = raw / power * (1.0 - 1e-12);
-    double mantissa = 10.0;
-    for (double m : {1.0, 2.0, 2.5, 5.0})
-        if (scaled <= m) {
-            mantissa = m;
-            break;
-        }
+    int exponent = int(std::floor(std::log10(raw)));
+    // Rounding noise of raw / 10^exponent must not push it to the next mantissa.
+    const double scaled = raw / std::pow(10.0, exponent) * (1.0 - 1e-12);
+    double mantissa = 1.0;
+    if (scaled > 5.0)
+        ++exponent; // 10 × 10^n
+    else
+        for (double m : {1.0, 2.0, 2.5, 5.0})
+            if (scaled <= m) {
+                mantissa = m;
+                break;
+            }
     NiceAxis a;
-    a.step = mantissa * power;
+    a.step = mantissa * std::pow(10.0, exponent);
     a.decimals = std::max(0, -exponent + (mantissa == 2.5 ? 1 : 0));
-    if (mantissa == 10.0)
-        a.decimals = std::max(0, -exponent - 1);
     const double slack = 1e-9;
     a.low = std::floor(low / a.step + slack) * a.step;
     a.high = std::ceil(high / a.step - slack) * a.step;
