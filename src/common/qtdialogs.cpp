@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -89,12 +90,18 @@ Choice QtDialogs::questionWithCancel(const QString& text, const QString& caption
 std::optional<QString> QtDialogs::askText(const QString& caption, const QString& prompt,
                                           const QString& initial)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parentWindow(), caption, prompt, QLineEdit::Normal,
-                                               initial, &ok);
-    if (!ok)
+    QInputDialog dialog(parentWindow());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    // The title bar cuts a caption wider than the dialog: room for it and
+    // the bar's buttons. The dialog's layout sets its own minimum, so the
+    // width goes to the field.
+    if (auto* field = dialog.findChild<QLineEdit*>())
+        field->setMinimumWidth(dialog.fontMetrics().horizontalAdvance(caption) + 160);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtDialogs::openFile(const QString& dir, const QString& filter)

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QLabel>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -219,6 +220,30 @@ TEST(QtDialogs, MessageBelongsToTheMainWindowWhileAnotherProgramIsActive)
     QtDialogs().message(MessageKind::Information, QStringLiteral("Neue Version"));
     EXPECT_TRUE(seen);
     EXPECT_EQ(parent, &main);
+}
+
+// A caption such as "Zähler hinzufügen" is read whole, not cut to "Zähler…".
+TEST(QtDialogs, AskTextIsWideEnoughForItsCaption)
+{
+    QWidget main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const QString caption = QStringLiteral(u"Zähler hinzufügen");
+    int width = 0, needed = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            width = dialog->width();
+            // The caption plus the title bar's icon and three buttons.
+            needed = dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()) + 4 * 24;
+            QTest::keyClick(dialog, Qt::Key_Return);
+        }
+    });
+    const auto answer = QtDialogs().askText(caption, QStringLiteral("Einheit:"),
+                                            QStringLiteral("m³"));
+    EXPECT_EQ(answer, std::optional<QString>(QStringLiteral("m³")));
+    ASSERT_GT(needed, 0);
+    EXPECT_GE(width, needed);
 }
 
 } // namespace

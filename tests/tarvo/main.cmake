@@ -3,7 +3,8 @@
 project_add_test(NAME tarvo_main_core_tests GTEST CORE
   SOURCES main/calculation_test.cpp main/settings_test.cpp main/degreedays_test.cpp
     main/readinglog_test.cpp main/readingcsv_test.cpp main/panelfields_test.cpp
-  LIBS tarvo_core)
+    main/chartaxis_test.cpp
+  LIBS tarvo_core module_interfaces)
 
 project_add_test(NAME tarvo_main_window_tests
   SOURCES main/tformkiru_test.cpp
@@ -11,7 +12,7 @@ project_add_test(NAME tarvo_main_window_tests
 
 project_add_test(NAME tarvo_reading_log_window_tests GTEST
   SOURCES main/ablesung_test.cpp
-  LIBS tarvo_ui)
+  LIBS tarvo_ui Qt6::Charts)
 
 # The bill check: worked examples, validation, files and the command line.
 project_add_test(NAME tarvo_billcheck_core_tests GTEST CORE

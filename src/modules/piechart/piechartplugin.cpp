@@ -5,6 +5,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCursor>
+#include <QLocale>
 #include <QScatterSeries>
 #include <QToolTip>
 #include <QValueAxis>
@@ -15,6 +16,14 @@
 #include <QPieSeries>
 
 namespace {
+
+// Ticks on every step of the round range, labelled with the step's decimals.
+void setNiceRange(QValueAxis* axis, const modules::NiceAxis& a)
+{
+    axis->setRange(a.low, a.high);
+    axis->setTickCount(a.ticks());
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(a.decimals));
+}
 
 class PieChartPlugin : public QObject,
                        public modules::PieChartModule,
@@ -59,6 +68,12 @@ public:
     {
         auto* chart = new QChart;
         chart->setTheme(QChart::ChartThemeBlueNcs);
+        // Axis labels with the user's decimal comma, and no thousands dots
+        // as the readings show nowhere else.
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        chart->setLocalizeNumbers(true);
+        chart->setLocale(locale);
         chart->legend()->setAlignment(Qt::AlignBottom);
         auto* view = new QChartView(chart, parent);
         view->setObjectName(objectName);
@@ -102,11 +117,10 @@ public:
         bars->attachAxis(months);
         auto* amount = new QValueAxis;
         amount->setTitleText(data.unit);
-        amount->setLabelFormat(QStringLiteral("%.0f"));
         double top = 0;
         for (double v : data.current + data.previous)
             top = std::max(top, v);
-        amount->setRange(0, top > 0 ? top * 1.1 : 1);
+        setNiceRange(amount, modules::niceAxis(0, top));
         chart->addAxis(amount, Qt::AlignLeft);
         bars->attachAxis(amount);
 
@@ -126,12 +140,10 @@ public:
         points->attachAxis(along);
         auto* reading = new QValueAxis;
         reading->setTitleText(QStringLiteral("Stand"));
-        reading->setLabelFormat(QStringLiteral("%.0f"));
         const auto [low, high] = std::minmax_element(
             data.readings.cbegin(), data.readings.cend(),
             [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
-        const double margin = std::max(1.0, (high->y() - low->y()) * 0.05);
-        reading->setRange(low->y() - margin, high->y() + margin);
+        setNiceRange(reading, modules::niceAxis(low->y(), high->y()));
         chart->addAxis(reading, Qt::AlignRight);
         points->attachAxis(reading);
         QObject::connect(

@@ -82,6 +82,17 @@ QDate billingYearStart(const QDate& today, int day, int month)
     return s <= today ? s : startIn(today.year() - 1);
 }
 
+QDate defaultBillingYear(const Meter& meter, const QDate& today, int day, int month)
+{
+    const QDate current = billingYearStart(today, day, month);
+    const qsizetype next = meter.insertPosition(current);
+    if (next < meter.readings.size() && meter.readings.at(next).date < current.addYears(1))
+        return current;
+    if (next > 0)
+        return billingYearStart(meter.readings.at(next - 1).date, day, month);
+    return current;
+}
+
 QList<MonthFigure> monthlyConsumption(const ConsumptionCurve& curve, const QDate& yearStart)
 {
     QList<MonthFigure> out;

@@ -44,6 +44,11 @@ private:
 // day.month each year (29.02. counts as 28.02. in other years).
 QDate billingYearStart(const QDate& today, int day, int month);
 
+// The billing year a log opens on, starting on day.month: the one holding
+// `today` when it has a reading, otherwise the last one before it that has
+// readings (a household typing in an old bill), otherwise the current one.
+QDate defaultBillingYear(const Meter& meter, const QDate& today, int day, int month);
+
 struct MonthFigure {
     QDate start; // first day of the month of the billing year
     double value = 0.0;

@@ -140,6 +140,10 @@ TFormAblesung::TFormAblesung(TFormKiru& form) : QWidget(&form, Qt::Window), form
     ListStaende->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListStaende->verticalHeader()->hide();
     ListStaende->horizontalHeader()->setStretchLastSection(true);
+    // An exchange's consumption reads "129,5 (Wechsel: alt bis …)": shown whole.
+    for (int column : {0, 1, 2})
+        ListStaende->horizontalHeader()->setSectionResizeMode(column,
+                                                              QHeaderView::ResizeToContents);
     ListStaende->setWordWrap(false);
     // A list to read, not a form: Tab moves on to the entry fields.
     ListStaende->setTabKeyNavigation(false);
@@ -165,9 +169,12 @@ TFormAblesung::TFormAblesung(TFormKiru& form) : QWidget(&form, Qt::Window), form
 
     auto* forecast = new QHBoxLayout;
     auto* startLabel = new QLabel(QStringLiteral("Abrechnungsjahr ab"), this);
-    EditJahresbeginn = new QLineEdit(QStringLiteral("01.01."), this);
+    EditJahresbeginn = new QLineEdit(this);
     EditJahresbeginn->setObjectName(QStringLiteral("EditJahresbeginn"));
-    EditJahresbeginn->setMaximumWidth(60);
+    // Wide enough for the whole date, so it never shows only its end.
+    EditJahresbeginn->setFixedWidth(
+        EditJahresbeginn->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 24);
+    EditJahresbeginn->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
     startLabel->setBuddy(EditJahresbeginn);
     CheckBoxGradtage = new QCheckBox(QStringLiteral("nach Gradtagzahlen"), this);
     CheckBoxGradtage->setObjectName(QStringLiteral("CheckBoxGradtage"));
@@ -198,7 +205,7 @@ TFormAblesung::TFormAblesung(TFormKiru& form) : QWidget(&form, Qt::Window), form
     ButtonImport = button("ButtonImport", QStringLiteral("Importieren…"), this);
     ButtonExport = button("ButtonExport", QStringLiteral("Exportieren…"), this);
     ButtonDiagramm = button("ButtonDiagramm", QStringLiteral("Diagramm"), this);
-    ButtonSchliessen = button("ButtonSchliessen", QStringLiteral("Schliessen"), this);
+    ButtonSchliessen = button("ButtonSchliessen", QStringLiteral(u"Schließen"), this);
     for (QPushButton* b : {ButtonImport, ButtonExport, ButtonDiagramm})
         bottom->addWidget(b);
     bottom->addStretch(1);
@@ -223,7 +230,7 @@ TFormAblesung::TFormAblesung(TFormKiru& form) : QWidget(&form, Qt::Window), form
     connect(ButtonUebernehmenPruefung, &QPushButton::clicked, this,
             &TFormAblesung::ButtonUebernehmenPruefungClick);
     connect(ButtonSchliessen, &QPushButton::clicked, this, &QWidget::close);
-    connect(EditJahresbeginn, &QLineEdit::editingFinished, this, &TFormAblesung::refreshForecast);
+    connectYearStart();
     connect(CheckBoxGradtage, &QCheckBox::toggled, this, &TFormAblesung::refreshForecast);
     explainInputs();
     tarvo::installHelpKey(this, QStringLiteral("FormAblesungHilfe"),

@@ -61,7 +61,15 @@ private:
     void refreshForecast();
     void refreshChart();
     tarvo::Meter& meter();
+    // The billing year's first day as the field holds it; invalid when its
+    // text is no date.
     QDate yearStart() const;
+    void setYearStart(const QDate& start);
+    void connectYearStart();
+    // The default year for the meter, while the user has typed no start.
+    void followDefaultYear();
+    // The year's start for a hand-over, or a message and an invalid date.
+    QDate yearStartForHandOver();
     tarvo::Spread spread() const;
     QString logPath() const;
 
@@ -75,7 +83,7 @@ private:
                 *ButtonImport = nullptr, *ButtonExport = nullptr, *ButtonDiagramm = nullptr,
                 *ButtonUebernehmen = nullptr, *ButtonUebernehmenPruefung = nullptr,
                 *ButtonSchliessen = nullptr;
-    QLineEdit* EditJahresbeginn = nullptr; // "dd.MM.", start of the billing year
+    QLineEdit* EditJahresbeginn = nullptr; // "dd.MM.yyyy", first day of the billing year
     QCheckBox* CheckBoxGradtage = nullptr;
     QLabel* LabelPrognose = nullptr;
 
@@ -83,6 +91,7 @@ private:
     tarvo::ReadingLog log_;
     bool loaded_ = false;
     bool writable_ = true; // false after a damaged file: it is never overwritten
+    bool yearStartTyped_ = false;
     ReadingsModel* readings_ = nullptr;
     QWidget* chartWindow_ = nullptr; // made on the first "Diagramm"
     QWidget* chart_ = nullptr;

@@ -13,24 +13,65 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 using ablesung::kDate;
 using common::MessageKind;
 using namespace tarvo;
 
+namespace {
+
+QString noYearStart()
+{
+    return QStringLiteral("Bitte den Beginn des Abrechnungsjahres als Datum angeben, "
+                          "z. B. 01.01.2023.");
+}
+
+} // namespace
+
 QDate TFormAblesung::yearStart() const
 {
-    static const QRegularExpression dayMonth(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.?$"));
-    const auto match = dayMonth.match(common::trimmed(EditJahresbeginn->text()));
-    int day = 1, month = 1;
-    if (match.hasMatch()
-        && QDate(2000, match.captured(2).toInt(), match.captured(1).toInt()).isValid()) {
-        day = match.captured(1).toInt();
-        month = match.captured(2).toInt();
-    }
-    return billingYearStart(QDate::currentDate(), day, month);
+    const QString text = common::trimmed(EditJahresbeginn->text());
+    QDate start = QDate::fromString(text, kDate);
+    if (!start.isValid())
+        start = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
+    return start;
+}
+
+void TFormAblesung::setYearStart(const QDate& start)
+{
+    EditJahresbeginn->setText(start.toString(kDate));
+}
+
+// Every signal of the year's field, in one place.
+void TFormAblesung::connectYearStart()
+{
+    // Only what the user typed holds the year; an emptied field follows
+    // the default again.
+    connect(EditJahresbeginn, &QLineEdit::textEdited, this,
+            [this](const QString& text) { yearStartTyped_ = !common::isBlank(text); });
+    connect(EditJahresbeginn, &QLineEdit::editingFinished, this, &TFormAblesung::refreshForecast);
+}
+
+void TFormAblesung::followDefaultYear()
+{
+    if (yearStartTyped_)
+        return;
+    // The day and month the year had so far, 01.01. at first.
+    const QDate had = yearStart();
+    const QDate start = defaultBillingYear(meter(), QDate::currentDate(),
+                                           had.isValid() ? had.day() : 1,
+                                           had.isValid() ? had.month() : 1);
+    if (start != had)
+        setYearStart(start);
+}
+
+QDate TFormAblesung::yearStartForHandOver()
+{
+    const QDate start = yearStart();
+    if (!start.isValid())
+        form_.dialogs().message(MessageKind::Error, noYearStart());
+    return start;
 }
 
 Spread TFormAblesung::spread() const
@@ -42,10 +83,15 @@ Spread TFormAblesung::spread() const
 
 void TFormAblesung::refreshForecast()
 {
+    followDefaultYear();
     if (chartWindow_ && chartWindow_->isVisible())
         refreshChart();
     const QLocale locale;
     const Meter& m = meter();
+    if (!yearStart().isValid()) {
+        LabelPrognose->setText(noYearStart());
+        return;
+    }
     Forecast f = forecastYear(m, yearStart(), spread());
     const QString period = QStringLiteral("Abrechnungsjahr %1 bis %2")
                                .arg(f.yearStart.toString(kDate),
@@ -109,6 +155,8 @@ void TFormAblesung::refreshChart()
     const QLocale locale;
     const Meter& m = meter();
     const QDate start = yearStart();
+    if (!start.isValid())
+        return; // the forecast line says why
     const ChartData d = chartData(m, start, spread());
     modules::ConsumptionChart c;
     c.unit = m.unit;
@@ -159,7 +207,9 @@ void TFormAblesung::refreshChart()
 void TFormAblesung::ButtonUebernehmenClick()
 {
     const Meter& m = meter();
-    const QDate from = yearStart();
+    const QDate from = yearStartForHandOver();
+    if (!from.isValid())
+        return;
     const MainWindowHandOver h = handOverToMainWindow(m, from, from.addYears(1).addDays(-1),
                                                       QLocale());
     if (!h.refusal.isEmpty()) {
@@ -176,7 +226,9 @@ void TFormAblesung::ButtonUebernehmenClick()
 
 void TFormAblesung::ButtonUebernehmenPruefungClick()
 {
-    const QDate from = yearStart();
+    const QDate from = yearStartForHandOver();
+    if (!from.isValid())
+        return;
     const BillCheckHandOver h = handOverToBillCheck(meter(), from, from.addYears(1).addDays(-1),
                                                     QLocale());
     if (!h.refusal.isEmpty()) {

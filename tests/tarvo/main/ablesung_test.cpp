@@ -5,10 +5,15 @@
 #include "children.h"
 #include "fakes.h"
 #include "homefolder.h"
+#include "readinglog.h"
 
+#include "datefield.h"
 #include <QAction>
 #include <QApplication>
-#include "datefield.h"
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -73,6 +78,36 @@ protected:
         return child<QTableView>(*w, "ListStaende")->model()->index(row, column).data().toString();
     }
 
+    // A log written before the window opens, as a run before left it.
+    void writeLog(const QList<tarvo::Reading>& gas, const QList<tarvo::Reading>& electricity)
+    {
+        tarvo::ReadingLog log = tarvo::defaultLog();
+        log.meters[0].readings = gas;
+        log.meters[1].readings = electricity;
+        QDir().mkpath(tmp.path() + QStringLiteral("/velmora"));
+        tarvo::writeLog(tmp.path() + QStringLiteral("/velmora/zaehlerstaende.txt"), log);
+    }
+
+    static tarvo::Reading reading(int day, int month, int year, double value)
+    {
+        return {QDate(year, month, day), value, {}, tarvo::ReadingEvent::None, 0, 0};
+    }
+
+    // What a user does: click into the year's field, select, type, Tab.
+    static void typeYearStart(TFormAblesung* w, const QString& text)
+    {
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        auto* field = child<QLineEdit>(*w, "EditJahresbeginn");
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), field);
+    }
+
     QByteArray logFile() const
     {
         QFile f(tmp.path() + QStringLiteral("/velmora/zaehlerstaende.txt"));
@@ -97,7 +132,7 @@ TEST_F(AblesungWindow, AddReadingsConfirmAnExchangeAndHandThemToTheMainWindow)
 
     // The billing year starts with the first reading, 40 days ago.
     const QDate start = QDate::currentDate().addDays(-40);
-    child<QLineEdit>(*w, "EditJahresbeginn")->setText(start.toString(QStringLiteral("dd.MM.")));
+    typeYearStart(w, start.toString(QStringLiteral("dd.MM.yyyy")));
     enter(w, start, QStringLiteral("1000"));
     enter(w, start.addDays(10), QStringLiteral("1100,5"));
     EXPECT_TRUE(dialogs.shown.isEmpty());
@@ -193,7 +228,7 @@ TEST_F(AblesungWindow, HandsTheYearsReadingsToTheBillCheck)
     ASSERT_TRUE(w);
     child<QListWidget>(*w, "ListZaehler")->setCurrentRow(1);
     const QDate start = QDate::currentDate().addDays(-40);
-    child<QLineEdit>(*w, "EditJahresbeginn")->setText(start.toString(QStringLiteral("dd.MM.")));
+    typeYearStart(w, start.toString(QStringLiteral("dd.MM.yyyy")));
     // One reading before the year is left out.
     enter(w, start.addDays(-5), QStringLiteral("990"));
     enter(w, start, QStringLiteral("1000"));
@@ -315,7 +350,7 @@ TEST_F(AblesungWindow, ChartFromItsModuleOnFirstUse)
     TFormAblesung* w = window();
     ASSERT_TRUE(w);
     const QDate start = QDate::currentDate().addDays(-70);
-    child<QLineEdit>(*w, "EditJahresbeginn")->setText(start.toString(QStringLiteral("dd.MM.")));
+    typeYearStart(w, start.toString(QStringLiteral("dd.MM.yyyy")));
     enter(w, start, QStringLiteral("100"));
     enter(w, start.addDays(35), QStringLiteral("450"));
     EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("ChartVerbrauch")));
@@ -325,6 +360,25 @@ TEST_F(AblesungWindow, ChartFromItsModuleOnFirstUse)
     EXPECT_TRUE(chart->window()->isVisible());
     const QImage shot = chart->window()->grab().toImage();
     EXPECT_FALSE(shot.isNull());
+
+    // The bars are the typed year's and the year's before; a start typed
+    // while the chart is open moves both.
+    const auto years = [chart] {
+        QStringList names;
+        for (QAbstractSeries* series : qobject_cast<QChartView*>(chart)->chart()->series())
+            if (auto* bars = qobject_cast<QBarSeries*>(series))
+                for (const QBarSet* set : bars->barSets())
+                    names << set->label();
+        return names;
+    };
+    const auto name = [](const QDate& from) {
+        return from.toString(QStringLiteral("MM/yyyy")) + QStringLiteral(" bis ")
+            + from.addYears(1).addDays(-1).toString(QStringLiteral("MM/yyyy"));
+    };
+    EXPECT_EQ(years(), (QStringList{name(start.addYears(-1)), name(start)}));
+    const QDate old(QDate::currentDate().year() - 3, 10, 1);
+    typeYearStart(w, old.toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(years(), (QStringList{name(old.addYears(-1)), name(old)}));
 }
 
 TEST_F(AblesungWindow, ImportShowsTheRowsAsReadAndLetsTheUserSwitchTheDecimals)
@@ -438,4 +492,136 @@ TEST_F(AblesungWindow, CsvDialogsInTheDocumentsAndTheLogKept)
     QTest::mouseClick(child<QPushButton>(*w, "ButtonImport"), Qt::LeftButton);
     EXPECT_EQ(dialogs.shown.last().what, "openFile");
     EXPECT_EQ(dialogs.shown.last().text, tmp.filePath("elsewhere"));
+}
+
+TEST_F(AblesungWindow, OpensOnTheLastYearWithReadingsAndHandsItOver)
+{
+    // Only readings of three years ago: the log opens on that year.
+    const int year = QDate::currentDate().year() - 3;
+    writeLog({reading(1, 1, year, 1000), reading(30, 6, year, 1700), reading(31, 12, year, 2400.5)},
+             {reading(1, 1, year - 1, 10), reading(1, 7, year - 1, 1500)});
+    trigger("Zaehlerstaende1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(child<QLineEdit>(*w, "EditJahresbeginn")->text(),
+              QStringLiteral("01.01.%1").arg(year));
+    const auto forecast = [w] { return child<QLabel>(*w, "LabelPrognose")->text(); };
+    EXPECT_TRUE(forecast().startsWith(
+        QStringLiteral("Abrechnungsjahr 01.01.%1 bis 31.12.%1: gemessen 1401 m³").arg(year)))
+        << forecast().toStdString();
+
+    child<QPushButton>(*w, "ButtonUebernehmen")->click();
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.messages().join('\n').toStdString();
+    EXPECT_EQ(child<QLineEdit>(*form, "Edit1")->text(), QStringLiteral("1000"));
+    EXPECT_EQ(child<QLineEdit>(*form, "Edit2")->text(), QStringLiteral("2400,5"));
+
+    // The electricity meter's readings lie a year earlier: its default follows.
+    child<QListWidget>(*w, "ListZaehler")->setCurrentRow(1);
+    EXPECT_EQ(child<QLineEdit>(*w, "EditJahresbeginn")->text(),
+              QStringLiteral("01.01.%1").arg(year - 1));
+    EXPECT_TRUE(forecast().startsWith(
+        QStringLiteral("Abrechnungsjahr 01.01.%1 bis 31.12.%1:").arg(year - 1)))
+        << forecast().toStdString();
+}
+
+TEST_F(AblesungWindow, ATypedStartChoosesTheYearForForecastAndBothHandOvers)
+{
+    // Readings of the current year too: the log opens on it, the user types the old one.
+    const int year = QDate::currentDate().year();
+    const QList<tarvo::Reading> gas = {reading(1, 1, year - 3, 1000),
+                                       reading(31, 3, year - 3, 1600),
+                                       reading(31, 12, year - 3, 2400), reading(1, 1, year, 5000)};
+    writeLog(gas, {});
+    trigger("Zaehlerstaende1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(child<QLineEdit>(*w, "EditJahresbeginn")->text(),
+              QStringLiteral("01.01.%1").arg(year));
+
+    typeYearStart(w, QStringLiteral("01.01.%1").arg(year - 3));
+    const QString forecast = child<QLabel>(*w, "LabelPrognose")->text();
+    EXPECT_TRUE(forecast.startsWith(
+        QStringLiteral("Abrechnungsjahr 01.01.%1 bis 31.12.%1: gemessen 140").arg(year - 3)))
+        << forecast.toStdString();
+
+    child<QPushButton>(*w, "ButtonUebernehmen")->click();
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.messages().join('\n').toStdString();
+    EXPECT_EQ(child<QLineEdit>(*form, "Edit1")->text(), QStringLiteral("1000"));
+    EXPECT_EQ(child<QLineEdit>(*form, "Edit2")->text(), QStringLiteral("2400"));
+
+    child<QPushButton>(*w, "ButtonUebernehmenPruefung")->click();
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.messages().join('\n').toStdString();
+    const auto checks = form->findChildren<TFormPruefung*>();
+    ASSERT_EQ(checks.size(), 1);
+    const auto* table = child<QTableWidget>(*checks.first(), "TableZaehler");
+    QList<QDate> handed;
+    for (int r = 0; r < table->rowCount(); ++r)
+        handed << table->item(r, 0)->data(Qt::EditRole).toDate();
+    EXPECT_EQ(handed, (QList<QDate>{gas[0].date, gas[1].date, gas[2].date}));
+
+    // A typed start stays while the user looks at another meter, and the
+    // year runs from any day: 1 October of the year before.
+    child<QListWidget>(*w, "ListZaehler")->setCurrentRow(1);
+    child<QListWidget>(*w, "ListZaehler")->setCurrentRow(0);
+    EXPECT_EQ(child<QLineEdit>(*w, "EditJahresbeginn")->text(),
+              QStringLiteral("01.01.%1").arg(year - 3));
+    typeYearStart(w, QStringLiteral("1.10.%1").arg(year - 4));
+    EXPECT_TRUE(child<QLabel>(*w, "LabelPrognose")
+                    ->text()
+                    .startsWith(QStringLiteral("Abrechnungsjahr 01.10.%1 bis 30.09.%2:")
+                                    .arg(year - 4)
+                                    .arg(year - 3)));
+    child<QPushButton>(*w, "ButtonUebernehmen")->click();
+    EXPECT_EQ(child<QLineEdit>(*form, "Edit1")->text(), QStringLiteral("1000"));
+    EXPECT_EQ(child<QLineEdit>(*form, "Edit2")->text(), QStringLiteral("1600"));
+
+    // A start that is no date: said in the forecast line, nothing handed over.
+    typeYearStart(w, QStringLiteral("Oktober"));
+    EXPECT_EQ(child<QLabel>(*w, "LabelPrognose")->text(),
+              QStringLiteral("Bitte den Beginn des Abrechnungsjahres als Datum angeben, "
+                             "z. B. 01.01.2023."));
+    dialogs.clear();
+    child<QPushButton>(*w, "ButtonUebernehmen")->click();
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(child<QLineEdit>(*form, "Edit2")->text(), QStringLiteral("1600"));
+
+    // Emptied, the field follows the default again.
+    typeYearStart(w, QString());
+    EXPECT_EQ(child<QLineEdit>(*w, "EditJahresbeginn")->text(),
+              QStringLiteral("01.01.%1").arg(year));
+}
+
+TEST_F(AblesungWindow, TextsShowWhole)
+{
+    trigger("Zaehlerstaende1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(child<QPushButton>(*w, "ButtonSchliessen")->text(), QStringLiteral(u"Schließen"));
+
+    // The year's field shows its whole date, the label beside it all its text.
+    typeYearStart(w, QStringLiteral("01.10.2022"));
+    auto* field = child<QLineEdit>(*w, "EditJahresbeginn");
+    field->end(false);
+    field->grab(); // the field scrolls its text when painted
+    EXPECT_EQ(field->cursorPositionAt(QPoint(4, field->height() / 2)), 0)
+        << "the field scrolled its start out of sight";
+    const QLabel* label = nullptr;
+    for (const QLabel* l : w->findChildren<QLabel*>())
+        if (l->buddy() == field)
+            label = l;
+    ASSERT_TRUE(label);
+    EXPECT_GE(label->width(), label->sizeHint().width());
+
+    // An exchange's consumption "… (Wechsel: alt bis …, neu ab …)" fits its column.
+    const QDate start = QDate::currentDate().addDays(-40);
+    enter(w, start, QStringLiteral("1000"));
+    enter(w, start.addDays(10), QStringLiteral("1100"));
+    dialogs.questionAnswers << true;
+    dialogs.textAnswers << QStringLiteral("1180,25") << QStringLiteral("0");
+    enter(w, start.addDays(20), QStringLiteral("50"));
+    ASSERT_TRUE(cell(w, 2, 2).contains(QStringLiteral("Wechsel")));
+    auto* table = child<QTableView>(*w, "ListStaende");
+    // The view's own measure of the widest cell.
+    EXPECT_GE(table->columnWidth(2), static_cast<QAbstractItemView*>(table)->sizeHintForColumn(2));
+    EXPECT_GE(table->columnWidth(2), table->fontMetrics().horizontalAdvance(cell(w, 2, 2)));
 }

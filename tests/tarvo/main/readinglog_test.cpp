@@ -290,6 +290,41 @@ TEST(Forecast, BillingYearStart)
     EXPECT_EQ(billingYearStart(d(1, 3, 2023), 29, 2), d(28, 2, 2023));
 }
 
+TEST(Forecast, DefaultBillingYearIsTheCurrentWithReadingsOrTheLastThatHasSome)
+{
+    const QDate today = d(13, 12, 2026);
+    const std::initializer_list<std::pair<QDate, double>> year2023 = {
+        {d(1, 1, 2023), 100}, {d(30, 6, 2023), 600}, {d(31, 12, 2023), 1200}};
+    struct Case {
+        const char* what;
+        Meter meter;
+        int day, month;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {"no readings: the current year", meterWith({}), 1, 1, d(1, 1, 2026)},
+        {"only 2023", meterWith(year2023), 1, 1, d(1, 1, 2023)},
+        {"2023 and one reading this year", meterWith({{d(1, 1, 2023), 100}, {d(2, 3, 2026), 900}}),
+         1, 1, d(1, 1, 2026)},
+        {"the latest past year, not the first",
+         meterWith({{d(1, 1, 2021), 1}, {d(5, 5, 2022), 2}, {d(1, 1, 2023), 3}}), 1, 1,
+         d(1, 1, 2023)},
+        {"October years: 2023 readings lie in the year from 01.10.2022", meterWith(year2023), 1, 10,
+         d(1, 10, 2023)},
+        {"October years, all readings before October", meterWith({{d(1, 3, 2023), 5}}), 1, 10,
+         d(1, 10, 2022)},
+        {"the current year from 01.10.2026 is still empty", meterWith({{d(30, 9, 2026), 5}}), 1, 10,
+         d(1, 10, 2025)},
+        {"a reading on the year's first day counts for it", meterWith({{d(1, 1, 2026), 5}}), 1, 1,
+         d(1, 1, 2026)},
+        {"only readings after today: the current year", meterWith({{d(1, 2, 2027), 5}}), 1, 1,
+         d(1, 1, 2026)},
+        {"29.02. in a year without it", meterWith({{d(1, 3, 2023), 5}}), 29, 2, d(28, 2, 2023)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(defaultBillingYear(c.meter, today, c.day, c.month), c.expected) << c.what;
+}
+
 TEST(HandOver, MainWindowGetsFirstAndLastOrARefusalNamingTheDate)
 {
     Meter m = meterWith({{d(1, 1, 2024), 1000.5}, {d(1, 6, 2024), 1500}, {d(1, 12, 2024), 2000}});
