@@ -169,12 +169,10 @@ TFormAblesung::TFormAblesung(TFormKiru& form) : QWidget(&form, Qt::Window), form
 
     auto* forecast = new QHBoxLayout;
     auto* startLabel = new QLabel(QStringLiteral("Abrechnungsjahr ab"), this);
-    EditJahresbeginn = new QLineEdit(this);
+    EditJahresbeginn = new DateField(this);
     EditJahresbeginn->setObjectName(QStringLiteral("EditJahresbeginn"));
-    // Wide enough for the whole date, so it never shows only its end.
-    EditJahresbeginn->setFixedWidth(
-        EditJahresbeginn->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 24);
-    EditJahresbeginn->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
+    // Wide enough for the whole date and its calendar button, no wider.
+    EditJahresbeginn->setMaximumWidth(EditJahresbeginn->minimumWidth() + 16);
     startLabel->setBuddy(EditJahresbeginn);
     CheckBoxGradtage = new QCheckBox(QStringLiteral("nach Gradtagzahlen"), this);
     CheckBoxGradtage->setObjectName(QStringLiteral("CheckBoxGradtage"));

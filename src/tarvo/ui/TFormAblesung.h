@@ -83,7 +83,7 @@ private:
                 *ButtonImport = nullptr, *ButtonExport = nullptr, *ButtonDiagramm = nullptr,
                 *ButtonUebernehmen = nullptr, *ButtonUebernehmenPruefung = nullptr,
                 *ButtonSchliessen = nullptr;
-    QLineEdit* EditJahresbeginn = nullptr; // "dd.MM.yyyy", first day of the billing year
+    DateField* EditJahresbeginn = nullptr; // "dd.MM.yyyy", first day of the billing year
     QCheckBox* CheckBoxGradtage = nullptr;
     QLabel* LabelPrognose = nullptr;
 

@@ -1,6 +1,7 @@
 #include "TFormAblesung.h"
 
 #include "TFormAblesungParts.h"
+#include "datefield.h"
 #include "TFormKiru.h"
 #include "chrome.h"
 #include "TFormPruefung.h"
@@ -29,27 +30,21 @@ QString noYearStart()
 
 } // namespace
 
-QDate TFormAblesung::yearStart() const
-{
-    const QString text = common::trimmed(EditJahresbeginn->text());
-    QDate start = QDate::fromString(text, kDate);
-    if (!start.isValid())
-        start = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
-    return start;
-}
+QDate TFormAblesung::yearStart() const { return EditJahresbeginn->date(); }
 
-void TFormAblesung::setYearStart(const QDate& start)
-{
-    EditJahresbeginn->setText(start.toString(kDate));
-}
+void TFormAblesung::setYearStart(const QDate& start) { EditJahresbeginn->setDate(start); }
 
 // Every signal of the year's field, in one place.
 void TFormAblesung::connectYearStart()
 {
-    // Only what the user typed holds the year; an emptied field follows
-    // the default again.
+    // Only what the user typed or picked holds the year; an emptied field
+    // follows the default again.
     connect(EditJahresbeginn, &QLineEdit::textEdited, this,
             [this](const QString& text) { yearStartTyped_ = !common::isBlank(text); });
+    connect(EditJahresbeginn, &DateField::datePicked, this, [this] {
+        yearStartTyped_ = true;
+        refreshForecast();
+    });
     connect(EditJahresbeginn, &QLineEdit::editingFinished, this, &TFormAblesung::refreshForecast);
 }
 

@@ -144,6 +144,7 @@ void DateField::picked(const QDate& date)
     setFocus(Qt::PopupFocusReason);
     setDate(date);
     selectAll();
+    emit datePicked(date);
 }
 
 void DateField::keyPressEvent(QKeyEvent* event)

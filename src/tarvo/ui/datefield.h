@@ -37,6 +37,8 @@ signals:
     void dateChanged(const QDate& date);
     // A text that is no date was left in the field.
     void refused(const QString& message);
+    // The user picked a day in the calendar.
+    void datePicked(const QDate& date);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
