@@ -4,6 +4,8 @@
 #include "TFormPruefung.h"
 #include "children.h"
 #include "fakes.h"
+#include "keyboard.h"
+#include "qtprint.h"
 #include "homefolder.h"
 #include "readinglog.h"
 
@@ -624,4 +626,45 @@ TEST_F(AblesungWindow, TextsShowWhole)
     // The view's own measure of the widest cell.
     EXPECT_GE(table->columnWidth(2), static_cast<QAbstractItemView*>(table)->sizeHintForColumn(2));
     EXPECT_GE(table->columnWidth(2), table->fontMetrics().horizontalAdvance(cell(w, 2, 2)));
+}
+
+// Date, Tab, value, Enter: the reading is in, and the next one starts at the
+// date's day, typed over.
+TEST_F(AblesungWindow, ReadingsByKeyboardAlone)
+{
+    trigger("Zaehlerstaende1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* date = child<DateField>(*w, "EditDatum");
+    date->setFocus(Qt::TabFocusReason);
+    testing_support::type("01.01.2023");
+    testing_support::press(Qt::Key_Tab);
+    testing_support::type(QStringLiteral(u"12.345 m³"));
+    testing_support::press(Qt::Key_Return);
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.messages().join('\n').toStdString();
+    EXPECT_EQ(cell(w, 0, 0), "01.01.2023");
+    EXPECT_EQ(cell(w, 0, 1), "12345");
+    ASSERT_EQ(QApplication::focusWidget(), date);
+    EXPECT_EQ(date->selectedText(), "01");
+
+    testing_support::type("31");
+    testing_support::press(Qt::Key_Tab);
+    testing_support::type("12.400");
+    testing_support::press(Qt::Key_Return);
+    EXPECT_EQ(cell(w, 1, 0), "31.01.2023");
+    EXPECT_EQ(cell(w, 1, 1), "12400");
+
+    // A day the month does not have is refused, not moved to the 30th.
+    ASSERT_EQ(QApplication::focusWidget(), date);
+    testing_support::press(Qt::Key_A, Qt::ControlModifier);
+    testing_support::type("31.04.2023");
+    testing_support::press(Qt::Key_Tab);
+    testing_support::type("12.500");
+    testing_support::press(Qt::Key_Return);
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"„31.04.2023“ ist kein Datum. Bitte als TT.MM.JJJJ eingeben, z. B. "
+                          "31.03.2023."});
+    EXPECT_EQ(child<QTableView>(*w, "ListStaende")->model()->rowCount(), 2);
 }
