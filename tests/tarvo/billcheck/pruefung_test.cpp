@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -422,6 +423,29 @@ TEST_F(Pruefung, DatesTypedAsABillPrintsThem)
     EXPECT_EQ(from->text(), "30.02.2023");
     EXPECT_FALSE(from->date().isValid());
     EXPECT_NE(from->toolTip(), QString()) << "the field says what is wrong";
+}
+
+TEST_F(Pruefung, ADayPickedFromTheCalendar)
+{
+    TFormPruefung w(dialogs, dir.path());
+    fill(w);
+    activate(w);
+    auto* to = child<DateField>(w, "DateBis");
+    to->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Down, Qt::AltModifier);
+    auto* calendar = to->findChild<QCalendarWidget*>("KalenderPopup");
+    ASSERT_TRUE(calendar);
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->selectedDate(), QDate(2024, 9, 30)) << "opens at the field's date";
+    ASSERT_TRUE(calendar->isAncestorOf(QApplication::focusWidget()));
+    press(Qt::Key_Left);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(calendar->isVisible());
+    EXPECT_EQ(to->date(), QDate(2024, 9, 29));
+    EXPECT_EQ(to->text(), "29.09.2024");
+    EXPECT_EQ(QApplication::focusWidget(), to);
+    // The last reading follows "bis", as when it is typed.
+    EXPECT_EQ(w.check().readings.last().date, QDate(2024, 9, 29));
 }
 
 TEST_F(Pruefung, WrongDatesAreNamedOnCheck)
