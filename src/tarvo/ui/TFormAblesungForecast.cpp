@@ -105,7 +105,11 @@ void TFormAblesung::refreshForecast()
         costWithTariff(f, form_.stromTexts(), locale);
     if (!f.saldoCaption.isEmpty())
         text += QStringLiteral(" Kosten mit dem Tarif des Hauptfensters: %1 €, %2 %3 €.")
-                    .arg(f.totalText, f.saldoCaption, f.saldoText);
+                    .arg(f.totalText, f.saldoCaption,
+                         // The word says the direction, as on a bill; the main
+                         // window's field keeps its sign.
+                         f.saldoText.startsWith(QLatin1Char('-')) ? f.saldoText.mid(1)
+                                                                  : f.saldoText);
     else if (!f.tariffMessages.isEmpty())
         text += QStringLiteral(" Keine Kosten: ") + f.tariffMessages.constFirst().text;
     else if (m.price)

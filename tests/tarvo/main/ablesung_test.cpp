@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -162,6 +163,9 @@ TEST_F(AblesungWindow, AddReadingsConfirmAnExchangeAndHandThemToTheMainWindow)
     const QString forecast = child<QLabel>(*w, "LabelPrognose")->text();
     EXPECT_TRUE(forecast.contains(QStringLiteral("Nachzahlung"))
                 || forecast.contains(QStringLiteral("Guthaben")))
+        << forecast.toStdString();
+    // The balance as a bill prints it: its word and a positive amount.
+    EXPECT_FALSE(forecast.contains(QRegularExpression(QStringLiteral("(Nachzahlung|Guthaben) -"))))
         << forecast.toStdString();
 
     // Now the main window can't take the year: the date is named, nothing handed over.
