@@ -1,5 +1,6 @@
 #include "billcheckfile.h"
 
+#include "datetext.h"
 #include "linefile.h"
 #include "numbers.h"
 
@@ -159,16 +160,31 @@ QString numberText(const QJsonObject& o, const char* key, const QString& context
     damaged(where(context, key) + QStringLiteral(" ist weder Zahl noch Text"));
 }
 
+// A date not yet typed is null (older files wrote ""): empty, so that a check
+// saved half-filled opens again and the calculation names what is missing.
 QDate dateValue(const QJsonObject& o, const char* key, const QString& context)
 {
     const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull())
+    if (v.isUndefined() || v.isNull() || (v.isString() && v.toString().isEmpty()))
         return {};
     const QString text = v.toString();
     QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!v.isString() || !d.isValid())
         damaged(where(context, key) + QStringLiteral(" ist kein Datum der Form JJJJ-MM-TT"));
+    // Earlier days are not in the calendar the dates are counted in.
+    if (d < common::earliestDate())
+        damaged(where(context, key) + QStringLiteral(" liegt vor dem 14.09.1752"));
     return d;
+}
+
+void dateField(JsonOut& out, const char* key, const QDate& date)
+{
+    if (date.isValid()) {
+        out.field(key, date.toString(Qt::ISODate));
+        return;
+    }
+    out.key(key);
+    out.raw("null");
 }
 
 QString textValue(const QJsonObject& o, const char* key, const QString& context)
@@ -298,13 +314,13 @@ QByteArray checkJson(const Check& c)
     out.key("format");
     out.integer(1);
     out.field("energy", gas ? QStringLiteral("gas") : QStringLiteral("strom"));
-    out.field("from", c.from.toString(Qt::ISODate));
-    out.field("to", c.to.toString(Qt::ISODate));
+    dateField(out, "from", c.from);
+    dateField(out, "to", c.to);
     out.key("readings");
     out.beginArray();
     for (const Reading& r : c.readings) {
         out.beginObject();
-        out.field("date", r.date.toString(Qt::ISODate));
+        dateField(out, "date", r.date);
         numberField(out, "value", r.value);
         out.endObject();
     }
@@ -316,7 +332,7 @@ QByteArray checkJson(const Check& c)
     out.beginArray();
     for (const TariffRow& t : c.tariffs) {
         out.beginObject();
-        out.field("from", t.from.toString(Qt::ISODate));
+        dateField(out, "from", t.from);
         numberField(out, "price_ct", t.price);
         numberField(out, "base_eur_year", t.base);
         numberField(out, "vat", t.vat);

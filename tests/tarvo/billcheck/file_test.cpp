@@ -88,6 +88,34 @@ TEST(BillCheckFile, RoundTripKeepsEverything)
     EXPECT_EQ(convertNumbers(window, de, QLocale::c()), c);
 }
 
+// Whatever the window can hold, saved before it is complete, opens again:
+// a date not typed yet is null, "" from older files reads as empty too.
+TEST(BillCheckFile, HalfFilledChecksOpenAgain)
+{
+    Check empty;
+    Check started = empty;
+    started.readings = {{{}, "12.345"}, {{}, ""}};
+    started.tariffs = {{{}, "12,5", "", "", "", "", ""}};
+    Check partial = parsed(kMinimal);
+    partial.to = {};
+    partial.readings[1].date = {};
+    partial.tariffs[1].from = {};
+    for (const Check& c : {empty, started, partial}) {
+        const QByteArray json = checkJson(c);
+        for (const char* key : {"from", "to", "date"})
+            EXPECT_FALSE(json.contains(QByteArray("\"") + key + "\": \"\""))
+                << key << json.constData();
+        EXPECT_EQ(parsed(json.constData()), c) << json.constData();
+    }
+    const Check old = parsed(R"({"energy": "gas", "from": "", "to": "",
+        "readings": [{"date": "", "value": "1"}], "tariffs": [{"from": ""}]})");
+    EXPECT_FALSE(old.from.isValid());
+    EXPECT_FALSE(old.readings[0].date.isValid());
+    EXPECT_FALSE(old.tariffs[0].from.isValid());
+    // An early date is kept, not blanked; one before the calendar is named.
+    EXPECT_EQ(parsed(R"({"energy": "gas", "from": "1900-01-01"})").from, QDate(1900, 1, 1));
+}
+
 struct Damaged {
     const char* name;
     const char* json;
@@ -115,6 +143,8 @@ const Damaged kDamaged[] = {
      "„from“ ist kein Datum der Form JJJJ-MM-TT."},
     {"NoSuchDay", R"({"energy": "gas", "to": "2023-02-29"})",
      "„to“ ist kein Datum der Form JJJJ-MM-TT."},
+    {"BeforeTheCalendar", R"({"energy": "gas", "readings": [{"date": "1700-03-01"}]})",
+     "„readings[1].date“ liegt vor dem 14.09.1752."},
     {"ReadingsNotAList", R"({"energy": "gas", "readings": {}})", "„readings“ ist keine Liste."},
     {"ReadingNotAnObject", R"({"energy": "gas", "readings": [5]})",
      "„readings[1]“ ist kein Objekt."},

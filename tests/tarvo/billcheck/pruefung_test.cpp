@@ -512,6 +512,27 @@ TEST_F(Pruefung, TabLeavesTheTables)
     EXPECT_EQ(readings->currentColumn(), 1);
 }
 
+// Saved before the period is typed, the check opens again with every row.
+TEST_F(Pruefung, AHalfFilledCheckSavedOpensAgain)
+{
+    TFormPruefung w(dialogs, dir.path());
+    TFormPruefung::StartValues s;
+    s.readingOld = "12345";
+    s.price = "12,5";
+    w.setStartValues(s);
+    const QString path = dir.filePath("angefangen.tvp");
+    ASSERT_TRUE(w.saveTo(path));
+    TFormPruefung back(dialogs, dir.path());
+    ASSERT_TRUE(back.loadFrom(path)) << dialogs.messages().join('\n').toStdString();
+    EXPECT_EQ(back.check(), w.check());
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    // An early date from a file is shown and saved as it is, never blanked.
+    bc::Check early = back.check();
+    early.from = QDate(1900, 1, 1);
+    back.setCheck(early);
+    EXPECT_EQ(back.check().from, QDate(1900, 1, 1));
+}
+
 TEST_F(Pruefung, NewAndCloseAskOnce)
 {
     TFormPruefung w(dialogs, dir.path());
