@@ -110,15 +110,18 @@ double parseFileNumber(QByteArrayView text, qsizetype line)
     return v;
 }
 
+// -1 for anything but 1 to 9 digits, so that no count overflows an int.
 int digitsValue(QByteArrayView t)
 {
+    if (t.isEmpty() || t.size() > 9)
+        return -1;
     int v = 0;
     for (const char c : t) {
         if (c < '0' || c > '9')
             return -1;
         v = v * 10 + (c - '0');
     }
-    return t.isEmpty() ? -1 : v;
+    return v;
 }
 
 // "yyyy-mm-dd"
@@ -160,7 +163,11 @@ Meter meterFromLine(QByteArrayView line, qsizetype n)
     m.unit = QString::fromUtf8(f[2]);
     if (!f[3].isEmpty())
         m.price = parseFileNumber(f[3], n);
-    m.digits = std::clamp(digitsValue(f[4]), 0, 15);
+    // No fixed count (0, or empty in a hand-written line) or 1 to 12, as the
+    // window takes it: anything else would overflow the roll-over span.
+    m.digits = f[4].isEmpty() ? 0 : digitsValue(f[4]);
+    if (m.digits < 0 || m.digits > 12)
+        throw badLine(n, "ungültige Stellenzahl");
     m.name = QString::fromUtf8(f[5]);
     return m;
 }
@@ -174,6 +181,9 @@ Reading readingFromLine(QByteArrayView line, qsizetype n)
     r.date = parseIsoDate(f[1]);
     if (!r.date.isValid())
         throw badLine(n, "ungültiges Datum");
+    // An empty value is no reading of 0.
+    if (f[2].isEmpty())
+        throw badLine(n, "Stand fehlt");
     r.value = parseFileNumber(f[2], n);
     r.event = f[3] == "W" ? ReadingEvent::Exchange
         : f[3] == "U"     ? ReadingEvent::Rollover

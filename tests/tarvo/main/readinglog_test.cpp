@@ -415,6 +415,20 @@ TEST(LogFile, RoundTripAndDamagedFiles)
     EXPECT_EQ(error({QStringLiteral("TARVO-ZAEHLERSTAENDE;1"), QStringLiteral("Z;gas;m³;;0;"),
                      QStringLiteral("S;2024-01-01;1e999;;;;")}),
               QStringLiteral("Zählerstände, Zeile 3: ungültige Zahl"));
+    // A value left empty is no reading of 0; a digit count is 0 or 1 to 12.
+    EXPECT_EQ(error({QStringLiteral("TARVO-ZAEHLERSTAENDE;1"), QStringLiteral("Z;gas;m³;;0;"),
+                     QStringLiteral("S;2023-01-01;;;;;")}),
+              QStringLiteral("Zählerstände, Zeile 3: Stand fehlt"));
+    for (const char* digits : {"99999999999", "13", "-1", "x"})
+        EXPECT_EQ(error({QStringLiteral("TARVO-ZAEHLERSTAENDE;1"),
+                         QStringLiteral("Z;gas;m³;;%1;").arg(QLatin1String(digits))}),
+                  QStringLiteral("Zählerstände, Zeile 2: ungültige Stellenzahl"))
+            << digits;
+    EXPECT_EQ(logFromLines({QStringLiteral("TARVO-ZAEHLERSTAENDE;1"),
+                            QStringLiteral("Z;sonst;m³;;12;Wasser")})
+                  .meters[0]
+                  .digits,
+              12);
 
     // A folder in the file's place: the writer fails loudly and leaves it.
     QDir(dir.path()).mkdir(QStringLiteral("blocked"));
