@@ -1,5 +1,6 @@
 #include "billcheckfile.h"
 
+#include "csvcell.h"
 #include "datetext.h"
 #include "linefile.h"
 #include "numbers.h"
@@ -443,13 +444,7 @@ QByteArray resultJson(const Result& result, const QStringList& warnings)
 QByteArray resultCsv(const Check& check, const Result& result)
 {
     const QLocale de(QLocale::German, QLocale::Germany);
-    const auto cell = [](QString text) {
-        if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"'))
-            || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
-            text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\""))
-                + QLatin1Char('"');
-        return text;
-    };
+    const auto cell = [](const QString& text) { return common::csvCell(text); };
     const auto money = [&de](double v) { return common::formatFixed(v, 2, de); };
     QStringList rows;
     const auto row = [&rows, &cell](const QStringList& cells) {

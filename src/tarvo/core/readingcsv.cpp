@@ -1,5 +1,6 @@
 #include "readingcsv.h"
 
+#include "csvcell.h"
 #include "linefile.h"
 #include "numbers.h"
 
@@ -102,16 +103,6 @@ std::optional<double> parseValue(const QString& text, DecimalStyle style)
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
-}
-
-QString csvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"'))
-        && text == text.trimmed())
-        return text;
-    QString q = text;
-    q.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
 // Which column holds what; a file without a header has date, value, note.
@@ -220,7 +211,7 @@ CsvImport parseReadingsCsv(const QString& text, std::optional<DecimalStyle> deci
             const QStringList& f = *r.fields;
             reading.date = parseDate(at(f, cols.date));
             const auto value = parseValue(at(f, cols.value), out.decimal);
-            reading.note = common::trimmed(at(f, cols.note));
+            reading.note = common::csvCellText(common::trimmed(at(f, cols.note)));
             view.note = reading.note;
             if (reading.date.isValid())
                 view.date = reading.date.toString(kDateFormat);
@@ -318,7 +309,7 @@ QStringList exportLines(const Meter& meter)
                                                 : QString();
         lines << QStringList{r.date.toString(kDateFormat),
                              common::formatGeneral(r.value, de),
-                             csvField(r.note),
+                             common::csvCell(r.note),
                              ev,
                              exchange ? common::formatGeneral(r.oldFinal, de) : QString(),
                              exchange ? common::formatGeneral(r.newStart, de) : QString()}

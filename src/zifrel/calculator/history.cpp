@@ -1,5 +1,6 @@
 #include "history.h"
 
+#include "csvcell.h"
 #include "linefile.h"
 #include "datafolder.h"
 #include "userfiles.h"
@@ -18,15 +19,6 @@ QString oneLine(QString text)
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
-}
-
-QString csvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 } // namespace
@@ -138,7 +130,7 @@ QStringList historyCsvLines(const QList<HistoryEntry>& entries)
         // The result as shown; a locale with a decimal point wrote a point.
         QString result = e.result;
         result.replace(QLatin1Char('.'), QLatin1Char(','));
-        lines << csvField(e.formula) + QLatin1Char(';') + csvField(result);
+        lines << common::csvCell(e.formula) + QLatin1Char(';') + common::csvCell(result);
     }
     return lines;
 }
