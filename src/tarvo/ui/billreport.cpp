@@ -3,6 +3,8 @@
 #include "numbers.h"
 
 #include <QBuffer>
+#include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 #include <QPageLayout>
 #include <QPageSize>
@@ -30,7 +32,7 @@ QString number(const QString& fileText)
 }
 
 // Writes lines and tables from the top of a page down, starting a new page
-// when the next row would not fit; a table's header is repeated there.
+// when the next block would not fit; a table's header is repeated there.
 class Flow {
 public:
     Flow(QPagedPaintDevice& device, QPainter& painter) : device_(device), p_(painter)
@@ -44,7 +46,8 @@ public:
         line_ = p_.fontMetrics().height() * 13 / 10;
     }
 
-    void title(const QString& text)
+    // `keep`: lines that follow and belong on the same page.
+    void title(const QString& text, int keep = 0)
     {
         QFont f = p_.font();
         const QFont before = f;
@@ -52,15 +55,18 @@ public:
         f.setBold(true);
         p_.setFont(f);
         const int h = p_.fontMetrics().height() * 3 / 2;
-        room(h);
+        room(line_ / 2 + h + keep * line_);
+        if (y_ > 0)
+            y_ += line_ / 2;
         p_.drawText(QRect(0, y_, width_, h), Qt::AlignLeft | Qt::AlignVCenter, text);
         y_ += h;
         p_.setFont(before);
     }
 
-    void heading(const QString& text)
+    // `keep` as for title(); by default a table's header and first rows.
+    void heading(const QString& text, int keep = 1 + kFirstRows)
     {
-        room(line_ * 3);
+        room(line_ / 2 + line_ * (1 + keep));
         y_ += line_ / 2;
         QFont f = p_.font();
         f.setBold(true);
@@ -83,23 +89,49 @@ public:
         y_ += line_;
     }
 
-    // Column widths as shares of the page; the first column is left-aligned,
-    // the others right-aligned (figures).
+    // Each column as wide as its header or widest cell; the room left over is
+    // shared out by `shares`. The first column is left-aligned, the others
+    // right-aligned (figures).
     void table(const QList<int>& shares, const QStringList& header, const QList<QStringList>& rows,
                const QList<bool>& marked = {})
     {
-        int total = 0;
-        for (int s : shares)
-            total += s;
+        const QFont normal = p_.font();
+        QList<int> widths(shares.size(), 0);
+        const auto measure = [&](const QStringList& cells, bool bold) {
+            QFont f = normal;
+            f.setBold(bold);
+            const QFontMetrics m(f, &device_);
+            for (int c = 0; c < cells.size() && c < widths.size(); ++c)
+                widths[c] = std::max(widths[c], m.horizontalAdvance(cells[c]));
+        };
+        measure(header, true);
+        for (int i = 0; i < rows.size(); ++i)
+            measure(rows[i], i < marked.size() && marked[i]);
+        const int pad = line_ / 4;
+        int needed = 0, total = 0;
+        for (int c = 0; c < widths.size(); ++c) {
+            // A little to spare: the PDF's glyphs may come out a touch wider.
+            widths[c] += 2 * pad + (widths[c] > 0 ? line_ / 4 : 0);
+            needed += widths[c];
+            total += shares[c];
+        }
+        // Too wide for the page: a smaller type for this table rather than cut figures.
+        if (needed > width_) {
+            QFont f = normal;
+            f.setPointSizeF(normal.pointSizeF() * width_ / needed * 0.98);
+            p_.setFont(f);
+        }
+        const int spare = std::max(0, width_ - needed);
         columns_.clear();
         int x = 0;
-        for (int s : shares) {
-            const int w = width_ * s / total;
+        for (int c = 0; c < widths.size(); ++c) {
+            const int w = needed > width_ ? widths[c] * width_ / needed
+                                          : widths[c] + spare * shares[c] / total;
             columns_ << QRect(x, 0, w, line_);
             x += w;
         }
         header_ = header;
-        room(line_ * 2);
+        room(line_ * (1 + std::min<int>(kFirstRows, rows.size())));
         headerRow();
         for (int i = 0; i < rows.size(); ++i) {
             if (y_ + line_ > height_) {
@@ -112,7 +144,12 @@ public:
             row(rows[i], mark);
         }
         header_.clear();
+        p_.setFont(normal);
     }
+
+private:
+    // Rows kept with a table's header or heading.
+    static constexpr int kFirstRows = 2;
 
     void newPage()
     {
@@ -120,7 +157,6 @@ public:
         y_ = 0;
     }
 
-private:
     void room(int h)
     {
         if (y_ + h > height_)
@@ -205,7 +241,10 @@ void paintReport(QPagedPaintDevice& device, const Check& check, const Result& re
     flow.table(gas ? QList<int>{3, 3, 3, 2, 3, 2, 2} : QList<int>{3, 3, 3, 2, 3}, tariffHeader,
                tariffs);
 
-    flow.heading(QStringLiteral("Zahlungen und Gutschriften"));
+    int paymentLines = 1 + (check.brake ? 1 : 0);
+    for (const Credit& c : check.credits)
+        paymentLines += !c.text.isEmpty() || !c.eur.isEmpty();
+    flow.heading(QStringLiteral("Zahlungen und Gutschriften"), paymentLines);
     flow.text(QStringLiteral(u"Bereits gezahlt (Abschläge): %1 €").arg(money(t.paid)));
     for (const Credit& c : check.credits)
         if (!c.text.isEmpty() || !c.eur.isEmpty())
@@ -214,9 +253,8 @@ void paintReport(QPagedPaintDevice& device, const Check& check, const Result& re
         flow.text(QStringLiteral("Preisbremse 2023: Grenze %1 ct/kWh brutto, Prognose %2 kWh/Jahr")
                       .arg(number(check.brake->capCt), number(check.brake->forecastKwh)));
 
-    // The segments, continued over as many pages as they need.
-    flow.newPage();
-    flow.title(QStringLiteral(u"Abschnitte (Beträge in €)"));
+    // The segments right below, continued over as many pages as they need.
+    flow.title(QStringLiteral(u"Abschnitte (Beträge in €)"), 3);
     QList<QStringList> segments;
     for (const Segment& s : result.segments)
         segments << QStringList{dateText(s.from) + QStringLiteral(u" – ") + dateText(s.to),
@@ -246,7 +284,8 @@ void paintReport(QPagedPaintDevice& device, const Check& check, const Result& re
                 QStringLiteral("Entlast.")},
                segments);
 
-    flow.heading(QStringLiteral("Ergebnis"));
+    // The totals and the balance below them as one block.
+    flow.heading(QStringLiteral("Ergebnis"), 7);
     flow.table({3, 1}, {QString(), QStringLiteral(u"€")},
                {{QStringLiteral("Brutto gesamt"), money(t.gross)},
                 {QStringLiteral("Entlastung Preisbremse"), money(t.relief)},

@@ -104,6 +104,85 @@ void activate(QWidget& w)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 }
 
+// The text pdftotext finds on pages `first` to `last` of `pdf`; empty when
+// poppler-utils are missing.
+QString pdfText(const QString& pdf, int first, int last)
+{
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        return {};
+    QProcess text;
+    text.start(pdftotext,
+               {"-layout", "-f", QString::number(first), "-l", QString::number(last), pdf, "-"});
+    if (!text.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// Whether `word` stands in `text` on its own, not cut short or run into a neighbour.
+bool hasWord(const QString& text, const QString& word)
+{
+    return text.contains(QRegularExpression(
+        QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(word))));
+}
+
+// The words on page `page` of `pdf` that are cut or run into another: a blank
+// stretch in the rendered word (the text layer keeps the whole word), or its
+// box overlapping a neighbour's on the same line.
+QStringList cutWords(const QString& pdf, int page, const QString& work)
+{
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    const QString n = QString::number(page);
+    QProcess boxes, render;
+    boxes.start(pdftotext, {"-f", n, "-l", n, "-bbox", pdf, "-"});
+    render.start(pdftoppm, {"-f", n, "-l", n, "-r", "144", "-png", "-singlefile", pdf, work});
+    if (!boxes.waitForFinished(60000) || !render.waitForFinished(60000))
+        return {"(poppler failed)"};
+    const QImage image(work + ".png");
+    if (image.isNull())
+        return {"(no image)"};
+    const double scale = 144.0 / 72.0;
+    // Some ink between left and right (points) over the word's height.
+    const auto inked = [&](double left, double right, double top, double bottom) {
+        for (int y = int(top * scale); y <= int(bottom * scale) && y < image.height(); ++y)
+            for (int x = int(left * scale); x <= int(right * scale) && x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    struct Word {
+        QString text;
+        double left, top, right, bottom;
+    };
+    QList<Word> words;
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    auto it = word.globalMatch(QString::fromUtf8(boxes.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        words << Word{m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                      m.captured(3).toDouble(), m.captured(4).toDouble()};
+    }
+    QStringList cut;
+    for (const Word& w : words) {
+        // Strips of half a glyph: wider than the gap between two letters, narrower
+        // than a glyph cut away at an end or where a cut word runs into its neighbour.
+        const int strips = 2 * std::max<int>(1, int(w.text.size()));
+        const double strip = (w.right - w.left) / strips;
+        bool bad = false;
+        for (int i = 0; i < strips; ++i)
+            bad = bad || !inked(w.left + i * strip, w.left + (i + 1) * strip, w.top, w.bottom);
+        for (const Word& o : words)
+            bad = bad
+                || (&o != &w && std::abs(o.top - w.top) < 1 && o.left < w.right - 0.5
+                    && w.left < o.right - 0.5);
+        if (bad)
+            cut << w.text;
+    }
+    return cut;
+}
+
 class Pruefung : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -683,8 +762,8 @@ TEST_F(Pruefung, PdfAndCsvReports)
     render.start(pdftoppm, {"-r", "40", "-png", pdf, dir.filePath("seite")});
     ASSERT_TRUE(render.waitForFinished(60000));
     ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
-    // Inputs on pages 1 and 2, the 73 segments on pages 3 and 4, then totals
-    // and differences.
+    // Inputs on pages 1 and 2, the 73 segments right after them on pages 2
+    // and 3, the totals and differences on page 4.
     EXPECT_TRUE(QFile::exists(dir.filePath("seite-4.png")));
     EXPECT_FALSE(QFile::exists(dir.filePath("seite-5.png")));
     const QImage first(dir.filePath("seite-1.png"));
@@ -711,6 +790,8 @@ TEST_F(Pruefung, PdfAndCsvReports)
             all.contains(QRegularExpression(QStringLiteral(u"Nachzahlung: [1-9][0-9,.]* €"))))
             << "the balance as a bill prints it";
         EXPECT_EQ(all.count('\f'), 4); // four pages
+        for (int page = 1; page <= 4; ++page)
+            EXPECT_EQ(cutWords(pdf, page, dir.filePath("wort")), QStringList()) << "page " << page;
         EXPECT_TRUE(all.contains(QStringLiteral("16.09.2024 – 30.09.2024")));
     }
 
@@ -726,6 +807,56 @@ TEST_F(Pruefung, PdfAndCsvReports)
     // The balance as a bill prints it, the bill's other word named.
     EXPECT_TRUE(QString::fromUtf8(bytes).contains(QRegularExpression("\r\nNachzahlung;[1-9]")));
     EXPECT_TRUE(bytes.contains("\r\nSumme;Nachzahlung (laut Rechnung Guthaben);"));
+}
+
+// A short gas check with several tariff rows: every header and figure is
+// whole, and the results follow the inputs on the first page.
+TEST_F(Pruefung, ReportColumnsFitAndResultsStartOnPageOne)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()
+        || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "poppler-utils are missing (tools/bootstrap.sh installs them)";
+    TFormPruefung w(dialogs, dir.path());
+    fill(w);
+    bc::Check c = w.check();
+    // The levy pasted with all its decimals: too wide for its share of the page.
+    c.tariffs = {
+        {QDate(2023, 10, 1), "10,1234", "120,00", "7", "", "0,9512", "11,2345"},
+        {QDate(2024, 1, 1), "", "", "", "1,623000000000000000000000000000000001", "", ""},
+        {QDate(2024, 4, 1), "", "", "19", "", "", ""},
+        {QDate(2024, 7, 1), "12,3456", "1234,56", "", "", "0,9498", "11,3670"},
+    };
+    w.setCheck(c);
+    ASSERT_EQ(child<QLabel>(w, "LabelFehler")->text(), "");
+
+    const QString pdf = dir.filePath("kurz.pdf");
+    dialogs.textAnswers.enqueue(pdf);
+    QTest::mouseClick(child<QPushButton>(w, "ButtonPdf"), Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(pdf)) << dialogs.messages().join("\n").toStdString();
+
+    const QString first = pdfText(pdf, 1, 1);
+    ASSERT_FALSE(first.isEmpty());
+    const int pages = int(pdfText(pdf, 1, 9).count('\f'));
+    EXPECT_GE(pages, 1);
+    for (int page = 1; page <= pages; ++page)
+        EXPECT_EQ(cutWords(pdf, page, dir.filePath("seite")), QStringList()) << "page " << page;
+    // Whole words in the text layer too: a cut header runs into its neighbour there.
+    const QString tariffHeader = first.section(QStringLiteral(u"gültig ab"), 1).section('\n', 0, 0);
+    for (const char* word :
+         {"Preis ct/kWh", "Grund €/Jahr", "USt %", "Umlage ct", "Z-Zahl", "Brennwert"})
+        EXPECT_TRUE(hasWord(tariffHeader, QString::fromUtf8(word)))
+            << word << " in: " << tariffHeader.toStdString();
+    for (const char* figure :
+         {"10,1234", "1234,56", "1,623000000000000000000000000000000001", "0,9512", "11,3670"})
+        EXPECT_TRUE(hasWord(first, figure)) << figure;
+    const QString segmentHeader = first.section(QStringLiteral("Zeitraum"), -1).section('\n', 0, 0);
+    for (const char* word :
+         {"Tage", "kWh", "Arbeit", "Umlage", "Grund", "USt %", "USt", "Brutto", "Entlast."})
+        EXPECT_TRUE(hasWord(segmentHeader, word)) << word << " in: " << segmentHeader.toStdString();
+    // The results begin where the inputs end, not on a page of their own.
+    EXPECT_TRUE(first.contains(QStringLiteral(u"Abschnitte (Beträge in €)")))
+        << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("Brutto gesamt")));
 }
 
 TEST_F(Pruefung, AnUnusualValueIsAskedAboutOnceUntilItChanges)
