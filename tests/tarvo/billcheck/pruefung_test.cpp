@@ -502,6 +502,34 @@ TEST_F(Pruefung, TabLeavesTheTables)
     EXPECT_EQ(readings->currentColumn(), 1);
 }
 
+// The results are passed by Tab as two stops, the segments and the totals;
+// a bill's figure goes into the totals by keyboard.
+TEST_F(Pruefung, TheTotalsAreOneTabStopAndTakeTypedFigures)
+{
+    TFormPruefung w(dialogs, dir.path());
+    fill(w);
+    activate(w);
+    auto* segments = child<QTableWidget>(w, "TableErgebnis");
+    auto* totals = child<QTableWidget>(w, "TableSumme");
+    segments->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), totals);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), child<QComboBox>(w, "ComboSaldoRechnung"));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), totals);
+
+    const ResultLine gross = resultRow(w, "Summe", "Brutto");
+    ASSERT_TRUE(gross.found());
+    totals->setCurrentCell(gross.row, 3);
+    type("1.840,00");
+    press(Qt::Key_Return);
+    EXPECT_EQ(w.check().billFigures.value("total/gross"), "1.840,00");
+    EXPECT_EQ(gross.item(4)->text(), "3,79");
+    EXPECT_TRUE(gross.item(4)->data(Qt::UserRole).toBool());
+    EXPECT_TRUE(w.isModified());
+}
+
 TEST_F(Pruefung, NewAndCloseAskOnce)
 {
     TFormPruefung w(dialogs, dir.path());
