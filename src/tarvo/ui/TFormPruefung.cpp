@@ -12,8 +12,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -129,9 +130,28 @@ private:
     }
 };
 
-QTableWidget* makeTable(QWidget* parent, const char* name, const QStringList& headers)
+// The totals of a result: as high as their lines, so that all stay in sight
+// below the segments. Without a result it keeps the room of the fewest
+// totals a result has, so the window does not jump at the first one.
+class TotalsTable : public InputTable {
+public:
+    using InputTable::InputTable;
+
+    QSize sizeHint() const override
+    {
+        static const int fewest = int(
+            tarvo::billcheck::resultLines(tarvo::billcheck::Check{}, tarvo::billcheck::Result{})
+                .size());
+        const int rows = std::max(rowCount(), fewest);
+        const int bar = horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() : 0;
+        return {InputTable::sizeHint().width(),
+                2 * frameWidth() + horizontalHeader()->sizeHint().height()
+                    + rows * verticalHeader()->defaultSectionSize() + bar};
+    }
+};
+
+QTableWidget* setUpTable(QTableWidget* t, const char* name, const QStringList& headers)
 {
-    auto* t = new InputTable(0, int(headers.size()), parent);
     t->setObjectName(QString::fromLatin1(name));
     t->setHorizontalHeaderLabels(headers);
     t->verticalHeader()->setVisible(false);
@@ -140,6 +160,11 @@ QTableWidget* makeTable(QWidget* parent, const char* name, const QStringList& he
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->setEditTriggers(QAbstractItemView::AllEditTriggers);
     return t;
+}
+
+QTableWidget* makeTable(QWidget* parent, const char* name, const QStringList& headers)
+{
+    return setUpTable(new InputTable(0, int(headers.size()), parent), name, headers);
 }
 
 QPushButton* smallButton(const QString& text, const char* name, QWidget* parent)
@@ -166,6 +191,31 @@ TFormPruefung::TFormPruefung(common::Dialogs& dialogs, const QString& dataFolder
                           QStringLiteral(u"Hilfe: Abrechnung prüfen"), &tarvo::billCheckHelpText);
 }
 
+void TFormPruefung::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (splitPlaced_)
+        return;
+    splitPlaced_ = true;
+    layout()->activate();
+    makeRoomForTotals();
+}
+
+void TFormPruefung::makeRoomForTotals()
+{
+    // The inputs scroll, the totals should not: the results grow into the
+    // inputs' room until every total and a few segment lines are in sight.
+    QWidget* results = split_->widget(1);
+    const int need = results->sizeHint().height() + TableErgebnis->minimumHeight();
+    const QList<int> sizes = split_->sizes();
+    if (sizes.size() != 2 || sizes[1] >= need)
+        return;
+    const int height = sizes[0] + sizes[1];
+    const int given = std::min(need, height - split_->widget(0)->minimumSizeHint().height());
+    if (given > sizes[1])
+        split_->setSizes({height - given, given});
+}
+
 // Taken down with a cell's editor open, the editor hands in its text as the
 // focus leaves it, which is after this class's members are gone: nothing of
 // the window may answer then.
@@ -178,15 +228,15 @@ TFormPruefung::~TFormPruefung()
 void TFormPruefung::build()
 {
     auto* v = new QVBoxLayout(this);
-    auto* split = new QSplitter(Qt::Vertical, this);
-    auto* inputs = new QScrollArea(split);
+    split_ = new QSplitter(Qt::Vertical, this);
+    auto* inputs = new QScrollArea(split_);
     inputs->setWidgetResizable(true);
     inputs->setWidget(buildInputs());
-    split->addWidget(inputs);
-    split->addWidget(buildResults());
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-    v->addWidget(split, 1);
+    split_->addWidget(inputs);
+    split_->addWidget(buildResults());
+    split_->setStretchFactor(0, 3);
+    split_->setStretchFactor(1, 2);
+    v->addWidget(split_, 1);
 
     auto* buttons = new QHBoxLayout;
     ButtonPruefen = smallButton(QStringLiteral(u"Prüfen"), "ButtonPruefen", this);
@@ -373,16 +423,36 @@ QWidget* TFormPruefung::buildResults()
     auto* w = new QWidget;
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
-    TableErgebnis = makeTable(w, "TableErgebnis",
-                              {QStringLiteral("Zeitraum"), QStringLiteral("Position"),
-                               QStringLiteral("berechnet"), QStringLiteral("laut Rechnung"),
-                               QStringLiteral("Differenz")});
-    TableErgebnis->setSelectionMode(QAbstractItemView::NoSelection);
-    // Dozens of lines: Tab moves on to the buttons instead of through every cell.
-    TableErgebnis->setTabKeyNavigation(false);
+    const QStringList headers{QStringLiteral("Zeitraum"), QStringLiteral("Position"),
+                              QStringLiteral("berechnet"), QStringLiteral("laut Rechnung"),
+                              QStringLiteral("Differenz")};
+    TableErgebnis = makeTable(w, "TableErgebnis", headers);
+    // The totals are what a bill is checked by first: a block of their own,
+    // in sight however many segments scroll above them.
+    TableSumme = setUpTable(new TotalsTable(0, int(headers.size()), w), "TableSumme", headers);
+    TableSumme->setAccessibleName(QStringLiteral("Summe"));
+    for (QTableWidget* t : {TableErgebnis, TableSumme}) {
+        t->setSelectionMode(QAbstractItemView::NoSelection);
+        // Dozens of lines: Tab moves on to the buttons instead of through every cell.
+        t->setTabKeyNavigation(false);
+    }
     TableErgebnis->horizontalHeader()->setSectionResizeMode(kResWhen,
                                                             QHeaderView::ResizeToContents);
+    // The totals' columns stand under the segments' ones.
+    TableSumme->horizontalHeader()->setSectionResizeMode(kResWhen, QHeaderView::Fixed);
+    connect(TableErgebnis->horizontalHeader(), &QHeaderView::sectionResized, TableSumme,
+            [this](int section, int, int size) {
+                if (section == kResWhen)
+                    TableSumme->setColumnWidth(kResWhen, size);
+            });
+    // The segments take what the totals leave, down to a few lines.
+    TableErgebnis->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    TableErgebnis->setMinimumHeight(TableErgebnis->horizontalHeader()->sizeHint().height()
+                                    + 2 * TableErgebnis->verticalHeader()->defaultSectionSize()
+                                    + 2 * TableErgebnis->frameWidth());
+    TableSumme->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     v->addWidget(TableErgebnis, 1);
+    v->addWidget(TableSumme);
     LabelFehler = new QLabel(w);
     LabelFehler->setObjectName(QStringLiteral("LabelFehler"));
     QPalette red = LabelFehler->palette();
@@ -412,7 +482,8 @@ QWidget* TFormPruefung::buildResults()
     LabelZusammenfassung = new QLabel(w);
     LabelZusammenfassung->setObjectName(QStringLiteral("LabelZusammenfassung"));
     v->addWidget(LabelZusammenfassung);
-    connect(TableErgebnis, &QTableWidget::itemChanged, this, &TFormPruefung::billCellChanged);
+    for (QTableWidget* t : {TableErgebnis, TableSumme})
+        connect(t, &QTableWidget::itemChanged, this, &TFormPruefung::billCellChanged);
     connect(ComboSaldoRechnung, &QComboBox::currentIndexChanged, this,
             &TFormPruefung::balanceSideChanged);
     return w;
@@ -478,15 +549,16 @@ void TFormPruefung::explainInputs()
             QStringLiteral(u"Wie die Rechnung den Saldo nennt: Guthaben (Sie bekommen Geld "
                            u"zurück) oder Nachzahlung; der Betrag daneben steht ohne Vorzeichen, "
                            u"wie auf der Rechnung"));
-    tarvo::explainColumns(
-        TableErgebnis,
-        {QStringLiteral(u"Der Abschnitt: er endet an jeder Preisänderung, jedem Zwischenstand "
-                        u"und am 31. Dezember"),
-         QStringLiteral(u"Die Position, wie sie die Rechnung je Abschnitt aufführt"),
-         QStringLiteral(u"Der Betrag, den die Prüfung aus den Eingaben berechnet"),
-         QStringLiteral(u"Den Betrag dieser Position von der Rechnung eintragen, um ihn zu "
-                        u"vergleichen"),
-         QStringLiteral(u"Rechnung minus Prüfung; markiert bei mehr als 0,01 € oder 1 kWh")});
+    for (QTableWidget* t : {TableErgebnis, TableSumme})
+        tarvo::explainColumns(
+            t,
+            {QStringLiteral(u"Der Abschnitt: er endet an jeder Preisänderung, jedem Zwischenstand "
+                            u"und am 31. Dezember"),
+             QStringLiteral(u"Die Position, wie sie die Rechnung je Abschnitt aufführt"),
+             QStringLiteral(u"Der Betrag, den die Prüfung aus den Eingaben berechnet"),
+             QStringLiteral(u"Den Betrag dieser Position von der Rechnung eintragen, um ihn zu "
+                            u"vergleichen"),
+             QStringLiteral(u"Rechnung minus Prüfung; markiert bei mehr als 0,01 € oder 1 kWh")});
 }
 
 // --- The main window's entry

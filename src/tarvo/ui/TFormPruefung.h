@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
 class QTableWidget;
 class QTableWidgetItem;
 class TFormKiru;
@@ -68,6 +69,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
@@ -90,6 +92,9 @@ private:
     // No figures for the input on screen, and why.
     void showNoResult(const QString& message);
     void refreshDifferences();
+    void makeRoomForTotals();
+    // The cell of a result line, in the table that shows it.
+    QTableWidgetItem* lineItem(qsizetype line, int column) const;
     // The check and its result in the file's form, for the report and CSV;
     // nothing after an error message.
     std::optional<std::pair<tarvo::billcheck::Check, tarvo::billcheck::Result>> reportInput();
@@ -122,7 +127,12 @@ private:
     QTableWidget* badTable_ = nullptr;
     int badRow_ = -1, badColumn_ = -1;
     QLineEdit* badEdit_ = nullptr;
+    // The result's lines: the segments' in TableErgebnis, from firstTotal_
+    // on the totals in TableSumme.
     QList<tarvo::billcheck::Line> lines_;
+    qsizetype firstTotal_ = 0;
+    QSplitter* split_ = nullptr;
+    bool splitPlaced_ = false;
 
     // Controls, named as tests find them.
     QComboBox* ComboEnergie = nullptr;
@@ -138,6 +148,7 @@ private:
     QLineEdit* EditPrognose = nullptr;
     QLineEdit* EditNotiz = nullptr;
     QTableWidget* TableErgebnis = nullptr;
+    QTableWidget* TableSumme = nullptr;
     QLabel* LabelSaldo = nullptr;
     QComboBox* ComboSaldoRechnung = nullptr; // the bill's word for its balance
     QLabel* LabelZusammenfassung = nullptr;

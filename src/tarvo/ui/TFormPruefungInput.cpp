@@ -341,7 +341,7 @@ std::optional<bc::Result> TFormPruefung::recalculate(bool report)
 void TFormPruefung::setResultCurrent(bool current)
 {
     // Old figures must not pass for the new input, nor vanish while it is mended.
-    for (QWidget* w : std::initializer_list<QWidget*>{TableErgebnis, LabelSaldo,
+    for (QWidget* w : std::initializer_list<QWidget*>{TableErgebnis, TableSumme, LabelSaldo,
                                                       LabelZusammenfassung, ComboSaldoRechnung})
         w->setEnabled(current);
 }
@@ -421,11 +421,22 @@ void TFormPruefung::showResult(const bc::Result& result)
 {
     const QLocale locale;
     lines_ = bc::resultLines(check(), result);
+    firstTotal_ = 0;
+    while (firstTotal_ < lines_.size() && lines_[firstTotal_].segment >= 0)
+        ++firstTotal_;
     const QSignalBlocker block(TableErgebnis);
-    TableErgebnis->setRowCount(int(lines_.size()));
+    const QSignalBlocker blockTotals(TableSumme);
+    TableErgebnis->setRowCount(int(firstTotal_));
+    TableSumme->setRowCount(int(lines_.size() - firstTotal_));
+    // More totals (a levy, the price brake) ask more room.
+    TableSumme->updateGeometry();
+    if (isVisible())
+        makeRoomForTotals();
     int previous = -2;
     for (int i = 0; i < lines_.size(); ++i) {
         const bc::Line& line = lines_[i];
+        QTableWidget* table = i < firstTotal_ ? TableErgebnis : TableSumme;
+        const int row = int(i < firstTotal_ ? i : i - firstTotal_);
         QString when;
         if (line.segment != previous) {
             if (line.segment < 0) {
@@ -443,7 +454,7 @@ void TFormPruefung::showResult(const bc::Result& result)
             item->setFlags(Qt::ItemIsEnabled);
             if (column >= kResValue)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            TableErgebnis->setItem(i, column, item);
+            table->setItem(row, column, item);
         };
         // The balance as a bill prints it: an amount, its word beside it.
         const bool balance = line.key == kBalanceKey;
@@ -456,7 +467,7 @@ void TFormPruefung::showResult(const bc::Result& result)
         auto* bill = new QTableWidgetItem(balance ? bc::printedBalance(figure).amount : figure);
         bill->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         bill->setToolTip(billTip(line.key));
-        TableErgebnis->setItem(i, kResBill, bill);
+        table->setItem(row, kResBill, bill);
         fixed(kResDiff, QString());
     }
     const bc::Totals& t = result.totals;
@@ -477,17 +488,20 @@ void TFormPruefung::refreshDifferences()
 {
     const QLocale locale;
     const QSignalBlocker block(TableErgebnis);
-    for (int i = 0; i < lines_.size() && i < TableErgebnis->rowCount(); ++i) {
+    const QSignalBlocker blockTotals(TableSumme);
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
         const QString figure = billFigures_.value(lines_[i].key);
         const auto d = bc::compare(lines_[i], figure, locale);
-        QTableWidgetItem* diff = TableErgebnis->item(i, kResDiff);
+        QTableWidgetItem* diff = lineItem(i, kResDiff);
+        if (!diff)
+            continue;
         diff->setText(d ? common::formatFixed(d->amount, 2, locale) : QString());
         const bool marked = d && d->marked;
         diff->setData(Qt::UserRole, marked);
         QFont f = diff->font();
         f.setBold(marked);
-        for (int c = 0; c < TableErgebnis->columnCount(); ++c) {
-            QTableWidgetItem* item = TableErgebnis->item(i, c);
+        for (int c = kResWhen; c <= kResDiff; ++c) {
+            QTableWidgetItem* item = lineItem(i, c);
             item->setBackground(marked ? QBrush(QColor(0xff, 0xd6, 0xd6)) : QBrush());
             if (marked)
                 item->setForeground(QColor(0x80, 0x00, 0x10));
@@ -496,7 +510,7 @@ void TFormPruefung::refreshDifferences()
         }
         diff->setFont(f);
         // A figure that is no amount is refused visibly, with how to write it.
-        QTableWidgetItem* bill = TableErgebnis->item(i, kResBill);
+        QTableWidgetItem* bill = lineItem(i, kResBill);
         if (!d && !common::isBlank(figure)) {
             bill->setBackground(kBadInput);
             const QString hint = tarvo::figureHint(figure, locale, bc::figureRule(lines_[i]));
@@ -510,11 +524,19 @@ void TFormPruefung::refreshDifferences()
     LabelZusammenfassung->setText(bc::summarize(c, lines_, locale).text);
 }
 
+QTableWidgetItem* TFormPruefung::lineItem(qsizetype line, int column) const
+{
+    QTableWidget* table = line < firstTotal_ ? TableErgebnis : TableSumme;
+    const qsizetype row = line < firstTotal_ ? line : line - firstTotal_;
+    return row < table->rowCount() ? table->item(int(row), column) : nullptr;
+}
+
 void TFormPruefung::billCellChanged(QTableWidgetItem* item)
 {
-    if (item->column() != kResBill || item->row() >= lines_.size())
+    const qsizetype line = item->row() + (item->tableWidget() == TableSumme ? firstTotal_ : 0);
+    if (item->column() != kResBill || line >= lines_.size())
         return;
-    const QString key = lines_[item->row()].key;
+    const QString key = lines_[line].key;
     QString text = common::trimmed(item->text());
     if (key == kBalanceKey && !text.isEmpty()) {
         // A word or a sign typed with the amount chooses the side, as the
@@ -537,7 +559,7 @@ void TFormPruefung::billCellChanged(QTableWidgetItem* item)
             const QSignalBlocker block(ComboSaldoRechnung);
             ComboSaldoRechnung->setCurrentIndex(side);
         }
-        const QSignalBlocker block(TableErgebnis);
+        const QSignalBlocker block(item->tableWidget());
         item->setText(text);
         text = bc::signedBalance(text, side == 1);
     }

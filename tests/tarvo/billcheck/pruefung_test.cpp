@@ -44,18 +44,29 @@ namespace bc = tarvo::billcheck;
 
 namespace {
 
-// The row of the result table with this caption, in the block of `when` (a
-// segment's first line or "Summe").
-int resultRow(const TFormPruefung& w, const QString& when, const QString& caption)
+// A line of the result: the segments' table or the totals' one, and its row.
+struct ResultLine {
+    QTableWidget* table = nullptr;
+    int row = -1;
+    bool found() const { return row >= 0; }
+    QTableWidgetItem* item(int column) const { return table->item(row, column); }
+};
+
+// The result line with this caption, in the block of `when`: a segment's
+// first line, or "Summe" for the totals, which have a table of their own.
+ResultLine resultRow(const TFormPruefung& w, const QString& when, const QString& caption)
 {
-    const QTableWidget* t = child<QTableWidget>(w, "TableErgebnis");
+    ResultLine line{child<QTableWidget>(w, when == "Summe" ? "TableSumme" : "TableErgebnis")};
+    const QTableWidget* t = line.table;
     int r = 0;
     while (r < t->rowCount() && t->item(r, 0)->text() != when)
         ++r;
     for (; r < t->rowCount(); ++r)
-        if (t->item(r, 1)->text() == caption)
-            return r;
-    return -1;
+        if (t->item(r, 1)->text() == caption) {
+            line.row = r;
+            break;
+        }
+    return line;
 }
 
 // Example (a) as a user types it: the main window's gas panel handed over,
@@ -222,17 +233,17 @@ TEST_F(Pruefung, FillCompareSaveLoad)
 
     // The bill's figures: one cent on the work price counts as rounding, two
     // cents on the gross total are marked.
-    const int work = resultRow(w, "Summe", "Arbeitspreis");
-    const int gross = resultRow(w, "Summe", "Brutto");
-    ASSERT_GE(work, 0);
-    ASSERT_GE(gross, 0);
-    EXPECT_EQ(results->item(gross, 2)->text(), "1939,17");
-    results->item(work, 3)->setText("1596,01");
-    results->item(gross, 3)->setText("1939,19");
-    EXPECT_EQ(results->item(work, 4)->text(), "0,01");
-    EXPECT_FALSE(results->item(work, 4)->data(Qt::UserRole).toBool());
-    EXPECT_EQ(results->item(gross, 4)->text(), "0,02");
-    EXPECT_TRUE(results->item(gross, 4)->data(Qt::UserRole).toBool());
+    const ResultLine work = resultRow(w, "Summe", "Arbeitspreis");
+    const ResultLine gross = resultRow(w, "Summe", "Brutto");
+    ASSERT_TRUE(work.found());
+    ASSERT_TRUE(gross.found());
+    EXPECT_EQ(gross.item(2)->text(), "1939,17");
+    work.item(3)->setText("1596,01");
+    gross.item(3)->setText("1939,19");
+    EXPECT_EQ(work.item(4)->text(), "0,01");
+    EXPECT_FALSE(work.item(4)->data(Qt::UserRole).toBool());
+    EXPECT_EQ(gross.item(4)->text(), "0,02");
+    EXPECT_TRUE(gross.item(4)->data(Qt::UserRole).toBool());
     const QString summary = QStringLiteral(
         u"Die Rechnung weicht ab: 1 Zeile, zuerst Brutto gesamt; die Einzelposten weichen nicht "
         u"ab");
@@ -270,10 +281,7 @@ TEST_F(Pruefung, FillCompareSaveLoad)
     EXPECT_EQ(w2.check(), w.check());
     EXPECT_EQ(child<QLabel>(w2, "LabelSaldo")->text(), child<QLabel>(w, "LabelSaldo")->text());
     EXPECT_EQ(child<QLabel>(w2, "LabelZusammenfassung")->text(), summary);
-    EXPECT_TRUE(child<QTableWidget>(w2, "TableErgebnis")
-                    ->item(resultRow(w2, "Summe", "Brutto"), 4)
-                    ->data(Qt::UserRole)
-                    .toBool());
+    EXPECT_TRUE(resultRow(w2, "Summe", "Brutto").item(4)->data(Qt::UserRole).toBool());
     EXPECT_FALSE(w2.isModified());
 
     // tarvo-check reads the same file to the same result.
@@ -288,7 +296,6 @@ TEST_F(Pruefung, AmountsTypedAsABillPrintsThem)
     fill(w);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    auto* results = child<QTableWidget>(w, "TableErgebnis");
     retype(child<QLineEdit>(w, "EditGezahlt"), QStringLiteral(u"2.160,00 €"));
     // The final reading as the meter shows it.
     typeIntoCell(child<QTableWidget>(w, "TableZaehler"), 1, 1, "16.500");
@@ -297,15 +304,16 @@ TEST_F(Pruefung, AmountsTypedAsABillPrintsThem)
     EXPECT_EQ(typed.paid, QStringLiteral(u"2.160,00 €"));
     EXPECT_EQ(typed.readings[1].value, "16.500");
     // 6500 m³ × 0,95 × 11,2 = 69160 kWh at 10 ct.
-    EXPECT_EQ(results->item(resultRow(w, "Summe", "Verbrauch (kWh)"), 2)->text(), "69160");
-    EXPECT_EQ(results->item(resultRow(w, "Summe", "Bereits gezahlt"), 2)->text(), "2160,00");
+    EXPECT_EQ(resultRow(w, "Summe", "Verbrauch (kWh)").item(2)->text(), "69160");
+    EXPECT_EQ(resultRow(w, "Summe", "Bereits gezahlt").item(2)->text(), "2160,00");
 
     // The bill's work price as printed, 5 € above the check.
-    const int work = resultRow(w, "Summe", "Arbeitspreis");
-    ASSERT_EQ(results->item(work, 2)->text(), "6916,00");
-    typeIntoCell(results, work, 3, QStringLiteral(u"6.921,00 €"));
-    EXPECT_EQ(results->item(work, 4)->text(), "5,00");
-    EXPECT_TRUE(results->item(work, 4)->data(Qt::UserRole).toBool());
+    const ResultLine work = resultRow(w, "Summe", "Arbeitspreis");
+    ASSERT_TRUE(work.found());
+    ASSERT_EQ(work.item(2)->text(), "6916,00");
+    typeIntoCell(work.table, work.row, 3, QStringLiteral(u"6.921,00 €"));
+    EXPECT_EQ(work.item(4)->text(), "5,00");
+    EXPECT_TRUE(work.item(4)->data(Qt::UserRole).toBool());
 
     // The file holds the plain numbers.
     const QString path = dir.filePath("gedruckt.tvp");
@@ -326,10 +334,13 @@ TEST_F(Pruefung, BadInputIsMarkedAndTheLastResultStaysGreyed)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     auto* results = child<QTableWidget>(w, "TableErgebnis");
+    auto* totals = child<QTableWidget>(w, "TableSumme");
     auto* paid = child<QLineEdit>(w, "EditGezahlt");
     auto* error = child<QLabel>(w, "LabelFehler");
     const int rows = results->rowCount();
+    const int totalRows = totals->rowCount();
     ASSERT_GT(rows, 0);
+    ASSERT_GT(totalRows, 0);
     const QColor normal = paid->palette().color(QPalette::Base);
 
     // A decimal point typed the English way: refused with how to write it.
@@ -339,7 +350,9 @@ TEST_F(Pruefung, BadInputIsMarkedAndTheLastResultStaysGreyed)
                              u"mit Komma schreiben (14,50); Tausenderpunkte nur "
                              u"so: 2.160,00."));
     EXPECT_EQ(results->rowCount(), rows) << "the result vanished";
+    EXPECT_EQ(totals->rowCount(), totalRows) << "the totals vanished";
     EXPECT_FALSE(results->isEnabled());
+    EXPECT_FALSE(totals->isEnabled());
     EXPECT_FALSE(child<QLabel>(w, "LabelSaldo")->text().isEmpty());
     EXPECT_FALSE(child<QLabel>(w, "LabelSaldo")->isEnabled());
     EXPECT_NE(paid->palette().color(QPalette::Base), normal);
@@ -348,6 +361,7 @@ TEST_F(Pruefung, BadInputIsMarkedAndTheLastResultStaysGreyed)
     retype(paid, "14,50");
     EXPECT_EQ(error->text(), "");
     EXPECT_TRUE(results->isEnabled());
+    EXPECT_TRUE(totals->isEnabled());
     EXPECT_EQ(paid->palette().color(QPalette::Base), normal);
 
     // In a table the cell is marked and says why.
@@ -364,10 +378,11 @@ TEST_F(Pruefung, BadInputIsMarkedAndTheLastResultStaysGreyed)
     EXPECT_EQ(tariffs->item(0, 6)->background().style(), Qt::NoBrush);
 
     // A bill's figure that is no amount is marked in its cell.
-    const int gross = resultRow(w, "Summe", "Brutto");
-    typeIntoCell(results, gross, 3, "1.5");
-    EXPECT_EQ(results->item(gross, 3)->background().color(), QColor(0xff, 0xa8, 0xa8));
-    EXPECT_EQ(results->item(gross, 3)->toolTip(),
+    const ResultLine gross = resultRow(w, "Summe", "Brutto");
+    ASSERT_TRUE(gross.found());
+    typeIntoCell(gross.table, gross.row, 3, "1.5");
+    EXPECT_EQ(gross.item(3)->background().color(), QColor(0xff, 0xa8, 0xa8));
+    EXPECT_EQ(gross.item(3)->toolTip(),
               QStringLiteral(u"Bitte mit Komma schreiben (1,5); Tausenderpunkte nur so: 2.160,00"));
 }
 
@@ -377,35 +392,34 @@ TEST_F(Pruefung, BalanceAsTheBillPrintsIt)
     fill(w);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    auto* results = child<QTableWidget>(w, "TableErgebnis");
     auto* side = child<QComboBox>(w, "ComboSaldoRechnung");
     // 1.10.2023-30.9.2024 at 7 % throughout: 1836,21 € against 1800 € paid.
     EXPECT_EQ(child<QLabel>(w, "LabelSaldo")->text(), QStringLiteral(u"Nachzahlung: 36,21 €"));
-    const int balance = resultRow(w, "Summe", "Nachzahlung");
-    ASSERT_GE(balance, 0);
-    EXPECT_EQ(results->item(balance, 2)->text(), "36,21");
+    const ResultLine balance = resultRow(w, "Summe", "Nachzahlung");
+    ASSERT_TRUE(balance.found());
+    EXPECT_EQ(balance.item(2)->text(), "36,21");
     EXPECT_EQ(side->currentText(), "Nachzahlung");
 
     // The bill's amount as printed: the same Nachzahlung, no difference.
-    typeIntoCell(results, balance, 3, "36,21");
+    typeIntoCell(balance.table, balance.row, 3, "36,21");
     EXPECT_EQ(w.check().billFigures.value("total/balance"), "-36,21");
-    EXPECT_EQ(results->item(balance, 4)->text(), "0,00");
-    EXPECT_FALSE(results->item(balance, 4)->data(Qt::UserRole).toBool());
+    EXPECT_EQ(balance.item(4)->text(), "0,00");
+    EXPECT_FALSE(balance.item(4)->data(Qt::UserRole).toBool());
 
     // Chosen by keyboard, a Guthaben of the same amount differs.
     side->setFocus();
     press(Qt::Key_Up);
     EXPECT_EQ(side->currentText(), "Guthaben");
     EXPECT_EQ(w.check().billFigures.value("total/balance"), "36,21");
-    EXPECT_TRUE(results->item(balance, 4)->data(Qt::UserRole).toBool());
+    EXPECT_TRUE(balance.item(4)->data(Qt::UserRole).toBool());
 
     // The word typed with the amount chooses as well; the cell keeps the amount.
-    typeIntoCell(results, balance, 3, "Nachzahlung: 150,00");
+    typeIntoCell(balance.table, balance.row, 3, "Nachzahlung: 150,00");
     EXPECT_EQ(side->currentText(), "Nachzahlung");
-    EXPECT_EQ(results->item(balance, 3)->text(), "150,00");
+    EXPECT_EQ(balance.item(3)->text(), "150,00");
     EXPECT_EQ(w.check().billFigures.value("total/balance"), "-150,00");
     // The difference as the amounts read: the bill asks 113,79 € more.
-    EXPECT_EQ(results->item(balance, 4)->text(), "113,79");
+    EXPECT_EQ(balance.item(4)->text(), "113,79");
 
     // A file keeps the sign; loaded, it shows the amount and its word.
     bc::Check c = w.check();
@@ -415,11 +429,10 @@ TEST_F(Pruefung, BalanceAsTheBillPrintsIt)
     TFormPruefung w2(other, dir.path());
     ASSERT_TRUE(w2.loadFrom(dir.filePath("saldo.tvp")));
     EXPECT_EQ(child<QComboBox>(w2, "ComboSaldoRechnung")->currentText(), "Nachzahlung");
-    auto* results2 = child<QTableWidget>(w2, "TableErgebnis");
-    EXPECT_EQ(results2->item(resultRow(w2, "Summe", "Nachzahlung"), 3)->text(), "150,00");
+    EXPECT_EQ(resultRow(w2, "Summe", "Nachzahlung").item(3)->text(), "150,00");
     w2.setCheck(c);
     EXPECT_EQ(child<QComboBox>(w2, "ComboSaldoRechnung")->currentText(), "Guthaben");
-    EXPECT_EQ(results2->item(resultRow(w2, "Summe", "Nachzahlung"), 3)->text(), "10,00");
+    EXPECT_EQ(resultRow(w2, "Summe", "Nachzahlung").item(3)->text(), "10,00");
 }
 
 TEST_F(Pruefung, SummaryKeepsOverchargesApart)
@@ -431,12 +444,13 @@ TEST_F(Pruefung, SummaryKeepsOverchargesApart)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     auto* results = child<QTableWidget>(w, "TableErgebnis");
-    const int work = resultRow(w, results->item(0, 0)->text(), "Arbeitspreis");
-    const int paid = resultRow(w, "Summe", "Bereits gezahlt");
-    ASSERT_GE(work, 0);
-    const double calculated = de.toDouble(results->item(work, 2)->text());
-    typeIntoCell(results, work, 3, de.toString(calculated + 2.5, 'f', 2));
-    typeIntoCell(results, paid, 3, "1.797,50");
+    const ResultLine work = resultRow(w, results->item(0, 0)->text(), "Arbeitspreis");
+    const ResultLine paid = resultRow(w, "Summe", "Bereits gezahlt");
+    ASSERT_TRUE(work.found());
+    ASSERT_TRUE(paid.found());
+    const double calculated = de.toDouble(work.item(2)->text());
+    typeIntoCell(work.table, work.row, 3, de.toString(calculated + 2.5, 'f', 2));
+    typeIntoCell(paid.table, paid.row, 3, "1.797,50");
     EXPECT_EQ(child<QLabel>(w, "LabelZusammenfassung")->text(),
               QStringLiteral(u"Die Rechnung weicht ab: 2 Zeilen, zuerst Arbeitspreis "
                              u"01.10.–31.12.2023; 5,00 € zu viel, 0,00 € zu wenig berechnet"));
@@ -610,6 +624,34 @@ TEST_F(Pruefung, AHalfFilledCheckSavedOpensAgain)
     early.from = QDate(1900, 1, 1);
     back.setCheck(early);
     EXPECT_EQ(back.check().from, QDate(1900, 1, 1));
+}
+
+// The results are passed by Tab as two stops, the segments and the totals;
+// a bill's figure goes into the totals by keyboard.
+TEST_F(Pruefung, TheTotalsAreOneTabStopAndTakeTypedFigures)
+{
+    TFormPruefung w(dialogs, dir.path());
+    fill(w);
+    activate(w);
+    auto* segments = child<QTableWidget>(w, "TableErgebnis");
+    auto* totals = child<QTableWidget>(w, "TableSumme");
+    segments->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), totals);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), child<QComboBox>(w, "ComboSaldoRechnung"));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), totals);
+
+    const ResultLine gross = resultRow(w, "Summe", "Brutto");
+    ASSERT_TRUE(gross.found());
+    totals->setCurrentCell(gross.row, 3);
+    type("1.840,00");
+    press(Qt::Key_Return);
+    EXPECT_EQ(w.check().billFigures.value("total/gross"), "1.840,00");
+    EXPECT_EQ(gross.item(4)->text(), "3,79");
+    EXPECT_TRUE(gross.item(4)->data(Qt::UserRole).toBool());
+    EXPECT_TRUE(w.isModified());
 }
 
 TEST_F(Pruefung, NewAndCloseAskOnce)
@@ -991,3 +1033,54 @@ TEST_F(Pruefung, EveryInputExplainsWhereTheBillPrintsIt)
 }
 
 } // namespace
+
+TEST_F(Pruefung, EveryTotalIsInSightAtTheDefaultSize)
+{
+    const struct {
+        const char* name;
+        bool shownEmpty;   // the result comes after the window is open
+        bool brakeAndLevy; // two more total lines
+    } cases[] = {{"filled, then shown", false, false},
+                 {"shown, then filled", true, false},
+                 {"with the price brake and a levy", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDialogs d;
+        TFormPruefung w(d, dir.path());
+        if (c.shownEmpty)
+            activate(w);
+        fill(w);
+        if (c.brakeAndLevy) {
+            child<QTableWidget>(w, "TableTarife")->setItem(0, 4, new QTableWidgetItem("1"));
+            child<QCheckBox>(w, "CheckPreisbremse")->setChecked(true);
+            child<QLineEdit>(w, "EditDeckel")->setText("12");
+            child<QLineEdit>(w, "EditPrognose")->setText("15000");
+        }
+        activate(w);
+        // The VAT change taken: three segments, more lines than the segment table shows.
+        d.questionAnswers.enqueue(true);
+        QTest::mouseClick(child<QPushButton>(w, "ButtonPruefen"), Qt::LeftButton);
+        ASSERT_EQ(child<QLabel>(w, "LabelFehler")->text(), "");
+        QCoreApplication::processEvents(); // the layout takes the totals' new lines
+        EXPECT_EQ(w.size(), QSize(900, 760));
+
+        auto* totals = child<QTableWidget>(w, "TableSumme");
+        auto* segments = child<QTableWidget>(w, "TableErgebnis");
+        ASSERT_EQ(totals->rowCount(), c.brakeAndLevy ? 11 : 9);
+        EXPECT_EQ(totals->item(0, 0)->text(), "Summe");
+        for (int r = 0; r < totals->rowCount(); ++r)
+            EXPECT_TRUE(
+                totals->viewport()->rect().contains(totals->visualItemRect(totals->item(r, 1))))
+                << totals->item(r, 1)->text().toStdString() << " out of sight";
+        // The segments scroll above, their first lines in sight, no total among them.
+        EXPECT_GE(segments->rowCount(), 15);
+        EXPECT_TRUE(
+            segments->viewport()->rect().contains(segments->visualItemRect(segments->item(1, 1))));
+        for (int r = 0; r < segments->rowCount(); ++r)
+            EXPECT_NE(segments->item(r, 0)->text(), "Summe");
+        // Both tables' columns line up.
+        EXPECT_EQ(totals->columnWidth(0), segments->columnWidth(0));
+        EXPECT_EQ(totals->horizontalHeaderItem(3)->toolTip(),
+                  segments->horizontalHeaderItem(3)->toolTip());
+    }
+}
