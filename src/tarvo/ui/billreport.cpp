@@ -77,16 +77,26 @@ public:
         y_ += line_;
     }
 
+    // A long text (a summary, a note) wraps at words instead of running off the page.
     void text(const QString& text, bool bold = false)
     {
-        room(line_);
         QFont f = p_.font();
         f.setBold(bold);
         p_.setFont(f);
-        p_.drawText(QRect(0, y_, width_, line_), Qt::AlignLeft | Qt::AlignVCenter, text);
+        const QFontMetrics m = p_.fontMetrics();
+        const int lines = m.horizontalAdvance(text) <= width_
+            ? 1
+            : std::max(1,
+                       qRound(double(m.boundingRect(QRect(0, 0, width_, 100 * line_),
+                                                    Qt::TextWordWrap, text)
+                                         .height())
+                              / m.lineSpacing()));
+        room(lines * line_);
+        p_.drawText(QRect(0, y_, width_, lines * line_),
+                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
         f.setBold(false);
         p_.setFont(f);
-        y_ += line_;
+        y_ += lines * line_;
     }
 
     // Each column as wide as its header or widest cell; the room left over is

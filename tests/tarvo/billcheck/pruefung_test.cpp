@@ -868,6 +868,8 @@ TEST_F(Pruefung, ReportColumnsFitAndResultsStartOnPageOne)
         {QDate(2024, 4, 1), "", "", "19", "", "", ""},
         {QDate(2024, 7, 1), "12,3456", "1234,56", "", "", "0,9498", "11,3670"},
     };
+    // A bill's figure that differs: the summary is a line wider than the page.
+    c.billFigures.insert("2023-10-01/work", "1,00");
     w.setCheck(c);
     ASSERT_EQ(child<QLabel>(w, "LabelFehler")->text(), "");
 
@@ -895,6 +897,9 @@ TEST_F(Pruefung, ReportColumnsFitAndResultsStartOnPageOne)
     for (const char* word :
          {"Tage", "kWh", "Arbeit", "Umlage", "Grund", "USt %", "USt", "Brutto", "Entlast."})
         EXPECT_TRUE(hasWord(segmentHeader, word)) << word << " in: " << segmentHeader.toStdString();
+    // The summary wraps instead of running off the page.
+    const QString all = pdfText(pdf, 1, 9).simplified();
+    EXPECT_TRUE(all.contains(QStringLiteral(u"€ zu wenig berechnet"))) << all.toStdString();
     // The results begin where the inputs end, not on a page of their own.
     EXPECT_TRUE(first.contains(QStringLiteral(u"Abschnitte (Beträge in €)")))
         << first.toStdString();
