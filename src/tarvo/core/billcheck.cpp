@@ -64,11 +64,13 @@ public:
         p.credits = checkCredits();
         if (c_.brake) {
             p.brake = true;
-            p.cap = required(c_.brake->capCt, QStringLiteral("Preisbremse: die Preisgrenze"), kCent,
-                             {Where::BrakeCap});
-            p.forecast = required(c_.brake->forecastKwh,
-                                  QStringLiteral("Preisbremse: die Prognose"), kKwh,
-                                  {Where::BrakeForecast});
+            const QString cap = QStringLiteral("Preisbremse: die Preisgrenze");
+            p.cap = checked(required(c_.brake->capCt, cap, kCent, {Where::BrakeCap}),
+                            Sign::NotNegative, cap, c_.brake->capCt, {Where::BrakeCap});
+            const QString forecast = QStringLiteral("Preisbremse: die Prognose");
+            p.forecast = checked(
+                required(c_.brake->forecastKwh, forecast, kKwh, {Where::BrakeForecast}),
+                Sign::NotNegative, forecast, c_.brake->forecastKwh, {Where::BrakeForecast});
         }
         return p;
     }
@@ -113,6 +115,23 @@ private:
         return *v;
     }
 
+    enum class Sign { NotNegative, Positive };
+
+    // A value the bill can't have: a negative VAT or reading, a Brennwert of 0.
+    double checked(double value, Sign sign, const QString& subject, const QString& text,
+                   const Where& where) const
+    {
+        if (sign == Sign::NotNegative && value < 0)
+            fail(subject + QLatin1Char(' ') + quoted(common::trimmed(text))
+                     + QStringLiteral(" darf nicht negativ sein."),
+                 where);
+        if (sign == Sign::Positive && !(value > 0))
+            fail(subject + QLatin1Char(' ') + quoted(common::trimmed(text))
+                     + QStringLiteral(u" muss größer als 0 sein."),
+                 where);
+        return value;
+    }
+
     void checkPeriod() const
     {
         if (!c_.from.isValid())
@@ -140,9 +159,9 @@ private:
         for (int i = 0; i < r.size(); ++i) {
             if (!r[i].date.isValid())
                 fail(QStringLiteral(u"Zählerstand %1: das Datum fehlt.").arg(i + 1), at(i, 0));
-            values << required(r[i].value,
-                               QStringLiteral(u"Der Zählerstand vom ") + dateText(r[i].date),
-                               readingRule(c_.energy), at(i, 1));
+            const QString subject = QStringLiteral(u"Der Zählerstand vom ") + dateText(r[i].date);
+            values << checked(required(r[i].value, subject, readingRule(c_.energy), at(i, 1)),
+                              Sign::NotNegative, subject, r[i].value, at(i, 1));
         }
         if (r.first().date != c_.from)
             fail(QStringLiteral(u"Der erste Zählerstand muss vom Beginn des Zeitraums (%1) sein, "
@@ -213,18 +232,21 @@ private:
             t.from = row.from;
             // Every row is checked, also one that no segment uses.
             const auto cell = [&](const QString& text, const QString& field, const FigureRule& rule,
-                                  int column, double& into) {
+                                  int column, double& into, std::optional<Sign> sign) {
                 if (common::isBlank(text)) {
                     if (i == 0)
                         fail(where + field + QStringLiteral(" fehlt."), at(column));
                     return;
                 }
                 into = required(text, where + field, rule, at(column));
+                if (sign)
+                    checked(into, *sign, where + field, text, at(column));
             };
-            cell(row.price, QStringLiteral("der Arbeitspreis"), kCent, 1, t.price);
-            cell(row.base, QStringLiteral("der Grundpreis"), kBase, 2, t.base);
+            // A price may be negative (a bonus); VAT and the base price may not.
+            cell(row.price, QStringLiteral("der Arbeitspreis"), kCent, 1, t.price, std::nullopt);
+            cell(row.base, QStringLiteral("der Grundpreis"), kBase, 2, t.base, Sign::NotNegative);
             double vat = t.vat;
-            cell(row.vat, QStringLiteral("die Umsatzsteuer"), kFactor, 3, vat);
+            cell(row.vat, QStringLiteral("die Umsatzsteuer"), kFactor, 3, vat, Sign::NotNegative);
             if (vat != std::trunc(vat) || std::fabs(vat) > std::numeric_limits<int>::max())
                 fail(where
                          + QStringLiteral("die Umsatzsteuer muss eine ganze Zahl sein (z. B. 19), "
@@ -236,8 +258,8 @@ private:
             if (!common::isBlank(row.levy))
                 t.levy = required(row.levy, where + QStringLiteral("die Umlage"), kCent, at(4));
             if (gas) {
-                cell(row.z, QStringLiteral("die Z-Zahl"), kFactor, 5, t.z);
-                cell(row.hs, QStringLiteral("der Brennwert"), kFactor, 6, t.hs);
+                cell(row.z, QStringLiteral("die Z-Zahl"), kFactor, 5, t.z, Sign::Positive);
+                cell(row.hs, QStringLiteral("der Brennwert"), kFactor, 6, t.hs, Sign::Positive);
             }
             out << t;
         }
