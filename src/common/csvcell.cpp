@@ -8,7 +8,7 @@ namespace {
 
 bool plainNumber(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^-?\\d+([.,]\\d+)?$"));
+    static const QRegularExpression number(QStringLiteral("^-?\\d+([.,]\\d+)?([eE][-+]?\\d+)?$"));
     return number.match(text).hasMatch();
 }
 

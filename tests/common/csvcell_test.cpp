@@ -22,6 +22,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CsvCell, ::testing::Values(
     CellCase{"Ablesung", "Ablesung"},
     CellCase{"-12,50", "-12,50"},            // the program's numbers stay numbers
     CellCase{"1234.5", "1234.5"},
+    CellCase{"-1,5E-7", "-1,5E-7"},
+    CellCase{"-1+E7", "'-1+E7"},
     CellCase{"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
     CellCase{"+1+1", "'+1+1"},
     CellCase{"-2+3", "'-2+3"},

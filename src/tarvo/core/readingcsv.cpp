@@ -63,16 +63,33 @@ QChar detectSeparator(const QString& firstLine)
     return semicolons == 0 && commas > 0 ? QLatin1Char(',') : QLatin1Char(';');
 }
 
+const QRegularExpression& isoDate()
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    return re;
+}
+
+const QRegularExpression& germanDate()
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
+    return re;
+}
+
 QDate parseDate(const QString& text)
 {
     const QString t = common::trimmed(text);
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-    static const QRegularExpression german(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
-    if (const auto m = iso.match(t); m.hasMatch())
+    if (const auto m = isoDate().match(t); m.hasMatch())
         return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (const auto m = german.match(t); m.hasMatch())
+    if (const auto m = germanDate().match(t); m.hasMatch())
         return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
     return {};
+}
+
+// Written as a date, possible or not: "31.02.2023" is a bad reading, no header.
+bool shapedAsDate(const QString& text)
+{
+    const QString t = common::trimmed(text);
+    return isoDate().match(t).hasMatch() || germanDate().match(t).hasMatch();
 }
 
 const QRegularExpression& thousandsGrouped()
@@ -186,8 +203,8 @@ CsvImport parseReadingsCsv(const QString& text, std::optional<DecimalStyle> deci
         if (common::trimmed(lines.at(n)).isEmpty())
             continue;
         auto fields = splitFields(lines.at(n), out.separator);
-        if (rows.isEmpty() && !header && fields && !parseDate(at(*fields, 0)).isValid()
-            && !parseDate(at(*fields, 1)).isValid()) {
+        if (rows.isEmpty() && !header && fields && !shapedAsDate(at(*fields, 0))
+            && !shapedAsDate(at(*fields, 1))) {
             cols = columnsFromHeader(*fields);
             header = true;
             continue;

@@ -33,10 +33,13 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
 TEST(ReadingCsv, ExportIsGermanSpreadsheetTextAndReadsBack)
 {
     Meter m{MeterKind::Gas, {}, QStringLiteral("m³"), std::nullopt, 0, {}};
-    m.readings = {{d(1, 1, 2024), 10000.5, QStringLiteral("Ablesung; \"Vermieter\""),
-                   ReadingEvent::None, 0, 0},
-                  {d(1, 2, 2024), 25, {}, ReadingEvent::Exchange, 10100, 0.5},
-                  {d(1, 3, 2024), 125, {}, ReadingEvent::None, 0, 0}};
+    m.readings = {
+        {d(1, 1, 2024), 10000.5, QStringLiteral("Ablesung; \"Vermieter\""), ReadingEvent::None, 0,
+         0},
+        {d(1, 2, 2024), 25, {}, ReadingEvent::Exchange, 10100, 0.5},
+        {d(1, 3, 2024), 125, {}, ReadingEvent::None, 0, 0},
+        // A note a spreadsheet would run as a formula goes out disarmed.
+        {d(1, 4, 2024), 130, QStringLiteral("=HYPERLINK(\"x\")"), ReadingEvent::None, 0, 0}};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("gas.csv"));
     writeReadingsCsv(path, m);
@@ -45,12 +48,26 @@ TEST(ReadingCsv, ExportIsGermanSpreadsheetTextAndReadsBack)
                          "Datum;Stand;Notiz;Ereignis;Endstand alt;Anfangsstand neu\r\n"
                          "01.01.2024;10000,5;\"Ablesung; \"\"Vermieter\"\"\";;;\r\n"
                          "01.02.2024;25;;Z\xC3\xA4hlerwechsel;10100;0,5\r\n"
-                         "01.03.2024;125;;;;\r\n"));
+                         "01.03.2024;125;;;;\r\n"
+                         "01.04.2024;130;\"'=HYPERLINK(\"\"x\"\")\";;;\r\n"));
     const CsvImport in = readReadingsCsv(path, std::nullopt, de);
     EXPECT_TRUE(in.errors.isEmpty()) << in.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(in.decimal, DecimalStyle::Comma);
     EXPECT_EQ(in.readings, m.readings);
-    EXPECT_EQ(in.readingLines, (QList<int>{2, 3, 4}));
+    EXPECT_EQ(in.readingLines, (QList<int>{2, 3, 4, 5}));
+}
+
+// A file without a header whose first date is impossible: a bad line, listed,
+// not a header that swallows it.
+TEST(ReadingCsv, AnImpossibleFirstDateIsABadLine)
+{
+    const CsvImport in = parseReadingsCsv(QStringLiteral("31.02.2023;100;erste\n01.03.2023;110;\n"),
+                                          std::nullopt, de, 10);
+    EXPECT_EQ(in.errors,
+              (QStringList{QStringLiteral(
+                  "Zeile 1: kein Datum (dd.mm.yyyy oder yyyy-mm-dd): \"31.02.2023\"")}));
+    ASSERT_EQ(in.readings.size(), 1);
+    EXPECT_EQ(in.readings[0].date, d(1, 3, 2023));
 }
 
 TEST(ReadingCsv, FileFromAGermanSpreadsheetWithBomAndCrLf)

@@ -295,12 +295,16 @@ TEST(TapeExport, TextAndCsv)
         {QStringLiteral("1/3"), QStringLiteral("0,33")},
         {QStringLiteral("2.5*2"), QStringLiteral("1.5E-7")}, // as a decimal-point locale shows it
         {QStringLiteral("a;\"b\""), QStringLiteral("1")},
+        // A formula a spreadsheet would run goes out disarmed; a negative result stays a number.
+        {QStringLiteral("-2+3"), QStringLiteral("1")},
+        {QStringLiteral("2-14,5"), QStringLiteral("-12,5")},
     };
     EXPECT_EQ(zifrel::historyTextLines(entries),
-              (QStringList{"12+5 = 17", "1/3 = 0,33", "2.5*2 = 1.5E-7", "a;\"b\" = 1"}));
+              (QStringList{"12+5 = 17", "1/3 = 0,33", "2.5*2 = 1.5E-7", "a;\"b\" = 1", "-2+3 = 1",
+                           "2-14,5 = -12,5"}));
     EXPECT_EQ(zifrel::historyCsvLines(entries),
               (QStringList{"Formel;Ergebnis", "12+5;17", "1/3;0,33", "2.5*2;1,5E-7",
-                           "\"a;\"\"b\"\"\";1"}));
+                           "\"a;\"\"b\"\"\";1", "'-2+3;1", "2-14,5;-12,5"}));
     EXPECT_EQ(zifrel::historyCsvLines({}), QStringList{"Formel;Ergebnis"});
 }
 
