@@ -1,5 +1,7 @@
 #include "linefile.h"
 
+#include "numbers.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -174,6 +176,18 @@ void writeLines(const QString& path, const QStringList& lines)
         bytes += "\r\n";
     }
     writeWhole(path, bytes);
+}
+
+void refuseLargerThan(const QString& path, qint64 limit)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() <= limit)
+        return;
+    const QLocale de(QLocale::German, QLocale::Germany);
+    throw FileError(QStringLiteral("Die Datei ist zu groß: %1 MiB, höchstens %2 MiB")
+                        .arg(formatFixed(double(info.size()) / double(kMiB), 1, de))
+                        .arg(limit / kMiB)
+                        .toStdString());
 }
 
 } // namespace common

@@ -44,6 +44,11 @@ void writeLines(const QString& path, const QStringList& lines);
 // The same two guarantees for files that are not line files (JSON): reads the
 // bytes of a regular file only, and replaces a file whole or not at all.
 QByteArray readFileBytes(const QString& path);
+
+// Throws FileError naming the size when the file at `path` is larger than
+// `limit` bytes, before anything of it is read; a missing file passes.
+void refuseLargerThan(const QString& path, qint64 limit);
+inline constexpr qint64 kMiB = 1024 * 1024;
 void writeFileBytes(const QString& path, const QByteArray& bytes);
 
 } // namespace common

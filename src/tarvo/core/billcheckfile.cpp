@@ -379,6 +379,8 @@ QByteArray checkJson(const Check& c)
 std::variant<Check, Error> readCheckFile(const QString& path)
 {
     try {
+        // A check is a few kilobytes: a huge file is refused before it is read.
+        common::refuseLargerThan(path, 4 * common::kMiB);
         return parseCheck(common::readFileBytes(path));
     } catch (const common::FileError& e) {
         return Error{QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")

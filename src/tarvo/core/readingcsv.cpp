@@ -272,6 +272,7 @@ CsvImport parseReadingsCsv(const QString& text, std::optional<DecimalStyle> deci
 CsvImport readReadingsCsv(const QString& path, std::optional<DecimalStyle> decimal,
                           const QLocale& locale, int previewRows)
 {
+    common::refuseLargerThan(path, 64 * common::kMiB);
     return parseReadingsCsv(common::readLines(path).join(QLatin1Char('\n')), decimal, locale,
                             previewRows);
 }

@@ -450,6 +450,8 @@ ReadingLog readLog(const QString& path)
     // Only a regular file, and no more than its size: a pipe never ends.
     if (!info.isFile())
         throw common::FileError("Not a regular file: " + path.toStdString());
+    // Decades of daily readings are a few megabytes.
+    common::refuseLargerThan(path, 64 * common::kMiB);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw common::FileError(f.errorString().toStdString());

@@ -1,9 +1,12 @@
+#include "billcheckfile.h"
 #include "fakes.h"
 #include "linefile.h"
 #include "readingforecast.h"
+#include "readingcsv.h"
 #include "readinglog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -434,4 +437,41 @@ TEST(LogFile, RoundTripAndDamagedFiles)
     QDir(dir.path()).mkdir(QStringLiteral("blocked"));
     EXPECT_THROW(writeLog(dir.filePath(QStringLiteral("blocked")), log), common::FileError);
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("blocked"))).isDir());
+}
+
+// A huge file is refused by its size before a byte of it is read, naming the
+// size; one at the limit is read as usual.
+TEST(FileSizes, HugeFilesRefusedBeforeReading)
+{
+    QTemporaryDir dir;
+    const auto sparse = [&dir](const char* name, qint64 size) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.resize(size));
+        return path;
+    };
+    const auto logError = [](const QString& path) {
+        try {
+            readLog(path);
+        } catch (const common::FileError& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    EXPECT_EQ(logError(sparse("gross.txt", 64 * common::kMiB + 1)),
+              QStringLiteral("Die Datei ist zu groß: 64,0 MiB, höchstens 64 MiB"));
+    EXPECT_FALSE(logError(sparse("grenze.txt", 64 * common::kMiB)).contains("zu groß"));
+    try {
+        readReadingsCsv(sparse("gross.csv", 100 * common::kMiB), std::nullopt,
+                        QLocale(QLocale::German, QLocale::Germany));
+        ADD_FAILURE() << "a 100 MiB CSV was read";
+    } catch (const common::FileError& e) {
+        EXPECT_STREQ(e.what(), "Die Datei ist zu groß: 100,0 MiB, höchstens 64 MiB");
+    }
+    const auto tvp = billcheck::readCheckFile(sparse("gross.tvp", 5 * common::kMiB));
+    ASSERT_TRUE(std::holds_alternative<billcheck::Error>(tvp));
+    EXPECT_TRUE(std::get<billcheck::Error>(tvp).message.endsWith(
+        QStringLiteral("Die Datei ist zu groß: 5,0 MiB, höchstens 4 MiB")))
+        << std::get<billcheck::Error>(tvp).message.toStdString();
 }
