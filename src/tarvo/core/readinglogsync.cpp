@@ -129,8 +129,7 @@ QList<DateConflict> dateConflicts(const ReadingLog& log)
 
 MergedLog mergeLogs(const ReadingLog& base, const ReadingLog& mine, const ReadingLog& theirs)
 {
-    const QStringList baseKeys = keysOf(base), mineKeys = keysOf(mine),
-                      theirKeys = keysOf(theirs);
+    const QStringList baseKeys = keysOf(base), mineKeys = keysOf(mine), theirKeys = keysOf(theirs);
     MergedLog out;
     for (qsizetype i = 0; i < mine.meters.size(); ++i) {
         const qsizetype b = baseKeys.indexOf(mineKeys.at(i));

@@ -22,7 +22,11 @@ QList<Reading> readings(const char* text)
         const auto match = form.match(item);
         EXPECT_TRUE(match.hasMatch()) << item.toStdString();
         out.append({QDate(2024, match.captured(2).toInt(), match.captured(1).toInt()),
-                    match.captured(3).toDouble(), {}, ReadingEvent::None, 0, 0});
+                    match.captured(3).toDouble(),
+                    {},
+                    ReadingEvent::None,
+                    0,
+                    0});
     }
     return out;
 }
@@ -77,8 +81,8 @@ TEST(LogMerge, ReadingsByMeterAndDate)
          "1.1=100 2.1=110 3.1=130", ""},
         {"the other deleted: it stays deleted", "1.1=100 2.1=110", "1.1=100 2.1=110 3.1=130",
          "1.1=100", "1.1=100 3.1=130", ""},
-        {"I deleted", "1.1=100 2.1=110", "1.1=100", "1.1=100 2.1=110 3.1=130",
-         "1.1=100 3.1=130", ""},
+        {"I deleted", "1.1=100 2.1=110", "1.1=100", "1.1=100 2.1=110 3.1=130", "1.1=100 3.1=130",
+         ""},
         {"both deleted", "1.1=100 2.1=110", "1.1=100", "1.1=100", "1.1=100", ""},
         {"both added the same", "", "1.1=100", "1.1=100", "1.1=100", ""},
         {"both added differently", "", "1.1=100", "1.1=105", "1.1=100 1.1=105", "1.1"},
@@ -92,8 +96,8 @@ TEST(LogMerge, ReadingsByMeterAndDate)
          "1.1=100 2.1=112", ""},
         {"two on a date in the file, left alone", "1.1=100 1.1=105", "1.1=100 1.1=105 2.1=110",
          "1.1=100 1.1=105", "1.1=100 1.1=105 2.1=110", "1.1"},
-        {"the other picked one of two", "1.1=100 1.1=105", "1.1=100 1.1=105 2.1=110",
-         "1.1=105", "1.1=105 2.1=110", ""},
+        {"the other picked one of two", "1.1=100 1.1=105", "1.1=100 1.1=105 2.1=110", "1.1=105",
+         "1.1=105 2.1=110", ""},
         {"I picked one of two", "1.1=100 1.1=105", "1.1=100", "1.1=100 1.1=105 3.1=130",
          "1.1=100 3.1=130", ""},
     };
@@ -134,8 +138,8 @@ TEST(LogMerge, MetersAddedChangedAndDeleted)
     const MergedLog m = mergeLogs(base, mine, theirs);
     EXPECT_EQ(names(m.log), (QStringList{"Gas", "Strom", "Wasser", "Garage", "Garten", "Solar"}));
     const Meter& water = m.log.meters[2];
-    EXPECT_EQ(water.price, 2.5);  // changed there only
-    EXPECT_EQ(water.digits, 6);   // changed on both sides: this window's
+    EXPECT_EQ(water.price, 2.5); // changed there only
+    EXPECT_EQ(water.digits, 6);  // changed on both sides: this window's
     EXPECT_EQ(shown(water.readings), QStringLiteral("1.1=10 2.1=12"));
     EXPECT_EQ(shown(m.log.meters[3].readings), QStringLiteral("1.1=7 2.1=8"));
     EXPECT_TRUE(m.conflicts.isEmpty());
@@ -172,8 +176,8 @@ TEST(TwoReadingsOnADate, KeptFromTheFileAndRefusedUntilPicked)
     EXPECT_EQ(twoReadingsRefusal(gas, de), refusal);
     EXPECT_EQ(handOverToMainWindow(gas, QDate(2024, 1, 1), QDate(2024, 12, 31), de).refusal,
               refusal);
-    const BillCheckHandOver check = handOverToBillCheck(gas, QDate(2024, 1, 1),
-                                                        QDate(2024, 12, 31), de);
+    const BillCheckHandOver check = handOverToBillCheck(gas, QDate(2024, 1, 1), QDate(2024, 12, 31),
+                                                        de);
     EXPECT_EQ(check.refusal, refusal);
     EXPECT_TRUE(check.readings.isEmpty());
     EXPECT_EQ(twoReadingsRefusal(log.meters[1], de), QString());
@@ -182,8 +186,8 @@ TEST(TwoReadingsOnADate, KeptFromTheFileAndRefusedUntilPicked)
     Meter typed = gas;
     FakeDialogs dialogs;
     dialogs.questionAnswers << true;
-    ASSERT_TRUE(enterReading(typed, {QDate(2024, 3, 1), 1230, {}, ReadingEvent::None, 0, 0},
-                             dialogs, de));
+    ASSERT_TRUE(
+        enterReading(typed, {QDate(2024, 3, 1), 1230, {}, ReadingEvent::None, 0, 0}, dialogs, de));
     EXPECT_EQ(dialogs.shown.value(0).text,
               QStringLiteral("Für den 01.03.2024 ist schon ein Stand eingetragen (1200 und 1250). "
                              "Durch den neuen Stand 1230 ersetzen?"));
