@@ -1,5 +1,7 @@
 #include "filelock.h"
 
+#include <QDir>
+
 namespace common {
 
 namespace {
@@ -14,6 +16,14 @@ FileLock::FileLock(const QString& path, std::chrono::milliseconds wait) : lock_(
 {
     lock_.setStaleLockTime(kStaleAfter);
     lock_.tryLock(wait);
+}
+
+QString FileLock::failure() const
+{
+    if (held() || busy())
+        return {};
+    return QStringLiteral("Die Sperrdatei %1 kann nicht angelegt werden")
+        .arg(QDir::toNativeSeparators(lock_.fileName()));
 }
 
 } // namespace common

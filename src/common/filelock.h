@@ -20,6 +20,10 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     bool held() const { return lock_.isLocked(); }
+    // Not held because another program holds it (not for want of rights).
+    bool busy() const { return !held() && lock_.error() == QLockFile::LockFailedError; }
+    // Why the lock could not be taken, for a message: empty when held or busy.
+    QString failure() const;
     void release() { lock_.unlock(); }
 
     static QString lockPath(const QString& path) { return path + QStringLiteral(".lock"); }

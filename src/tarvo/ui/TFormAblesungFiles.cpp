@@ -71,8 +71,18 @@ void TFormAblesung::save()
     // Dates left with two readings: the user chose to decide later.
     const qsizetype later = dateConflicts(log_).size();
     bool mayAsk = true;
+    const auto failed = [&d](const QString& why) {
+        d.message(MessageKind::Error,
+                  QStringLiteral("Die Zählerstände konnten nicht gespeichert werden: %1").arg(why));
+    };
+    // The lock lies beside the file, so the data folder comes first.
+    QDir().mkpath(QFileInfo(logPath()).absolutePath());
     for (;;) {
         common::FileLock lock(logPath());
+        if (!lock.held() && !lock.busy()) {
+            failed(lock.failure());
+            break;
+        }
         if (!lock.held()) {
             if (d.question(QStringLiteral("Die Zählerstände werden gerade von einem anderen "
                                           "Programm gespeichert. Noch einmal versuchen?\n\n"
@@ -105,9 +115,7 @@ void TFormAblesung::save()
             writeLog(logPath(), log_);
             base_ = log_;
         } catch (const std::exception& e) {
-            d.message(MessageKind::Error,
-                      QStringLiteral("Die Zählerstände konnten nicht gespeichert werden: %1")
-                          .arg(QString::fromUtf8(e.what())));
+            failed(QString::fromUtf8(e.what()));
         }
         break;
     }

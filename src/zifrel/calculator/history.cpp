@@ -86,8 +86,10 @@ std::optional<QString> History::save()
     // Between reading and writing no other calculator may write, or its
     // entries would be lost.
     const common::FileLock lock(path_);
-    if (!lock.held())
+    if (lock.busy())
         return QStringLiteral("Die Datei wird gerade von einem anderen Programm gespeichert");
+    if (!lock.held())
+        return lock.failure();
     // Read anew: a second calculator may have written since.
     if (const std::optional<QString> failure = load())
         return failure; // an unreadable tape is not replaced by a shorter one
