@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <span>
 
 namespace tarvo {
 
@@ -31,23 +32,29 @@ QStringList keysOf(const ReadingLog& log)
     return keys;
 }
 
-// What one date holds after the merge, from what it held on each side.
-QList<Reading> mergedDate(const QList<Reading>& base, const QList<Reading>& mine,
-                          const QList<Reading>& theirs)
+// The readings of one date on one side; a view, as a merge of decades of
+// daily readings visits tens of thousands of dates.
+using Day = std::span<const Reading>;
+
+bool same(Day a, Day b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
+
+// Appends what one date holds after the merge, from what it held on each side.
+void appendMergedDay(QList<Reading>& out, Day base, Day mine, Day theirs)
 {
-    if (mine == theirs || theirs == base)
-        return mine;
-    if (mine == base)
-        return theirs;
-    if (mine.isEmpty())
-        return theirs;
-    if (theirs.isEmpty())
-        return mine;
-    QList<Reading> both = mine;
+    const auto append = [&out](Day day) {
+        for (const Reading& r : day)
+            out.append(r);
+    };
+    if (same(mine, theirs) || same(theirs, base))
+        return append(mine);
+    if (same(mine, base) || mine.empty())
+        return append(theirs);
+    append(mine);
+    if (theirs.empty())
+        return;
     for (const Reading& r : theirs)
-        if (!both.contains(r))
-            both.append(r);
-    return both;
+        if (std::find(mine.begin(), mine.end(), r) == mine.end())
+            out.append(r);
 }
 
 QList<Reading> mergedReadings(const QList<Reading>& base, const QList<Reading>& mine,
@@ -69,11 +76,11 @@ QList<Reading> mergedReadings(const QList<Reading>& base, const QList<Reading>& 
             const qsizetype from = i;
             while (i < list.size() && list.at(i).date == date)
                 ++i;
-            return list.mid(from, i - from);
+            return Day(list.constData() + from, size_t(i - from));
         };
-        const QList<Reading> b = take(base, ib);
-        const QList<Reading> m = take(mine, im);
-        out += mergedDate(b, m, take(theirs, it));
+        const Day b = take(base, ib);
+        const Day m = take(mine, im);
+        appendMergedDay(out, b, m, take(theirs, it));
     }
     return out;
 }
