@@ -2,11 +2,14 @@
 // meters (20 years: 36,500 readings), then times what opening its window
 // costs: reading the file, the chart's series and the forecast of every
 // meter. Prints the median of the runs per step and, as its last line,
-// "total: N ms". With --growth it also measures 3,650 to 365,000 readings.
+// "total: N ms". Before it, what a save costs once another program has
+// written since the window read the file: read again, merged, written.
+// With --growth it also measures 3,650 to 365,000 readings.
 //
 //   bench/reading_log [--runs N] [--growth]
 #include "readingforecast.h"
 #include "readinglog.h"
+#include "readinglogsync.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -123,6 +126,30 @@ Times measure(int readings, int runs, const QTemporaryDir& dir)
     return {median(read), median(chart), median(forecast)};
 }
 
+// Each side adds a reading after the last one, on another meter.
+double measureSave(int runs, const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QString::fromLatin1(kReadingLogFile));
+    const ReadingLog base = makeLog(36500);
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        ReadingLog theirs = base;
+        theirs.meters[1].readings.append({tomorrow, 1e6, {}, ReadingEvent::None, 0, 0});
+        writeLog(path, theirs);
+        ReadingLog mine = base;
+        mine.meters[0].readings.append({tomorrow, 1e6, {}, ReadingEvent::None, 0, 0});
+        QElapsedTimer timer;
+        timer.start();
+        const MergedLog merged = mergeLogs(base, mine, readLog(path));
+        writeLog(path, merged.log);
+        times.push_back(ms(timer));
+        if (merged.log.meters[1].readings.size() != theirs.meters[1].readings.size())
+            std::fprintf(stderr, "bench: the other's reading was lost\n");
+    }
+    return median(times);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,6 +179,8 @@ int main(int argc, char** argv)
     std::printf("36500 readings, 5 meters, median of %d runs: read %.2f ms, chart %.2f ms, "
                 "forecast %.2f ms\n",
                 runs, t.read, t.chart, t.forecast);
+    std::printf("save onto another program's change (read, merge, write): %.2f ms\n",
+                measureSave(runs, dir));
     std::printf("total: %.0f ms\n", t.total());
     return 0;
 }

@@ -2,7 +2,8 @@
 # code, and the window driven as a user would.
 project_add_test(NAME tarvo_main_core_tests GTEST CORE
   SOURCES main/calculation_test.cpp main/settings_test.cpp main/degreedays_test.cpp
-    main/readinglog_test.cpp main/readingcsv_test.cpp main/panelfields_test.cpp
+    main/readinglog_test.cpp main/readinglogsync_test.cpp main/readingcsv_test.cpp
+    main/panelfields_test.cpp
     main/chartaxis_test.cpp
   LIBS tarvo_core module_interfaces)
 

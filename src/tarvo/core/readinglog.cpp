@@ -211,19 +211,23 @@ QList<qsizetype> readingCounts(QByteArrayView rest)
     return counts;
 }
 
-// Date order, one per date, whatever the file says: the later line of a
-// date wins. One sort for the whole list, never an insert per reading.
+// Date order whatever the file says. One sort for the whole list, never an
+// insert per reading. Two readings on a date both stay, in file order: which
+// one holds is the user's decision; an exact copy adds nothing and goes.
 void putInOrder(Meter& m)
 {
     auto& r = m.readings;
-    const auto byDate = [](const Reading& a, const Reading& b) { return a.date < b.date; };
     if (std::is_sorted(r.cbegin(), r.cend(),
                        [](const Reading& a, const Reading& b) { return a.date <= b.date; }))
         return;
-    std::stable_sort(r.begin(), r.end(), byDate);
+    std::stable_sort(r.begin(), r.end(),
+                     [](const Reading& a, const Reading& b) { return a.date < b.date; });
     qsizetype kept = 0;
+    qsizetype dayStart = 0; // first kept reading of the current date
     for (qsizetype i = 0; i < r.size(); ++i) {
-        if (i + 1 < r.size() && r[i + 1].date == r[i].date)
+        if (kept == 0 || r[kept - 1].date != r[i].date)
+            dayStart = kept;
+        else if (std::find(r.begin() + dayStart, r.begin() + kept, r[i]) != r.begin() + kept)
             continue;
         if (kept != i)
             r[kept] = std::move(r[i]);
@@ -315,13 +319,18 @@ bool enterReading(Meter& meter, Reading r, common::Dialogs& dialogs, const QLoca
     r.event = ReadingEvent::None;
     Meter trial = meter;
     if (const qsizetype same = trial.indexOf(r.date); same >= 0) {
+        // Two on the date (a file edited by hand): the new one replaces both.
+        qsizetype end = same;
+        QStringList values;
+        for (; end < trial.readings.size() && trial.readings.at(end).date == r.date; ++end)
+            values << number(trial.readings.at(end).value, locale);
         const QString q = QStringLiteral("Für den %1 ist schon ein Stand eingetragen (%2). "
                                          "Durch den neuen Stand %3 ersetzen?")
-                              .arg(dateText(r.date), number(trial.readings.at(same).value, locale),
+                              .arg(dateText(r.date), values.join(QStringLiteral(" und ")),
                                    number(r.value, locale));
         if (!dialogs.question(q, kCaption))
             return false;
-        trial.readings.removeAt(same);
+        trial.readings.remove(same, end - same);
     }
     const qsizetype at = trial.insertPosition(r.date);
     if (at > 0 && r.value < trial.readings.at(at - 1).value
@@ -461,6 +470,19 @@ ReadingLog readLog(const QString& path)
     return logFromBytes(bytes);
 }
 
+void addMainMeters(ReadingLog& log)
+{
+    const auto has = [&log](MeterKind k) {
+        return std::any_of(log.meters.cbegin(), log.meters.cend(),
+                           [k](const Meter& m) { return m.kind == k; });
+    };
+    const ReadingLog fresh = defaultLog();
+    if (!has(MeterKind::Electricity))
+        log.meters.insert(0, fresh.meters[1]);
+    if (!has(MeterKind::Gas))
+        log.meters.insert(0, fresh.meters[0]);
+}
+
 void writeLog(const QString& path, const ReadingLog& log)
 {
     common::writeLines(path, logToLines(log));
@@ -501,6 +523,19 @@ QString tooFewRefusal(const QDate& from, const QDate& to)
 
 } // namespace
 
+QString twoReadingsRefusal(const Meter& meter, const QLocale& locale)
+{
+    const auto& r = meter.readings;
+    for (qsizetype i = 1; i < r.size(); ++i) {
+        if (r.at(i).date == r.at(i - 1).date)
+            return QStringLiteral("Es gibt zwei Stände am %1 (%2 und %3). Bitte zuerst einen davon "
+                                  "löschen.")
+                .arg(dateText(r.at(i).date), number(r.at(i - 1).value, locale),
+                     number(r.at(i).value, locale));
+    }
+    return {};
+}
+
 MainWindowHandOver handOverToMainWindow(const Meter& meter, const QDate& from, const QDate& to,
                                         const QLocale& locale)
 {
@@ -510,6 +545,9 @@ MainWindowHandOver handOverToMainWindow(const Meter& meter, const QDate& from, c
         out.refusal = QStringLiteral("Das Hauptfenster rechnet nur mit Gas und Strom.");
         return out;
     }
+    out.refusal = twoReadingsRefusal(meter, locale);
+    if (!out.refusal.isEmpty())
+        return out;
     const QList<Reading> in = readingsInPeriod(meter, from, to).readings;
     if (in.size() < 2) {
         out.refusal = tooFewRefusal(from, to);
@@ -532,6 +570,9 @@ BillCheckHandOver handOverToBillCheck(const Meter& meter, const QDate& from, con
         out.refusal = QStringLiteral("Die Abrechnungsprüfung rechnet nur mit Gas und Strom.");
         return out;
     }
+    out.refusal = twoReadingsRefusal(meter, locale);
+    if (!out.refusal.isEmpty())
+        return out;
     const QList<Reading> in = readingsInPeriod(meter, from, to).readings;
     if (in.size() < 2) {
         out.refusal = tooFewRefusal(from, to);

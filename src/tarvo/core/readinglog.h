@@ -51,13 +51,17 @@ struct Meter {
     QString unit;
     std::optional<double> price; // euro per unit, added meters only
     int digits = 0;              // 0: no fixed count, so no roll-over
-    QList<Reading> readings;     // ascending by date, one per date
+    // Ascending by date; one per date, but a file edited by hand or by two
+    // programs at once may hold two on a date until the user picks one.
+    QList<Reading> readings;
+
+    bool operator==(const Meter&) const = default;
 
     // Consumption from the reading before index i (> 0) to reading i.
     double consumptionTo(qsizetype i) const;
     // The roll-over span: 10^digits, 0 without digits.
     double rolloverSpan() const;
-    // Index of the reading on `date`, or -1.
+    // Index of the (first) reading on `date`, or -1.
     qsizetype indexOf(const QDate& date) const;
     // Where a reading of `date` goes to keep the order.
     qsizetype insertPosition(const QDate& date) const;
@@ -65,6 +69,8 @@ struct Meter {
 
 struct ReadingLog {
     QList<Meter> meters; // gas first, electricity second, added meters after
+
+    bool operator==(const ReadingLog&) const = default;
 };
 
 // A fresh log: the gas meter in m³ and the electricity meter in kWh.
@@ -96,13 +102,22 @@ QString removeReading(Meter& meter, qsizetype i, const QLocale& locale);
 inline constexpr const char* kReadingLogFile = common::kReadingLogFile;
 
 QStringList logToLines(const ReadingLog& log);
-// Throws common::FileError naming the line when the file is not a log.
+// Throws common::FileError naming the line when the file is not a log. Two
+// readings of a meter on one date are both kept (an exact copy is dropped).
 ReadingLog logFromLines(const QStringList& lines);
 ReadingLog logFromBytes(const QByteArray& bytes);
 // A missing file gives the default log; throws common::FileError otherwise.
 ReadingLog readLog(const QString& path);
+// Gas and electricity, which the main window calculates with, put in front
+// when the file has none.
+void addMainMeters(ReadingLog& log);
 // Crash-safe: the old file stays intact on any failure. Throws common::FileError.
 void writeLog(const QString& path, const ReadingLog& log);
+
+// "Es gibt zwei Stände am …" for the meter's first date with two readings,
+// empty when it has none: such a meter's forecast, chart and hand-overs wait
+// until the user has picked one.
+QString twoReadingsRefusal(const Meter& meter, const QLocale& locale);
 
 // --- Hand-over to the other windows.
 

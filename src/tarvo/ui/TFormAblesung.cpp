@@ -8,6 +8,7 @@
 #include "figuretext.h"
 #include "fullstop.h"
 #include "numbers.h"
+#include "readinglogsync.h"
 #include "windowhelp.h"
 
 #include <QCheckBox>
@@ -147,7 +148,15 @@ TFormAblesung::TFormAblesung(TFormKiru& form) : QWidget(&form, Qt::Window), form
     ListStaende->setWordWrap(false);
     // A list to read, not a form: Tab moves on to the entry fields.
     ListStaende->setTabKeyNavigation(false);
-    grid->addWidget(ListStaende, 0, 1);
+    LabelKonflikt = new QLabel(this);
+    LabelKonflikt->setObjectName(QStringLiteral("LabelKonflikt"));
+    LabelKonflikt->setWordWrap(true);
+    LabelKonflikt->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LabelKonflikt->hide();
+    auto* table = new QVBoxLayout;
+    table->addWidget(ListStaende, 1);
+    table->addWidget(LabelKonflikt);
+    grid->addLayout(table, 0, 1);
 
     auto* entry = new QHBoxLayout;
     EditDatum = new DateField(this);
@@ -255,6 +264,9 @@ void TFormAblesung::explainInputs()
     explain(EditJahresbeginn,
             QStringLiteral(u"Der erste Tag Ihres Abrechnungsjahres, auf der Rechnung der Beginn "
                            u"des Abrechnungszeitraums"));
+    explain(LabelKonflikt,
+            QStringLiteral(u"Zwei Stände an einem Tag: aus einer von Hand geänderten Datei oder "
+                           u"von zwei Programmen zugleich eingetragen"));
     explain(CheckBoxGradtage,
             QStringLiteral(u"Die Prognose verteilt den Gasverbrauch nach Gradtagzahlen auf die "
                            u"Monate: im Winter mehr als im Sommer"));
@@ -315,6 +327,27 @@ void TFormAblesung::refreshMeters()
     ListZaehler->setCurrentRow(std::min<int>(keep, int(log_.meters.size()) - 1));
     refreshReadings();
     refreshForecast();
+    showConflicts();
+}
+
+void TFormAblesung::detachTable() { readings_->show(nullptr); }
+
+void TFormAblesung::showConflicts()
+{
+    const QLocale locale;
+    const QStringList titles = meterTitles();
+    QStringList lines;
+    for (const DateConflict& c : dateConflicts(log_)) {
+        QStringList values;
+        for (const Reading& r : c.readings)
+            values << common::formatGeneral(r.value, locale);
+        lines << QStringLiteral("%1: zwei Stände am %2 (%3). Beim nächsten Speichern wird gefragt, "
+                                "welcher gilt; oder einen davon löschen.")
+                     .arg(titles.value(c.meter), c.date.toString(kDate),
+                          values.join(QStringLiteral(" und ")));
+    }
+    LabelKonflikt->setText(lines.join(QLatin1Char('\n')));
+    LabelKonflikt->setVisible(!lines.isEmpty());
 }
 
 void TFormAblesung::refreshReadings()
@@ -421,7 +454,10 @@ void TFormAblesung::ButtonZaehlerNeuClick()
     }
     readings_->show(nullptr); // the list of meters may move in memory
     log_.meters.append(m);
+    // This window's meters keep their places in a merge; another program's
+    // new ones come after them.
+    const int index = int(log_.meters.size()) - 1;
     save();
     refreshMeters();
-    selectMeter(int(log_.meters.size()) - 1);
+    selectMeter(index);
 }

@@ -50,12 +50,24 @@ public slots:
     // The billing year's readings to the bill check.
     void ButtonUebernehmenPruefungClick();
 
+protected:
+    // Changes a failed save kept in the window are tried once more.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void loadOnce();
     void explainInputs();
     // Shows the window inside the main window's screen.
     void showOnScreen();
+    // Writes the log under its lock file, onto what another program wrote
+    // since this window read it; asks first which of two readings on a date
+    // holds. On any failure the window keeps its changes for the next save.
     void save();
+    // The meters' titles, by index, for questions and messages.
+    QStringList meterTitles() const;
+    void showConflicts();
+    // The table lets go of the log before it changes; refreshReadings() shows it again.
+    void detachTable();
     void refreshMeters();
     void refreshReadings();
     void refreshForecast();
@@ -86,9 +98,11 @@ private:
     DateField* EditJahresbeginn = nullptr; // "dd.MM.yyyy", first day of the billing year
     QCheckBox* CheckBoxGradtage = nullptr;
     QLabel* LabelPrognose = nullptr;
+    QLabel* LabelKonflikt = nullptr; // dates with two readings, hidden when none
 
     TFormKiru& form_;
     tarvo::ReadingLog log_;
+    tarvo::ReadingLog base_; // the file as last read or written by this window
     bool loaded_ = false;
     bool writable_ = true; // false after a damaged file: it is never overwritten
     bool yearStartTyped_ = false;

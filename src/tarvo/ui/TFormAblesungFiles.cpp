@@ -2,11 +2,14 @@
 
 #include "TFormKiru.h"
 #include "dialogs.h"
+#include "filelock.h"
 #include "numbers.h"
 #include "readingcsv.h"
+#include "readinglogsync.h"
 #include "userfiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using common::MessageKind;
@@ -25,50 +28,107 @@ void TFormAblesung::loadOnce()
         return;
     loaded_ = true;
     log_ = defaultLog();
-    if (logPath().isEmpty())
-        return;
-    try {
-        log_ = readLog(logPath());
-    } catch (const std::exception& e) {
-        // A damaged file is kept as it is for the user to look at.
-        writable_ = false;
-        form_.dialogs().message(
-            MessageKind::Error,
-            QStringLiteral("Die Zählerstände in %1 können nicht gelesen werden (%2). "
-                           "Änderungen werden nicht gespeichert.")
-                .arg(QDir::toNativeSeparators(logPath()), QString::fromUtf8(e.what())));
+    if (!logPath().isEmpty()) {
+        try {
+            log_ = readLog(logPath());
+        } catch (const std::exception& e) {
+            // A damaged file is kept as it is for the user to look at.
+            writable_ = false;
+            form_.dialogs().message(
+                MessageKind::Error,
+                QStringLiteral("Die Zählerstände in %1 können nicht gelesen werden (%2). "
+                               "Änderungen werden nicht gespeichert.")
+                    .arg(QDir::toNativeSeparators(logPath()), QString::fromUtf8(e.what())));
+        }
     }
-    // The two meters the main window calculates with are always there.
-    const auto has = [this](MeterKind k) {
-        return std::any_of(log_.meters.cbegin(), log_.meters.cend(),
-                           [k](const Meter& m) { return m.kind == k; });
-    };
-    const ReadingLog fresh = defaultLog();
-    if (!has(MeterKind::Electricity))
-        log_.meters.insert(0, fresh.meters[1]);
-    if (!has(MeterKind::Gas))
-        log_.meters.insert(0, fresh.meters[0]);
+    addMainMeters(log_);
+    base_ = log_;
+}
+
+QStringList TFormAblesung::meterTitles() const
+{
+    QStringList titles;
+    for (const Meter& m : log_.meters)
+        titles << meterTitle(m, form_.ZaehlerNrGas, form_.ZaehlerNrStrom);
+    return titles;
 }
 
 void TFormAblesung::save()
 {
     if (!writable_)
         return;
+    common::Dialogs& d = form_.dialogs();
     if (logPath().isEmpty()) {
-        form_.dialogs().message(
-            MessageKind::Error,
-            QStringLiteral("Kein Datenordner: die Zählerstände werden nicht gespeichert."));
+        d.message(MessageKind::Error,
+                  QStringLiteral("Kein Datenordner: die Zählerstände werden nicht gespeichert."));
         return;
     }
-    try {
-        writeLog(logPath(), log_);
-    } catch (const std::exception& e) {
-        form_.dialogs().message(
-            MessageKind::Error,
-            QStringLiteral("Die Zählerstände konnten nicht gespeichert werden: %1")
-                .arg(QString::fromUtf8(e.what())));
+    // The questions below let the table paint while the log changes under it.
+    detachTable();
+    // Asked before anything is written, and never while the lock is held: a
+    // question may stay open for long.
+    resolveDateConflicts(log_, meterTitles(), d, QLocale());
+    // Dates left with two readings: the user chose to decide later.
+    const qsizetype later = dateConflicts(log_).size();
+    bool mayAsk = true;
+    const auto failed = [&d](const QString& why) {
+        d.message(MessageKind::Error,
+                  QStringLiteral("Die Zählerstände konnten nicht gespeichert werden: %1").arg(why));
+    };
+    // The lock lies beside the file, so the data folder comes first.
+    QDir().mkpath(QFileInfo(logPath()).absolutePath());
+    for (;;) {
+        common::FileLock lock(logPath());
+        if (!lock.held() && !lock.busy()) {
+            failed(lock.failure());
+            break;
+        }
+        if (!lock.held()) {
+            if (d.question(QStringLiteral("Die Zählerstände werden gerade von einem anderen "
+                                          "Programm gespeichert. Noch einmal versuchen?\n\n"
+                                          "Sonst bleiben die Änderungen in diesem Fenster und "
+                                          "werden mit der nächsten Änderung oder beim Schließen "
+                                          "gespeichert."),
+                           QStringLiteral("Tarvo")))
+                continue;
+            break;
+        }
+        try {
+            // A file gone since is written anew from this window, not taken
+            // as every reading deleted.
+            if (QFileInfo::exists(logPath())) {
+                ReadingLog now = readLog(logPath());
+                addMainMeters(now);
+                if (now != base_) {
+                    MergedLog merged = mergeLogs(base_, log_, now);
+                    log_ = std::move(merged.log);
+                    base_ = std::move(now);
+                    if (merged.conflicts.size() > later && mayAsk) {
+                        // Both programs changed a date: ask, then look again.
+                        lock.release();
+                        mayAsk = false;
+                        resolveDateConflicts(log_, meterTitles(), d, QLocale());
+                        continue;
+                    }
+                }
+            }
+            writeLog(logPath(), log_);
+            base_ = log_;
+        } catch (const std::exception& e) {
+            failed(QString::fromUtf8(e.what()));
+        }
+        break;
     }
+    refreshMeters();
 }
+
+void TFormAblesung::closeEvent(QCloseEvent* event)
+{
+    if (loaded_ && writable_ && !logPath().isEmpty() && log_ != base_)
+        save();
+    QWidget::closeEvent(event);
+}
+
 void TFormAblesung::ButtonImportClick()
 {
     common::Dialogs& d = form_.dialogs();

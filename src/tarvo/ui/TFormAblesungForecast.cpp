@@ -83,6 +83,10 @@ void TFormAblesung::refreshForecast()
         refreshChart();
     const QLocale locale;
     const Meter& m = meter();
+    if (const QString refusal = twoReadingsRefusal(m, locale); !refusal.isEmpty()) {
+        LabelPrognose->setText(refusal);
+        return;
+    }
     if (!yearStart().isValid()) {
         LabelPrognose->setText(noYearStart());
         return;
@@ -119,6 +123,10 @@ void TFormAblesung::refreshForecast()
 }
 void TFormAblesung::ButtonDiagrammClick()
 {
+    if (const QString refusal = twoReadingsRefusal(meter(), QLocale()); !refusal.isEmpty()) {
+        form_.dialogs().message(MessageKind::Warning, refusal);
+        return;
+    }
     if (!chartWindow_) {
         // Qt Charts comes with its module, on the first chart only.
         chartModule_ = common::loadModule<modules::ConsumptionChartModule>(
@@ -156,6 +164,11 @@ void TFormAblesung::refreshChart()
     const QDate start = yearStart();
     if (!start.isValid())
         return; // the forecast line says why
+    if (!twoReadingsRefusal(m, locale).isEmpty()) {
+        // No chart of readings the user has yet to pick from; the forecast line says so.
+        chartWindow_->hide();
+        return;
+    }
     const ChartData d = chartData(m, start, spread());
     modules::ConsumptionChart c;
     c.unit = m.unit;

@@ -178,7 +178,12 @@ QString readingLogHelpText()
         u"des Jahres in die Abrechnungsprüfung.</p>"
         u"<p><b>Dateien und Diagramm.</b> „Exportieren…“ und „Importieren…“ schreiben und lesen "
         u"die Stände des gewählten Zählers als CSV-Datei. „Diagramm“ zeigt den Verbrauch je "
-        u"Monat gegen das Vorjahr.</p>");
+        u"Monat gegen das Vorjahr.</p>"
+        u"<p><b>Zweimal geöffnet.</b> Ist Tarvo zweimal offen, übernimmt jedes Fenster beim "
+        u"Speichern, was das andere inzwischen gespeichert hat. Stehen an einem Tag zwei Stände "
+        u"(aus einer von Hand geänderten Datei oder in beiden Fenstern verschieden eingetragen), "
+        u"fragt Tarvo vor dem Speichern, welcher gilt; bis dahin gibt es für diesen Zähler keine "
+        u"Prognose, kein Diagramm und keine Übernahme.</p>");
 }
 
 } // namespace tarvo

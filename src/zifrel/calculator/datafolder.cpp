@@ -26,12 +26,19 @@ std::optional<QString> writeSettings(const QString& path, const Settings& settin
     return storeLines(path, {settings.historyVisible ? QStringLiteral("1") : QStringLiteral("0")});
 }
 
-std::optional<QString> storeLines(const QString& path, const QStringList& lines)
+std::optional<QString> makeFolderOf(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("Der Ordner %1 kann nicht angelegt werden")
             .arg(QDir::toNativeSeparators(folder));
+    return std::nullopt;
+}
+
+std::optional<QString> storeLines(const QString& path, const QStringList& lines)
+{
+    if (const auto failure = makeFolderOf(path))
+        return failure;
     try {
         common::writeLines(path, lines);
     } catch (const common::FileError& error) {

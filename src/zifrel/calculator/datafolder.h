@@ -20,5 +20,7 @@ std::optional<QString> writeSettings(const QString& path, const Settings& settin
 // Writes a line file crash-safe, creating its folder first: the data folder
 // exists only once something is stored there. Returns the reason of a failure.
 std::optional<QString> storeLines(const QString& path, const QStringList& lines);
+// Creates the folder of `path`; returns the reason of a failure.
+std::optional<QString> makeFolderOf(const QString& path);
 
 } // namespace zifrel

@@ -1,8 +1,9 @@
 #include "history.h"
 
 #include "csvcell.h"
-#include "linefile.h"
 #include "datafolder.h"
+#include "filelock.h"
+#include "linefile.h"
 #include "userfiles.h"
 
 #include <QFileInfo>
@@ -79,6 +80,16 @@ std::optional<QString> History::save()
 {
     if (path_.isEmpty() || !unsaved())
         return std::nullopt;
+    // The lock lies beside the tape, so its folder comes first.
+    if (const std::optional<QString> failure = makeFolderOf(path_))
+        return failure;
+    // Between reading and writing no other calculator may write, or its
+    // entries would be lost.
+    const common::FileLock lock(path_);
+    if (lock.busy())
+        return QStringLiteral("Die Datei wird gerade von einem anderen Programm gespeichert");
+    if (!lock.held())
+        return lock.failure();
     // Read anew: a second calculator may have written since.
     if (const std::optional<QString> failure = load())
         return failure; // an unreadable tape is not replaced by a shorter one

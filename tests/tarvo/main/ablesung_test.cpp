@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -109,6 +110,31 @@ protected:
         QTest::keyClicks(QApplication::focusWidget(), text);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_NE(QApplication::focusWidget(), field);
+    }
+
+    QString logPath() const { return tmp.path() + QStringLiteral("/velmora/zaehlerstaende.txt"); }
+
+    // Date, Tab, reading, Enter, as a user types them into the window.
+    static void typeReading(TFormAblesung* w, const QString& date, const QString& value)
+    {
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        child<DateField>(*w, "EditDatum")->setFocus(Qt::TabFocusReason);
+        testing_support::press(Qt::Key_A, Qt::ControlModifier);
+        testing_support::type(date);
+        testing_support::press(Qt::Key_Tab);
+        ASSERT_EQ(testing_support::focused(), child<QLineEdit>(*w, "EditStand"));
+        testing_support::type(value);
+        testing_support::press(Qt::Key_Return);
+    }
+
+    // The gas meter's readings as the window's table shows them.
+    static QStringList rows(TFormAblesung* w)
+    {
+        QStringList out;
+        for (int r = 0; r < child<QTableView>(*w, "ListStaende")->model()->rowCount(); ++r)
+            out << cell(w, r, 0) + QLatin1Char('=') + cell(w, r, 1);
+        return out;
     }
 
     QByteArray logFile() const
@@ -671,4 +697,149 @@ TEST_F(AblesungWindow, ReadingsByKeyboardAlone)
               QStringList{"„31.04.2023“ ist kein Datum. Bitte als TT.MM.JJJJ eingeben, z. B. "
                           "31.03.2023."});
     EXPECT_EQ(child<QTableView>(*w, "ListStaende")->model()->rowCount(), 2);
+}
+
+// Two programs with the log open: what one saved, the other's save keeps,
+// and a reading one deleted stays deleted; a date both changed is asked.
+TEST_F(AblesungWindow, TwoProgramsOnOneLogLoseNothing)
+{
+    writeLog({reading(1, 1, 2024, 1000)}, {});
+    FakeDialogs otherDialogs;
+    TFormKiru otherForm(otherDialogs, platform);
+    otherForm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&otherForm));
+    trigger("Zaehlerstaende1");
+    TFormAblesung* a = window();
+    ASSERT_TRUE(a);
+    child<QAction>(otherForm, "Zaehlerstaende1")->trigger();
+    auto* b = otherForm.findChild<TFormAblesung*>(QStringLiteral("FormAblesung"));
+    ASSERT_TRUE(b);
+    dialogs.clear();
+
+    // B adds a reading and saves, then A adds one: A's save keeps B's.
+    typeReading(b, "01.02.2024", "1100");
+    typeReading(a, "01.03.2024", "1200");
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.messages().join('\n').toStdString();
+    EXPECT_TRUE(otherDialogs.shown.isEmpty()) << otherDialogs.messages().join('\n').toStdString();
+    EXPECT_TRUE(logFile().contains("S;2024-02-01;1100;")) << logFile().toStdString();
+    EXPECT_TRUE(logFile().contains("S;2024-03-01;1200;"));
+    EXPECT_EQ(rows(a), (QStringList{"01.01.2024=1000", "01.02.2024=1100", "01.03.2024=1200"}));
+
+    // B deletes its reading; A's next save does not bring it back.
+    typeReading(b, "01.04.2024", "1300"); // B takes up A's reading with its own save
+    ASSERT_EQ(
+        rows(b),
+        (QStringList{"01.01.2024=1000", "01.02.2024=1100", "01.03.2024=1200", "01.04.2024=1300"}));
+    child<QTableView>(*b, "ListStaende")->selectRow(1);
+    otherDialogs.questionAnswers << true;
+    child<QPushButton>(*b, "ButtonLoeschen")->click();
+    typeReading(a, "01.05.2024", "1400");
+    EXPECT_FALSE(logFile().contains("2024-02-01")) << logFile().toStdString();
+    EXPECT_EQ(
+        rows(a),
+        (QStringList{"01.01.2024=1000", "01.03.2024=1200", "01.04.2024=1300", "01.05.2024=1400"}));
+
+    // Both enter the first of June differently: A is asked which holds.
+    typeReading(b, "01.06.2024", "1500");
+    dialogs.clear();
+    dialogs.choiceAnswers << common::Choice::No;
+    typeReading(a, "01.06.2024", "1510");
+    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.messages().join('\n').toStdString();
+    EXPECT_EQ(dialogs.shown[0].what, QStringLiteral("questionWithCancel"));
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(
+        QStringLiteral("Gas: zwei Stände am 01.06.2024, 1510 und 1500. Welcher gilt?")))
+        << dialogs.shown[0].text.toStdString();
+    EXPECT_TRUE(logFile().contains("S;2024-06-01;1500;"));
+    EXPECT_FALSE(logFile().contains("S;2024-06-01;1510;"));
+    EXPECT_EQ(rows(a).last(), QStringLiteral("01.06.2024=1500"));
+}
+
+// While another program holds the log's lock, a save asks to try again and
+// writes nothing; the window keeps the reading and saves it when closed.
+TEST_F(AblesungWindow, ASaveWaitsForTheLockAndLosesNothing)
+{
+    writeLog({reading(1, 1, 2024, 1000)}, {});
+    const QByteArray before = logFile();
+    trigger("Zaehlerstaende1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    QLockFile other(logPath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(other.tryLock());
+    dialogs.clear();
+    typeReading(w, "01.02.2024", "1100");
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].what, QStringLiteral("question"));
+    EXPECT_EQ(dialogs.shown[0].text,
+              QStringLiteral("Die Zählerstände werden gerade von einem anderen Programm "
+                             "gespeichert. Noch einmal versuchen?\n\nSonst bleiben die Änderungen "
+                             "in diesem Fenster und werden mit der nächsten Änderung oder beim "
+                             "Schließen gespeichert."));
+    EXPECT_EQ(logFile(), before);
+    EXPECT_EQ(rows(w), (QStringList{"01.01.2024=1000", "01.02.2024=1100"}));
+
+    other.unlock();
+    child<QPushButton>(*w, "ButtonSchliessen")->click();
+    EXPECT_TRUE(logFile().contains("S;2024-02-01;1100;")) << logFile().toStdString();
+    // Nothing left beside the log but the log.
+    EXPECT_EQ(QDir(tmp.path() + QStringLiteral("/velmora"))
+                  .entryList({QStringLiteral("zaehlerstaende*")}, QDir::Files),
+              QStringList{QStringLiteral("zaehlerstaende.txt")});
+}
+
+// A file with one date twice (edited by hand): both readings stay, the window
+// names the date and refuses the meter's forecast, chart and hand-overs until
+// the user has picked one, which is asked before anything is written.
+TEST_F(AblesungWindow, ADateTwiceInTheFileIsShownAndAsked)
+{
+    QDir().mkpath(tmp.path() + QStringLiteral("/velmora"));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("TARVO_TEST_DATA")
+                                + QStringLiteral("/zaehlerstaende-doppelt.txt"),
+                            logPath()));
+    trigger("Zaehlerstaende1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(rows(w),
+              (QStringList{"01.01.2024=1000", "01.02.2024=1100", "01.03.2024=1200",
+                           "01.03.2024=1250", "01.06.2024=1500"}));
+    auto* conflict = child<QLabel>(*w, "LabelKonflikt");
+    EXPECT_TRUE(conflict->isVisible());
+    EXPECT_TRUE(conflict->text().contains(QStringLiteral("Gas: zwei Stände am 01.03.2024")))
+        << conflict->text().toStdString();
+    const QString refusal = QStringLiteral("Es gibt zwei Stände am 01.03.2024 (1200 und 1250). "
+                                           "Bitte zuerst einen davon löschen.");
+    EXPECT_EQ(child<QLabel>(*w, "LabelPrognose")->text(), refusal);
+    dialogs.clear();
+    child<QPushButton>(*w, "ButtonUebernehmen")->click();
+    child<QPushButton>(*w, "ButtonUebernehmenPruefung")->click();
+    child<QPushButton>(*w, "ButtonDiagramm")->click();
+    EXPECT_EQ(dialogs.messages(), (QStringList{refusal, refusal, refusal}));
+    EXPECT_EQ(child<QLineEdit>(*form, "Edit1")->text(), QString());
+    EXPECT_TRUE(form->findChildren<TFormPruefung*>().isEmpty());
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("ChartVerbrauch")));
+    // The other meter is not held up.
+    child<QListWidget>(*w, "ListZaehler")->setCurrentRow(1);
+    EXPECT_NE(child<QLabel>(*w, "LabelPrognose")->text(), refusal);
+    child<QListWidget>(*w, "ListZaehler")->setCurrentRow(0);
+
+    // Asked before the first write; "Abbrechen" keeps both in the file.
+    dialogs.clear();
+    typeReading(w, "01.07.2024", "1600");
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text,
+              QStringLiteral("Gas: zwei Stände am 01.03.2024, 1200 und 1250 „Versorger“. Welcher "
+                             "gilt?\n\nJa: 1200 behalten\nNein: 1250 „Versorger“ behalten\n"
+                             "Abbrechen: vorerst beide behalten"));
+    EXPECT_TRUE(logFile().contains("S;2024-03-01;1200;;;;\r\nS;2024-03-01;1250;;;;Versorger"))
+        << logFile().toStdString();
+    EXPECT_TRUE(logFile().contains("S;2024-07-01;1600;"));
+
+    // "Nein" keeps the second: the window and the file hold it alone.
+    dialogs.clear();
+    dialogs.choiceAnswers << common::Choice::No;
+    typeReading(w, "01.08.2024", "1700");
+    EXPECT_FALSE(logFile().contains("S;2024-03-01;1200;")) << logFile().toStdString();
+    EXPECT_TRUE(logFile().contains("S;2024-03-01;1250;;;;Versorger"));
+    EXPECT_EQ(rows(w).mid(2, 2), (QStringList{"01.03.2024=1250", "01.06.2024=1500"}));
+    EXPECT_FALSE(conflict->isVisible());
+    EXPECT_NE(child<QLabel>(*w, "LabelPrognose")->text(), refusal);
 }

@@ -386,21 +386,24 @@ TEST(LogFile, RoundTripAndDamagedFiles)
         EXPECT_EQ(back.meters[i].digits, log.meters[i].digits);
         EXPECT_EQ(back.meters[i].readings, log.meters[i].readings);
     }
-    // Out of order or twice in the file: kept sorted, one per date.
+    // Out of order or twice in the file: kept sorted; two readings on a date
+    // both stay in file order for the user to pick one, an exact copy goes.
     const ReadingLog sorted = logFromLines(
         {QStringLiteral("TARVO-ZAEHLERSTAENDE;1"), QStringLiteral("Z;gas;m³;;0;"),
          QStringLiteral("S;2024-02-01;2;;;;"), QStringLiteral("S;2024-01-01;1;;;;"),
          QStringLiteral("S;2024-02-01;3;;;;"), QStringLiteral("Z;strom;kWh;;0;"),
          QStringLiteral("S;2024-01-01;10;;;;"), QStringLiteral("S;2024-01-01;11;;;;"),
-         QStringLiteral("S;2024-03-01;30;;;;"), QStringLiteral("S;2023-12-01;5;;;;")});
+         QStringLiteral("S;2024-03-01;30;;;;"), QStringLiteral("S;2023-12-01;5;;;;"),
+         QStringLiteral("S;2024-01-01;10;;;;")});
     const auto values = [&sorted](int m) {
         QStringList out;
         for (const Reading& r : sorted.meters[m].readings)
             out << r.date.toString(Qt::ISODate) + QLatin1Char('=') + QString::number(r.value);
         return out;
     };
-    EXPECT_EQ(values(0), (QStringList{"2024-01-01=1", "2024-02-01=3"}));
-    EXPECT_EQ(values(1), (QStringList{"2023-12-01=5", "2024-01-01=11", "2024-03-01=30"}));
+    EXPECT_EQ(values(0), (QStringList{"2024-01-01=1", "2024-02-01=2", "2024-02-01=3"}));
+    EXPECT_EQ(values(1),
+              (QStringList{"2023-12-01=5", "2024-01-01=10", "2024-01-01=11", "2024-03-01=30"}));
 
     const auto error = [](const QStringList& lines) {
         try {

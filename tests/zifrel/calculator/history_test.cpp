@@ -5,7 +5,9 @@
 #include "linefile.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -211,6 +213,41 @@ TEST_F(TapeFile, TwoCalculatorsAtOnceLoseNothing)
     History check(path());
     ASSERT_EQ(check.load(), std::nullopt);
     EXPECT_EQ(tape(check), QStringLiteral("1*1 = 1 | 2*1 = 2 | 3*1 = 3"));
+}
+
+// Between its reading and its writing the tape is locked: while another
+// calculator holds the lock, a write waits briefly, then gives up keeping
+// its entries; a lock left by a killed calculator is taken over.
+TEST_F(TapeFile, AWriteTakesTurnsWithAnotherCalculator)
+{
+    History first(path());
+    first.add(entry(1));
+    ASSERT_EQ(first.save(), std::nullopt);
+
+    QLockFile other(path() + QStringLiteral(".lock"));
+    ASSERT_TRUE(other.tryLock());
+    History history(path());
+    history.add(entry(2));
+    EXPECT_EQ(history.save(),
+              QStringLiteral("Die Datei wird gerade von einem anderen Programm gespeichert"));
+    EXPECT_TRUE(history.unsaved());
+    EXPECT_EQ(common::readLines(path()), (QStringList{"1*1", "1"}));
+    other.unlock();
+    ASSERT_EQ(history.save(), std::nullopt);
+    EXPECT_EQ(common::readLines(path()), (QStringList{"1*1", "1", "2*1", "2"}));
+
+    // Left behind an hour ago: taken over, and gone after the write.
+    QFile stale(path() + QStringLiteral(".lock"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("4242\nzifrel\nanderswo\n");
+    ASSERT_TRUE(stale.flush());
+    ASSERT_TRUE(stale.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                  QFileDevice::FileModificationTime));
+    stale.close();
+    history.add(entry(3));
+    ASSERT_EQ(history.save(), std::nullopt);
+    EXPECT_EQ(common::readLines(path()).size(), 6);
+    EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".lock")));
 }
 
 TEST_F(TapeFile, FileKeepsTheNewestThousand)
