@@ -2,6 +2,7 @@
 
 #include "linefile.h"
 #include "numbers.h"
+#include "userfiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -463,6 +464,7 @@ ReadingLog readLog(const QString& path)
 
 void writeLog(const QString& path, const ReadingLog& log)
 {
+    common::removeStaleTemporaries(QFileInfo(path).absolutePath());
     common::writeLines(path, logToLines(log));
 }
 
