@@ -111,6 +111,14 @@ public:
     }
     QString path() const { return dir_.path(); }
 
+    void makeReadOnly() const
+    {
+        ASSERT_EQ(::mount(nullptr, QFile::encodeName(dir_.path()).constData(), nullptr,
+                          MS_REMOUNT | MS_RDONLY, nullptr),
+                  0)
+            << std::strerror(errno);
+    }
+
     // Takes every free block, so that the next write of even one byte fails.
     void fill() const
     {
@@ -298,6 +306,25 @@ TEST_P(FullDisk, OldFileKeptNoTemporaryErrorReported)
         GTEST_SKIP() << qPrintable(disk.skipReason);
     checkFailedSave(GetParam(), disk.path(), QStringLiteral(u"Der Datenträger ist voll."),
                     [&](const QString&) { disk.fill(); });
+}
+
+TEST(ReadOnlyDisk, SaidSo)
+{
+    TinyDisk disk;
+    if (!disk.skipReason.isEmpty())
+        GTEST_SKIP() << qPrintable(disk.skipReason);
+    const QString target = disk.path() + QStringLiteral("/velmora.ini");
+    common::writeLines(target, {QStringLiteral("alt")});
+    disk.makeReadOnly();
+    try {
+        common::writeLines(target, {QStringLiteral("neu")});
+        ADD_FAILURE() << "written";
+    } catch (const common::FileError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral(u"Keine Schreibrechte für „%1“: der Datenträger ist "
+                                 u"schreibgeschützt.")
+                      .arg(QDir::toNativeSeparators(disk.path())));
+    }
 }
 
 // For its length this thread is held to the file modes as any user is, also
