@@ -1,16 +1,18 @@
 #include "linefile.h"
 
+#include "fullstop.h"
 #include "numbers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <limits>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +86,51 @@ QByteArray readRegularFile(const QString& path)
 #endif
 }
 
+#ifdef Q_OS_UNIX
+bool writableByUs(const QString& path)
+{
+    // The effective user decides, as for the write itself (access() asks for
+    // the real one).
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+#endif
+
+// What the user is told when `path` can't be written, in German: a full disk
+// and missing rights by name, anything else with the system's reason.
+// `error` is the errno of the failed step, 0 when unknown; Qt's text then
+// still tells the common causes apart.
+QString writeFailure(const QString& path, int error, const QString& qtReason)
+{
+#ifdef Q_OS_UNIX
+    if (error == 0)
+        for (const int known : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS})
+            if (qtReason == qt_error_string(known))
+                error = known;
+#endif
+    const QFileInfo target(QFileInfo(path).isSymLink() ? QFileInfo(path).symLinkTarget() : path);
+    const QString file = QDir::toNativeSeparators(target.absoluteFilePath());
+    const QString folder = QDir::toNativeSeparators(target.absolutePath());
+    switch (error) {
+#ifdef Q_OS_UNIX
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral(u"Der Datenträger ist voll.");
+    case EROFS:
+        return QStringLiteral(
+                   u"Keine Schreibrechte für „%1“: der Datenträger ist schreibgeschützt.")
+            .arg(folder);
+    case EACCES:
+    case EPERM:
+        // The temporary file is made in the folder, so it is the folder that
+        // refuses, unless the old file itself is read-only.
+        return QStringLiteral(u"Keine Schreibrechte für „%1“.")
+            .arg(target.exists() && !writableByUs(target.absoluteFilePath()) ? file : folder);
+#endif
+    default: break;
+    }
+    const QString reason = error != 0 ? qt_error_string(error) : qtReason;
+    return QStringLiteral(u"Fehler beim Schreiben von „%1“: %2").arg(file, withFullStop(reason));
+}
+
 // Replaces the file whole, or leaves the old one byte for byte as it was.
 // QSaveFile alone is not enough: on a full disk Qt 6.4's commit() can report
 // success over a short write, so every step is checked before the commit.
@@ -93,26 +140,46 @@ void writeWhole(const QString& path, const QByteArray& bytes)
     // would be replaced by a regular file.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        throw FileError("Not a regular file: " + path.toStdString());
+        throw FileError(QStringLiteral(u"„%1“ ist keine gewöhnliche Datei und wird nicht ersetzt.")
+                            .arg(QDir::toNativeSeparators(path))
+                            .toStdString());
+#ifdef Q_OS_UNIX
+    // QSaveFile refuses a read-only folder or file by its own checks, which
+    // leave errno as some earlier call set it; asking first names the cause.
+    const QFileInfo target(info.isSymLink() ? info.symLinkTarget() : path);
+    if (!writableByUs(target.absolutePath())
+        || (target.exists() && !writableByUs(target.absoluteFilePath()))) {
+        const int error = errno;
+        if (error == EACCES || error == EPERM || error == EROFS)
+            throw FileError(writeFailure(path, error, QString()).toStdString());
+    }
+#endif
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw FileError(f.errorString().toStdString());
-    const auto fail = [&f](const QString& why) {
+    // QSaveFile keeps only the text of a failure; errno is read right after
+    // the step that failed.
+    const auto fail = [&f, &path](int error) {
+        const QString qtReason = f.errorString();
         f.cancelWriting();
-        throw FileError(why.toStdString());
+        throw FileError(writeFailure(path, error, qtReason).toStdString());
     };
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly))
+        fail(errno);
+    errno = 0;
     if (f.write(bytes) != bytes.size())
-        fail(f.errorString());
+        fail(errno);
+    errno = 0;
     if (!f.flush())
-        fail(f.errorString());
+        fail(errno);
 #ifdef Q_OS_UNIX
     if (::fsync(f.handle()) != 0)
-        fail(qt_error_string(errno));
+        fail(errno);
 #endif
     if (f.error() != QFileDevice::NoError)
-        fail(f.errorString());
+        fail(0);
+    errno = 0;
     if (!f.commit())
-        throw FileError(f.errorString().toStdString());
+        fail(errno);
 }
 
 } // namespace

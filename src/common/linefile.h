@@ -33,12 +33,15 @@ inline QString lineAt(const QStringList& lines, int index)
 }
 
 // Writes every line followed by CR LF, UTF-8 without byte-order mark, through
-// a temporary file that replaces the old one only once every byte is on the
-// disk: a crash or a full disk leaves the old file byte for byte intact and
-// no temporary file. Through a link, the file behind it is replaced and the
-// link stays; a path that is not a regular file (a pipe, a device, also
-// behind a link) is never replaced. Throws FileError when the file can't be
-// written.
+// a temporary file "<name>.XXXXXX" beside it that replaces the old one only
+// once every byte is on the disk: a crash or a full disk leaves the old file
+// byte for byte intact. A failed write removes its temporary file; a process
+// killed mid-write can't, and its temporary file stays until
+// removeStaleTemporaries() (userfiles.h) finds it. Through a link, the file behind it is
+// replaced and the link stays; a path that is not a regular file (a pipe, a
+// device, also behind a link) is never replaced. Throws FileError when the
+// file can't be written, its what() a German sentence for the user: a full
+// disk and missing rights by name, other causes with the system's reason.
 void writeLines(const QString& path, const QStringList& lines);
 
 // The same two guarantees for files that are not line files (JSON): reads the

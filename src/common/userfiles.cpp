@@ -1,7 +1,10 @@
 #include "userfiles.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace common {
@@ -9,6 +12,14 @@ namespace common {
 namespace {
 
 QString chosenFolder;
+
+const struct {
+    const char* name;
+    const char* program;
+} kOwnFiles[] = {
+    {kTarvoSettingsFile, "Tarvo"}, {kMeterNumberFile, "Tarvo"},     {kReadingLogFile, "Tarvo"},
+    {kHistoryFile, "Zifrel"},      {kZifrelSettingsFile, "Zifrel"},
+};
 
 // Resolves links as far as the path exists; the rest is taken as written. A
 // link to a missing file counts as that file: writing through it creates it.
@@ -31,21 +42,38 @@ std::optional<OwnFile> ownFileAt(const QString& path, const QString& dataFolder)
 {
     if (path.isEmpty() || dataFolder.isEmpty())
         return std::nullopt;
-    static const struct {
-        const char* name;
-        const char* program;
-    } own[] = {
-        {kTarvoSettingsFile, "Tarvo"}, {kMeterNumberFile, "Tarvo"},     {kReadingLogFile, "Tarvo"},
-        {kHistoryFile, "Zifrel"},      {kZifrelSettingsFile, "Zifrel"},
-    };
     const QString target = canonical(path);
     const QDir folder(dataFolder);
-    for (const auto& f : own) {
+    for (const auto& f : kOwnFiles) {
         const QString name = QString::fromLatin1(f.name);
         if (canonical(folder.filePath(name)) == target)
             return OwnFile{name, QString::fromLatin1(f.program)};
     }
     return std::nullopt;
+}
+
+void removeStaleTemporaries(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    static const QRegularExpression temporary([] {
+        QStringList names;
+        for (const auto& f : kOwnFiles)
+            names << QRegularExpression::escape(QString::fromLatin1(f.name));
+        return QStringLiteral("^(%1)\\.[A-Za-z0-9]{6}$").arg(names.join(QLatin1Char('|')));
+    }());
+    // A save in progress changes its temporary file with every block; a
+    // minute without a change is far longer than any save of these files.
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (!temporary.match(name).hasMatch())
+            continue;
+        const QFileInfo info(dir.filePath(name));
+        if (info.isFile() && !info.isSymLink() && info.lastModified().toUTC() < before)
+            QFile::remove(info.filePath());
+    }
 }
 
 QString ownFileRefusal()

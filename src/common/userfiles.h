@@ -27,6 +27,12 @@ std::optional<OwnFile> ownFileAt(const QString& path, const QString& dataFolder)
 // German; %1 the program, %2 the file name.
 QString ownFileRefusal();
 
+// Removes what a save killed half-way left in `folder`: a regular file named
+// like one of the own files followed by "." and six letters or digits (the
+// temporary file of writeLines), last changed over a minute ago. Nothing
+// else, no subfolder, no link. Writers of the data folder call it first.
+void removeStaleTemporaries(const QString& folder);
+
 // The folder a dialog for the user's own documents starts in: the folder
 // last chosen in this run, otherwise the documents folder, or the home folder
 // where there is none.

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 using namespace common;
 
 namespace {
@@ -55,6 +58,38 @@ TEST(LineFile, FailuresThrow)
     EXPECT_THROW(readLines(dir.path()), FileError);
     EXPECT_THROW(writeLines(dir.filePath(QStringLiteral("no/such/folder/x")), {"a"}), FileError);
     EXPECT_EQ(lineAt({"a"}, 3), QString());
+}
+
+// What a failed write tells the user, in German: the system's reason where
+// no plainer words fit. (A full disk and missing rights: writers_test.)
+TEST(LineFile, WriteFailuresSayWhyInGerman)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("no/such/folder/x"));
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct {
+        QString path;
+        QString told;
+    } cases[] = {
+        {missing,
+         QStringLiteral(u"Fehler beim Schreiben von „%1“: %2.")
+             .arg(QDir::toNativeSeparators(missing), qt_error_string(ENOENT))},
+        {pipe,
+         QStringLiteral(u"„%1“ ist keine gewöhnliche Datei und wird nicht ersetzt.")
+             .arg(QDir::toNativeSeparators(pipe))},
+        {dir.path(),
+         QStringLiteral(u"„%1“ ist keine gewöhnliche Datei und wird nicht ersetzt.")
+             .arg(QDir::toNativeSeparators(dir.path()))},
+    };
+    for (const auto& c : cases) {
+        try {
+            writeLines(c.path, {QStringLiteral("neu")});
+            ADD_FAILURE() << "written: " << qPrintable(c.path);
+        } catch (const FileError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), c.told);
+        }
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "children.h"
 #include "errorreport.h"
 #include "fakes.h"
+#include "mainwindow.h"
 #include "qtdialogs.h"
 
 #include <QDir>
@@ -29,6 +30,7 @@ namespace {
 using testing_support::child;
 using testing_support::FakeDialogs;
 using testing_support::FakePlatform;
+using testing_support::MainWindow;
 
 // A named pipe that notices being opened for reading: a reader blocks until a
 // writer comes, so a thread waits as the writer, notes each open and closes at
@@ -122,23 +124,6 @@ struct Place {
 };
 
 void PrintTo(const Place& p, std::ostream* os) { *os << p.name; }
-
-// A window of the main program with its data folder under `folder`.
-struct MainWindow {
-    FakeDialogs dialogs;
-    FakePlatform platform;
-    std::unique_ptr<TFormKiru> form;
-
-    explicit MainWindow(const QString& folder)
-    {
-        platform.online = false;
-        platform.dataFolder = folder;
-        form = std::make_unique<TFormKiru>(dialogs, platform);
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-    ~MainWindow() { form->hide(); }
-};
 
 const Place kPlaces[] = {
     {"message box",

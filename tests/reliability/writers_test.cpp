@@ -1,18 +1,27 @@
 // Every writer of the two programs on a file system that is really full: a
 // 64 KiB tmpfs, mounted in a private mount namespace so nothing outside this
-// process sees it. A failed save must keep the old file byte for byte, leave
-// no temporary file, and be reported as an error, never as saved. And no
-// writer replaces what is not a regular file, also behind a link.
+// process sees it; and in a folder it may not write. A failed save must keep
+// the old file byte for byte, leave no temporary file, and be reported as an
+// error that tells the cause, never as saved. No writer replaces what is not
+// a regular file, also behind a link. The temporary files of killed saves are
+// removed by the next save into the data folder.
+#include "TFormAblesung.h"
 #include "TFormKiru.h"
 #include "TFormProz.h"
+#include "TFormPruefung.h"
 #include "TFormZNum.h"
 #include "calculator.h"
 #include "children.h"
+#include "datafolder.h"
 #include "errorreport.h"
 #include "fakes.h"
 #include "history.h"
 #include "linefile.h"
+#include "mainwindow.h"
+#include "meternumbers.h"
+#include "readinglog.h"
 #include "testmain.h"
+#include "userfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,9 +35,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <linux/capability.h>
+#include <optional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +48,7 @@ namespace {
 using testing_support::child;
 using testing_support::FakeDialogs;
 using testing_support::FakePlatform;
+using testing_support::MainWindow;
 
 const QByteArray kOld = "alt\r\n4711\r\n";
 
@@ -98,6 +111,14 @@ public:
     }
     QString path() const { return dir_.path(); }
 
+    void makeReadOnly() const
+    {
+        ASSERT_EQ(::mount(nullptr, QFile::encodeName(dir_.path()).constData(), nullptr,
+                          MS_REMOUNT | MS_RDONLY, nullptr),
+                  0)
+            << std::strerror(errno);
+    }
+
     // Takes every free block, so that the next write of even one byte fails.
     void fill() const
     {
@@ -126,6 +147,11 @@ struct Writer {
     // Saves new content over `path` as the program does and returns what it
     // reported: the error text, or the texts of every message shown.
     std::function<void(const QString& path, QStringList* reported, QStringList* successes)> save;
+    // The writer's own message for every failure, where it has one; otherwise
+    // the cause must be in what it reports.
+    const char* ownMessage = nullptr;
+    // The old file, where the writer reads it first and needs it valid.
+    QByteArray (*old)() = nullptr;
 };
 
 void PrintTo(const Writer& w, std::ostream* os) { *os << w.name; }
@@ -150,19 +176,12 @@ void splitReports(const FakeDialogs& dialogs, QStringList* reported, QStringList
 
 const Writer kWriters[] = {
     {"settings at close", "velmora/velmora.ini",
-     [](const QString& path, QStringList* reported, QStringList* successes) {
-         FakeDialogs dialogs;
-         FakePlatform platform;
-         platform.online = false;
-         platform.dataFolder = QFileInfo(QFileInfo(path).path()).path();
-         TFormKiru form(dialogs, platform);
-         form.show();
-         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-         form.close();
-         // "Access denied. Could not save INI" is this writer's error path.
-         *reported = dialogs.messages();
-         Q_UNUSED(successes);
-     }},
+     [](const QString& path, QStringList* reported, QStringList*) {
+         MainWindow main(QFileInfo(QFileInfo(path).path()).path());
+         main.form->close();
+         *reported = main.dialogs.messages();
+     },
+     "Access denied. Could not save INI"},
     {"meter numbers", "znum.dat",
      [](const QString& path, QStringList* reported, QStringList* successes) {
          FakeDialogs dialogs;
@@ -217,46 +236,251 @@ const Writer kWriters[] = {
          if (const auto failure = history.save())
              *reported << *failure;
      }},
+    {"calculator settings", "zifrel.ini",
+     [](const QString& path, QStringList* reported, QStringList*) {
+         if (const auto failure = zifrel::writeSettings(path, {true}))
+             *reported << *failure;
+     }},
+    {"reading log", "velmora/zaehlerstaende.txt",
+     [](const QString& path, QStringList* reported, QStringList*) {
+         MainWindow main(QFileInfo(QFileInfo(path).path()).path());
+         main.form->findChild<QAction*>(QStringLiteral("Zaehlerstaende1"))->trigger();
+         auto* log = main.form->findChild<TFormAblesung*>(QStringLiteral("FormAblesung"));
+         QTest::keyClicks(child<QLineEdit>(*log, "EditStand"), QStringLiteral("1000"));
+         QTest::mouseClick(child<QPushButton>(*log, "ButtonEintragen"), Qt::LeftButton);
+         // Its failure is an error box of the window's own, not the general report.
+         *reported = main.dialogs.messages();
+     },
+     nullptr,
+     [] { return tarvo::logToLines(tarvo::defaultLog()).join(QStringLiteral("\r\n")).toUtf8(); }},
+    {"bill check", "pruefung.tvp",
+     [](const QString& path, QStringList* reported, QStringList*) {
+         FakeDialogs dialogs;
+         TFormPruefung window(dialogs, QFileInfo(path).path());
+         dialogs.textAnswers.enqueue(path);
+         QTest::mouseClick(child<QPushButton>(window, "ButtonSpeichern"), Qt::LeftButton);
+         *reported = dialogs.messages();
+         common::forgetFolder();
+     }},
 };
 
-class FullDisk : public ::testing::TestWithParam<Writer> { };
-
-TEST_P(FullDisk, OldFileKeptNoTemporaryErrorReported)
+// Writes the old file, lets `trouble` set in, saves and checks what a failed
+// save must leave: the old file, no temporary file, and the cause told.
+void checkFailedSave(const Writer& writer, const QString& folder, const QString& cause,
+                     const std::function<void(const QString& target)>& trouble)
 {
-    const Writer& writer = GetParam();
-    TinyDisk disk;
-    if (!disk.skipReason.isEmpty())
-        GTEST_SKIP() << qPrintable(disk.skipReason);
-    const QString target = disk.path() + QLatin1Char('/') + QString::fromLatin1(writer.file);
+    const QString target = folder + QLatin1Char('/') + QString::fromLatin1(writer.file);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+    const QByteArray old = writer.old ? writer.old() : kOld;
     {
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        ASSERT_EQ(old.write(kOld), kOld.size());
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(old), old.size());
     }
-    disk.fill();
+    trouble(target);
     const std::string before = entries(QFileInfo(target).path());
 
     QStringList reported, successes;
     writer.save(target, &reported, &successes);
 
-    EXPECT_EQ(contents(target), kOld) << "the old file was changed";
+    EXPECT_EQ(contents(target), old) << "the old file was changed";
     EXPECT_EQ(entries(QFileInfo(target).path()), before) << "a temporary file was left";
     EXPECT_FALSE(reported.isEmpty()) << "the failed save was not reported";
     for (const QString& text : reported)
         EXPECT_FALSE(text.trimmed().isEmpty()) << "an error without a reason";
     for (const QString& text : successes)
         EXPECT_FALSE(text.contains(QStringLiteral("gespeichert"))) << qPrintable(text);
+    if (writer.ownMessage)
+        EXPECT_EQ(reported, QStringList{QString::fromUtf8(writer.ownMessage)});
+    else
+        EXPECT_TRUE(reported.join(QLatin1Char('|')).contains(cause))
+            << qPrintable(reported.join(QLatin1Char('|'))) << "\n  lacks " << qPrintable(cause);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWriter, FullDisk, ::testing::ValuesIn(kWriters),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+class FullDisk : public ::testing::TestWithParam<Writer> { };
+
+TEST_P(FullDisk, OldFileKeptNoTemporaryErrorReported)
+{
+    TinyDisk disk;
+    if (!disk.skipReason.isEmpty())
+        GTEST_SKIP() << qPrintable(disk.skipReason);
+    checkFailedSave(GetParam(), disk.path(), QStringLiteral(u"Der Datenträger ist voll."),
+                    [&](const QString&) { disk.fill(); });
+}
+
+TEST(ReadOnlyDisk, SaidSo)
+{
+    TinyDisk disk;
+    if (!disk.skipReason.isEmpty())
+        GTEST_SKIP() << qPrintable(disk.skipReason);
+    const QString target = disk.path() + QStringLiteral("/velmora.ini");
+    common::writeLines(target, {QStringLiteral("alt")});
+    disk.makeReadOnly();
+    try {
+        common::writeLines(target, {QStringLiteral("neu")});
+        ADD_FAILURE() << "written";
+    } catch (const common::FileError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral(u"Keine Schreibrechte für „%1“: der Datenträger ist "
+                                 u"schreibgeschützt.")
+                      .arg(QDir::toNativeSeparators(disk.path())));
+    }
+}
+
+// For its length this thread is held to the file modes as any user is, also
+// when the tests run as root: a read-only folder refuses it then.
+class FileModesApply {
+public:
+    FileModesApply()
+    {
+        if (::syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            lowered[cap / 32].effective &= ~(1u << (cap % 32));
+        lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~FileModesApply()
+    {
+        if (lowered_)
+            ::syscall(SYS_capset, &header_, saved_);
+    }
+    FileModesApply(const FileModesApply&) = delete;
+    FileModesApply& operator=(const FileModesApply&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};
+
+class ReadOnlyFolder : public ::testing::TestWithParam<Writer> { };
+
+TEST_P(ReadOnlyFolder, OldFileKeptAndTheFolderNamed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder
+        = QFileInfo(dir.filePath(QString::fromLatin1(GetParam().file))).absolutePath();
+    std::optional<FileModesApply> modes;
+    checkFailedSave(
+        GetParam(), dir.path(),
+        QStringLiteral(u"Keine Schreibrechte für „%1“.").arg(QDir::toNativeSeparators(folder)),
+        [&](const QString&) {
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+            modes.emplace();
+        });
+    modes.reset();
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+}
+
+// The test's name from the writer's.
+template <class Param> std::string writerName(const ::testing::TestParamInfo<Param>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWriter, FullDisk, ::testing::ValuesIn(kWriters), writerName<Writer>);
+INSTANTIATE_TEST_SUITE_P(EveryWriter, ReadOnlyFolder, ::testing::ValuesIn(kWriters),
+                         writerName<Writer>);
+
+// Sets the time a file (or a link itself) was last changed to `seconds` ago.
+void age(const QString& path, int seconds)
+{
+    const timespec then{::time(nullptr) - seconds, 0};
+    const timespec times[2] = {then, then};
+    ASSERT_EQ(
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0)
+        << qPrintable(path);
+}
+
+struct DataWriter {
+    const char* name;
+    // Saves its file into `folder`, the data folder's "velmora".
+    std::function<void(const QString& folder)> save;
+};
+
+void PrintTo(const DataWriter& w, std::ostream* os) { *os << w.name; }
+
+const DataWriter kDataWriters[] = {
+    {"settings",
+     [](const QString& folder) {
+         MainWindow main(QFileInfo(folder).path()); // the start finds the data folder
+         main.form->SaveSettings();
+     }},
+    {"meter numbers",
+     [](const QString& folder) {
+         tarvo::writeMeterNumbers(folder + QStringLiteral("/znum.dat"), {"1", "2"});
+     }},
+    {"reading log",
+     [](const QString& folder) {
+         tarvo::writeLog(folder + QStringLiteral("/zaehlerstaende.txt"), tarvo::defaultLog());
+     }},
+    {"calculator settings",
+     [](const QString& folder) {
+         EXPECT_EQ(zifrel::writeSettings(folder + QStringLiteral("/zifrel.ini"), {true}),
+                   std::nullopt);
+     }},
+    {"history tape",
+     [](const QString& folder) {
+         zifrel::History history(folder + QStringLiteral("/zifrel-verlauf.txt"));
+         history.add({QStringLiteral("1+1"), QStringLiteral("2")});
+         EXPECT_EQ(history.save(), std::nullopt);
+     }},
+};
+
+class StaleTemporaries : public ::testing::TestWithParam<DataWriter> { };
+
+// A save killed half-way leaves its temporary file; the next save into the
+// data folder removes such leftovers of the own files, and nothing else.
+TEST_P(StaleTemporaries, RemovedByTheNextSaveIntoTheDataFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("velmora"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("documents"))));
+    const struct {
+        const char* file; // under `dir`
+        int age;          // seconds
+        bool removed;
+    } files[] = {
+        {"velmora/zaehlerstaende.txt.AbC123", 120, true},
+        {"velmora/velmora.ini.q7Rx2Z", 120, true},
+        {"velmora/zaehlerstaende.txt.DeF456", 10, false}, // a save may still be writing it
+        {"velmora/zaehlerstaende.txt.AbC12", 120, false},
+        {"velmora/zaehlerstaende.txt.AbC1234", 120, false},
+        {"velmora/brief.txt.AbC123", 120, false},
+        {"velmora/sub/zaehlerstaende.txt.AbC123", 120, false},
+        {"documents/zaehlerstaende.txt.AbC123", 120, false},
+    };
+    for (const auto& f : files) {
+        QFile file(dir.filePath(QString::fromLatin1(f.file)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.close();
+        age(file.fileName(), f.age);
+    }
+    // A link named like a leftover, to a user's file elsewhere.
+    const QString link = folder + QStringLiteral("/znum.dat.GhI789");
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("documents/zaehlerstaende.txt.AbC123")), link));
+    age(link, 120);
+
+    GetParam().save(folder);
+
+    for (const auto& f : files)
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(QString::fromLatin1(f.file))), !f.removed)
+            << f.file;
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDataFolderWriter, StaleTemporaries, ::testing::ValuesIn(kDataWriters),
+                         writerName<DataWriter>);
 
 bool isFifo(const QString& path)
 {

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "linefile.h"
 #include "numbers.h"
+#include "userfiles.h"
 
 #include <QFileInfo>
 
@@ -20,6 +21,7 @@ void writeMeterNumbers(const QString& path, const MeterNumbers& numbers)
 {
     if (path.isEmpty())
         throw common::FileError("Kein Datenverzeichnis für die Zählernummern");
+    common::removeStaleTemporaries(QFileInfo(path).absolutePath());
     common::writeLines(path, {common::trimmed(numbers.gas), common::trimmed(numbers.electricity)});
 }
 

@@ -2,6 +2,7 @@
 
 #include "linefile.h"
 #include "numbers.h"
+#include "userfiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -485,6 +486,7 @@ void addMainMeters(ReadingLog& log)
 
 void writeLog(const QString& path, const ReadingLog& log)
 {
+    common::removeStaleTemporaries(QFileInfo(path).absolutePath());
     common::writeLines(path, logToLines(log));
 }
 

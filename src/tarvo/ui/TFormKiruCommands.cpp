@@ -11,6 +11,7 @@
 #include "meternumbers.h"
 #include "numbers.h"
 #include "settings.h"
+#include "userfiles.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
@@ -110,6 +111,7 @@ void TFormKiru::SaveSettings()
     if (IniDatei.isEmpty())
         throw common::FileError(
             "Kein Datenordner: die Einstellungen können nicht gespeichert werden");
+    common::removeStaleTemporaries(QFileInfo(IniDatei).absolutePath());
     common::writeLines(IniDatei, MemoIni);
 }
 

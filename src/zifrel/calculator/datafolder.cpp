@@ -1,6 +1,7 @@
 #include "datafolder.h"
 
 #include "linefile.h"
+#include "userfiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +24,7 @@ Settings readSettings(const QString& path)
 
 std::optional<QString> writeSettings(const QString& path, const Settings& settings)
 {
+    common::removeStaleTemporaries(QFileInfo(path).absolutePath());
     return storeLines(path, {settings.historyVisible ? QStringLiteral("1") : QStringLiteral("0")});
 }
 

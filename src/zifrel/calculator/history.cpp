@@ -93,6 +93,7 @@ std::optional<QString> History::save()
     // Read anew: a second calculator may have written since.
     if (const std::optional<QString> failure = load())
         return failure; // an unreadable tape is not replaced by a shorter one
+    common::removeStaleTemporaries(QFileInfo(path_).absolutePath());
     if (const std::optional<QString> failure = storeLines(path_, historyFileLines(entries_)))
         return failure;
     unsaved_ = 0;
