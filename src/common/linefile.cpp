@@ -95,10 +95,9 @@ bool writableByUs(const QString& path)
 }
 #endif
 
-// What the user is told when `path` can't be written, in German: a full disk
-// and missing rights by name, anything else with the system's reason.
-// `error` is the errno of the failed step, 0 when unknown; Qt's text then
-// still tells the common causes apart.
+} // namespace
+
+// Qt's text tells the common causes apart when `error` is unknown.
 QString writeFailure(const QString& path, int error, const QString& qtReason)
 {
 #ifdef Q_OS_UNIX
@@ -130,6 +129,8 @@ QString writeFailure(const QString& path, int error, const QString& qtReason)
     const QString reason = error != 0 ? qt_error_string(error) : qtReason;
     return QStringLiteral(u"Fehler beim Schreiben von „%1“: %2").arg(file, withFullStop(reason));
 }
+
+namespace {
 
 // Replaces the file whole, or leaves the old one byte for byte as it was.
 // QSaveFile alone is not enough: on a full disk Qt 6.4's commit() can report

@@ -54,4 +54,14 @@ void refuseLargerThan(const QString& path, qint64 limit);
 inline constexpr qint64 kMiB = 1024 * 1024;
 void writeFileBytes(const QString& path, const QByteArray& bytes);
 
+// What the user is told when `path` can't be written, in German: a full disk
+// and missing rights by name, anything else with the system's reason.
+// `error` is the errno of the failed step, 0 when unknown.
+QString writeFailure(const QString& path, int error, const QString& qtReason);
+
+// What the user is told when `path` can't be written, in German: a full disk
+// and missing rights by name, anything else with the system's reason.
+// `error` is the errno of the failed step, 0 when unknown.
+QString writeFailure(const QString& path, int error, const QString& qtReason);
+
 } // namespace common
