@@ -3,7 +3,6 @@
 #include "csvcell.h"
 #include "linefile.h"
 #include "numbers.h"
-
 #include "shorttext.h"
 
 #include <QRegularExpression>
