@@ -38,14 +38,24 @@ QString decodeCp1252(const QByteArray& bytes)
     return out;
 }
 
+[[noreturn]] void refuseSize(qint64 size, qint64 limit)
+{
+    const QLocale de(QLocale::German, QLocale::Germany);
+    throw FileError(QStringLiteral("Die Datei ist zu groß: %1 MiB, höchstens %2 MiB")
+                        .arg(formatFixed(double(size) / double(kMiB), 1, de))
+                        .arg(limit / kMiB)
+                        .toStdString());
+}
+
 // Only a regular file is read, and only as many bytes as its size says:
 // a pipe or device never ends, and some files of /proc (a link to
-// /proc/kmsg) block on read although they look like empty files.
-QByteArray readRegularFile(const QString& path)
+// /proc/kmsg) block on read although they look like empty files. `native` is
+// the path as the system takes it, `shown` the same for messages; a file
+// over `limit` bytes (when >= 0) is refused.
+QByteArray readRegularFile(const QByteArray& native, const QString& shown, qint64 limit = -1)
 {
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throw FileError(qt_error_string(errno).toStdString());
     struct Closer {
@@ -55,10 +65,14 @@ QByteArray readRegularFile(const QString& path)
     struct stat st { };
     if (::fstat(fd, &st) != 0)
         throw FileError(qt_error_string(errno).toStdString());
+    if (S_ISDIR(st.st_mode))
+        throw FileError("Is a directory: " + shown.toStdString());
     if (!S_ISREG(st.st_mode))
-        throw FileError("Not a regular file: " + path.toStdString());
+        throw FileError("Not a regular file: " + shown.toStdString());
+    if (limit >= 0 && st.st_size > limit)
+        refuseSize(st.st_size, limit);
     if (st.st_size > std::numeric_limits<qsizetype>::max() / 2)
-        throw FileError("File too large: " + path.toStdString());
+        throw FileError("File too large: " + shown.toStdString());
     QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
     qsizetype got = 0;
     while (got < bytes.size()) {
@@ -74,15 +88,17 @@ QByteArray readRegularFile(const QString& path)
     bytes.truncate(got);
     return bytes;
 #else
-    QFile f(path);
+    QFile f(QFile::decodeName(native));
     if (!f.open(QIODevice::ReadOnly))
         throw FileError(f.errorString().toStdString());
+    if (limit >= 0 && f.size() > limit)
+        refuseSize(f.size(), limit);
     if (!f.isSequential() && f.size() >= 0) {
         const QByteArray bytes = f.read(f.size());
         if (f.error() == QFileDevice::NoError)
             return bytes;
     }
-    throw FileError("Not a regular file: " + path.toStdString());
+    throw FileError("Not a regular file: " + shown.toStdString());
 #endif
 }
 
@@ -229,7 +245,12 @@ QByteArray readFileBytes(const QString& path)
     // A pipe waits for a writer and a device may never end; only files are read.
     if (info.exists() && !info.isFile())
         throw FileError("Not a regular file: " + path.toStdString());
-    return readRegularFile(path);
+    return readRegularFile(QFile::encodeName(path), path);
+}
+
+QByteArray readFileBytes(const QByteArray& nativePath, qint64 limit)
+{
+    return readRegularFile(nativePath, QFile::decodeName(nativePath), limit);
 }
 
 QStringList readLines(const QString& path) { return splitLines(decodeText(readFileBytes(path))); }
@@ -249,13 +270,8 @@ void writeLines(const QString& path, const QStringList& lines)
 void refuseLargerThan(const QString& path, qint64 limit)
 {
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() <= limit)
-        return;
-    const QLocale de(QLocale::German, QLocale::Germany);
-    throw FileError(QStringLiteral("Die Datei ist zu groß: %1 MiB, höchstens %2 MiB")
-                        .arg(formatFixed(double(info.size()) / double(kMiB), 1, de))
-                        .arg(limit / kMiB)
-                        .toStdString());
+    if (info.isFile() && info.size() > limit)
+        refuseSize(info.size(), limit);
 }
 
 } // namespace common

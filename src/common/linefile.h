@@ -47,6 +47,11 @@ void writeLines(const QString& path, const QStringList& lines);
 // The same two guarantees for files that are not line files (JSON): reads the
 // bytes of a regular file only, and replaces a file whole or not at all.
 QByteArray readFileBytes(const QString& path);
+// The same for a path as the system's bytes: a command-line argument need not
+// be UTF-8, and such a name does not survive a QString. A file larger than
+// `limit` bytes is refused as refuseLargerThan() does, by the size of the
+// file opened. Messages show the name decoded as far as it goes.
+QByteArray readFileBytes(const QByteArray& nativePath, qint64 limit);
 
 // Throws FileError naming the size when the file at `path` is larger than
 // `limit` bytes, before anything of it is read; a missing file passes.

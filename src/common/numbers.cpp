@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace common {
@@ -303,6 +304,46 @@ template <typename T> QString generalText(T value, const QLocale& locale)
     return out;
 }
 
+// For a number text from_chars found out of range ("-1.5e-400" as parseDecimal
+// hands it over): whether it is too small rather than too large. Below 1 it
+// can only be too small, so the power of ten of its first non-zero digit tells.
+bool underflows(const std::string& s)
+{
+    const size_t e = s.find('e');
+    const std::string_view mantissa = std::string_view(s).substr(0, e);
+    bool seen = false, afterPoint = false;
+    long long intDigits = 0, leadingFractionZeros = 0;
+    for (const char c : mantissa) {
+        if (c == '.') {
+            afterPoint = true;
+        } else if (c >= '0' && c <= '9') {
+            if (!seen && c != '0')
+                seen = true;
+            if (afterPoint && !seen)
+                ++leadingFractionZeros;
+            if (!afterPoint && seen)
+                ++intDigits;
+        }
+    }
+    if (!seen)
+        return true; // zero is never out of range; no overflow either way
+    // The power of ten of the first non-zero digit, before the exponent.
+    const long long power = intDigits > 0 ? intDigits - 1 : -(leadingFractionZeros + 1);
+    long long exponent = 0;
+    if (e != std::string::npos) {
+        size_t i = e + 1;
+        const bool negative = i < s.size() && s[i] == '-';
+        if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+            ++i;
+        // A thousand digits of exponent say as much as ten: keep it from wrapping.
+        for (; i < s.size(); ++i)
+            exponent = std::min(exponent * 10 + (s[i] - '0'), 1000000000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    return power + exponent < 0;
+}
+
 } // namespace
 
 bool isBlank(QStringView text)
@@ -310,14 +351,20 @@ bool isBlank(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 32; });
 }
 
-QString trimmed(const QString& text)
+QStringView trimmedView(QStringView text)
 {
     qsizetype b = 0, e = text.size();
     while (b < e && text.at(b).unicode() <= 32)
         ++b;
     while (e > b && text.at(e - 1).unicode() <= 32)
         --e;
-    return text.mid(b, e - b);
+    return text.sliced(b, e - b);
+}
+
+QString trimmed(const QString& text)
+{
+    const QStringView t = trimmedView(text);
+    return t.size() == text.size() ? text : t.toString();
 }
 
 std::optional<double> parseDecimal(const QString& text, const QLocale& locale)
@@ -374,6 +421,8 @@ std::optional<double> parseDecimal(const QString& text, const QLocale& locale)
     const char* last = s.data() + s.size();
     // from_chars does not take a leading '+' and is independent of the C locale.
     auto [ptr, ec] = std::from_chars(first, last, v);
+    if (ec == std::errc::result_out_of_range && ptr == last && underflows(s))
+        return 0.0;
     if (ec != std::errc() || ptr != last || !std::isfinite(v))
         return std::nullopt;
     return v;

@@ -11,11 +11,15 @@ namespace common {
 
 // Trims leading and trailing blanks and control characters (code <= 32).
 QString trimmed(const QString& text);
+// The same as a view into `text`, for readers of long files.
+QStringView trimmedView(QStringView text);
 // True when trimmed() would give an empty text; copies nothing.
 bool isBlank(QStringView text);
 
 // A decimal number in the locale: its decimal separator, no group separators,
-// an optional sign and exponent ("1,5E3"), blanks around ignored.
+// an optional sign and exponent ("1,5E3"), blanks around ignored. A value
+// too small for a double ("1E-400") is 0, as the arithmetic's underflow is;
+// one too large is no number.
 std::optional<double> parseDecimal(const QString& text, const QLocale& locale);
 
 // A whole 32-bit number, optional sign, blanks around ignored. "7,5" fails.

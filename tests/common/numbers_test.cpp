@@ -269,6 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"", std::nullopt}, ParseCase{"   ", std::nullopt}, ParseCase{"abc", std::nullopt},
         ParseCase{"1 2", std::nullopt}, ParseCase{"1E", std::nullopt},
         ParseCase{"inf", std::nullopt}, ParseCase{"1E400", std::nullopt},
+        // Too small for a double is 0, as the arithmetic's underflow; subnormals read.
+        ParseCase{"1E-400", 0}, ParseCase{"-0,0001E-320", 0}, ParseCase{"1E-310", 1e-310},
+        ParseCase{"0,001E-99999999999999999999", 0}, ParseCase{"1000E306", std::nullopt},
         ParseCase{"-", std::nullopt}, ParseCase{",", std::nullopt}));
 
 TEST(ParseDecimal, EnglishLocale)

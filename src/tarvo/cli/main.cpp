@@ -33,7 +33,7 @@ int answer(const QByteArray& json, int status)
 
 int main(int argc, char** argv)
 {
-    // Only for the file name's encoding; no event loop runs.
+    // No event loop runs.
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() == 1
@@ -47,7 +47,8 @@ int main(int argc, char** argv)
         return 2;
     }
     namespace bc = tarvo::billcheck;
-    const auto file = bc::readCheckFile(args[0]);
+    // The name's own bytes: one that is not UTF-8 does not survive a QString.
+    const auto file = bc::readCheckFileNative(QByteArray(argv[1]));
     if (const auto* e = std::get_if<bc::Error>(&file))
         return answer(bc::errorJson(e->message), 1);
     // The file's numbers have "." as decimal separator.

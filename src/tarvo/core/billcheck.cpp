@@ -3,6 +3,7 @@
 #include "degreedays.h"
 #include "fullstop.h"
 #include "numbers.h"
+#include "shorttext.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,7 +21,11 @@ struct Invalid {
     Where where;
 };
 
-QString quoted(const QString& text) { return QStringLiteral(u"„") + text + QStringLiteral(u"“"); }
+// Typed or read text in a message: a megabyte of digits is shown by its start.
+QString quoted(const QString& text)
+{
+    return QStringLiteral(u"„") + common::shortened(text, kEchoedChars) + QStringLiteral(u"“");
+}
 
 // What each field takes: thousands dots only in amounts, readings and kWh.
 const FigureRule kMoney{true, QStringLiteral(u"€")};

@@ -5,6 +5,7 @@
 #include "linefile.h"
 #include "numbers.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -376,15 +377,35 @@ QByteArray checkJson(const Check& c)
     return out.take();
 }
 
+namespace {
+
+// A check is a few kilobytes: a huge file is refused before it is read.
+constexpr qint64 kLargestCheck = 4 * common::kMiB;
+
+Error unreadable(const QString& path, const common::FileError& e)
+{
+    return Error{QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
+                     .arg(path, QString::fromUtf8(e.what()))};
+}
+
+} // namespace
+
 std::variant<Check, Error> readCheckFile(const QString& path)
 {
     try {
-        // A check is a few kilobytes: a huge file is refused before it is read.
-        common::refuseLargerThan(path, 4 * common::kMiB);
+        common::refuseLargerThan(path, kLargestCheck);
         return parseCheck(common::readFileBytes(path));
     } catch (const common::FileError& e) {
-        return Error{QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
-                         .arg(path, QString::fromUtf8(e.what()))};
+        return unreadable(path, e);
+    }
+}
+
+std::variant<Check, Error> readCheckFileNative(const QByteArray& nativePath)
+{
+    try {
+        return parseCheck(common::readFileBytes(nativePath, kLargestCheck));
+    } catch (const common::FileError& e) {
+        return unreadable(QFile::decodeName(nativePath), e);
     }
 }
 

@@ -22,6 +22,9 @@ QByteArray checkJson(const Check& check);
 // Reads a file written by anyone; a file that can't be read or is damaged
 // gives an Error with the message to show.
 std::variant<Check, Error> readCheckFile(const QString& path);
+// The same for a path as the system's bytes (tarvo-check's argument, which
+// need not be UTF-8); the message shows the name decoded as far as it goes.
+std::variant<Check, Error> readCheckFileNative(const QByteArray& nativePath);
 // Replaces the file whole or not at all; throws common::FileError.
 void writeCheckFile(const QString& path, const Check& check);
 

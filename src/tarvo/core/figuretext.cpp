@@ -1,6 +1,7 @@
 #include "figuretext.h"
 
 #include "numbers.h"
+#include "shorttext.h"
 
 #include <QRegularExpression>
 
@@ -84,13 +85,15 @@ QString figureHint(const QString& text, const QLocale& locale, const FigureRule&
         && common::parseDecimal(QString(s.number).replace(QLatin1Char('.'), QLatin1Char(',')),
                                 locale))
         comma = QString(s.number).replace(QLatin1Char('.'), QLatin1Char(','));
+    comma = common::shortened(comma, kEchoedChars);
     if (rule.thousands)
         return QStringLiteral("Bitte mit Komma schreiben (%1); Tausenderpunkte nur so: 2.160,00")
             .arg(comma);
     // "1.200" here may be either: both readings are offered.
     if (groupsWithDots(locale) && grouped().match(s.number).hasMatch())
         return QStringLiteral("Bitte mit Komma, ohne Tausenderpunkt schreiben: %1 oder %2")
-            .arg(QString(s.number).remove(QLatin1Char('.')), comma);
+            .arg(common::shortened(QString(s.number).remove(QLatin1Char('.')), kEchoedChars),
+                 comma);
     return QStringLiteral("Bitte mit Komma, ohne Tausenderpunkt schreiben: %1").arg(comma);
 }
 

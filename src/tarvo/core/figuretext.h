@@ -30,6 +30,10 @@ std::optional<QString> plainFigure(const QString& text, const QLocale& locale,
 // For a text parseFigure() refused: how to write it instead, as a sentence
 // without its full stop ("Bitte mit Komma, ohne Tausenderpunkt schreiben:
 // 14,50"); empty when there is nothing better to say than "keine Zahl".
+// A number echoed in the hint is cut to kEchoedChars characters and "…".
 QString figureHint(const QString& text, const QLocale& locale, const FigureRule& rule);
+
+// How much of a typed or read number a message quotes.
+inline constexpr qsizetype kEchoedChars = 40;
 
 } // namespace tarvo

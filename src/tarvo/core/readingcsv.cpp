@@ -3,8 +3,11 @@
 #include "csvcell.h"
 #include "linefile.h"
 #include "numbers.h"
+#include "shorttext.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -13,42 +16,67 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
+bool inRange(qsizetype n, qsizetype low, qsizetype high) { return n >= low && n <= high; }
+
+// The fields of one line: views into the line or, where a field was quoted,
+// into `unquoted`, which never reallocates while a line is split.
+struct Fields {
+    QVarLengthArray<QStringView, 8> views;
+    QString unquoted;
+    bool open = false; // a quote left open
+
+    QStringView at(int i) const { return i >= 0 && i < views.size() ? views[i] : QStringView(); }
+};
+
 // Splits one line at `sep`, honouring "..." with "" for a quote inside.
-// nullopt when a quote is left open.
-std::optional<QStringList> splitFields(const QString& line, QChar sep)
+void splitFields(QStringView line, QChar sep, Fields& out)
 {
-    QStringList fields;
-    QString field;
+    out.views.clear();
+    out.unquoted.resize(0);
+    out.unquoted.reserve(line.size());
+    out.open = false;
+    qsizetype start = 0;   // of the field in `line`
+    qsizetype copied = -1; // where the field starts in `unquoted`; -1: not copied
     bool quoted = false;
+    const auto endField = [&](qsizetype end) {
+        if (copied < 0)
+            out.views.append(line.sliced(start, end - start));
+        else
+            out.views.append(QStringView(out.unquoted).sliced(copied));
+        copied = -1;
+        start = end + 1;
+    };
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line.at(i);
+        if (c == QLatin1Char('"') && copied < 0) {
+            // The first quote: the field goes on as a copy.
+            copied = out.unquoted.size();
+            out.unquoted.append(line.sliced(start, i - start));
+        }
         if (quoted) {
             if (c == QLatin1Char('"')) {
                 if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
-                    field += c;
+                    out.unquoted.append(c);
                     ++i;
                 } else {
                     quoted = false;
                 }
             } else {
-                field += c;
+                out.unquoted.append(c);
             }
         } else if (c == QLatin1Char('"')) {
             quoted = true;
         } else if (c == sep) {
-            fields << field;
-            field.clear();
-        } else {
-            field += c;
+            endField(i);
+        } else if (copied >= 0) {
+            out.unquoted.append(c);
         }
     }
-    if (quoted)
-        return std::nullopt;
-    fields << field;
-    return fields;
+    out.open = quoted;
+    endField(line.size());
 }
 
-QChar detectSeparator(const QString& firstLine)
+QChar detectSeparator(QStringView firstLine)
 {
     bool quoted = false;
     int semicolons = 0, commas = 0;
@@ -63,6 +91,53 @@ QChar detectSeparator(const QString& firstLine)
     return semicolons == 0 && commas > 0 ? QLatin1Char(',') : QLatin1Char(';');
 }
 
+// A regular expression per row would cost more than the rest of the row.
+class Scanner {
+public:
+    explicit Scanner(QStringView text) : t_(text) { }
+
+    bool at(char16_t c) const { return i_ < t_.size() && t_[i_] == QChar(c); }
+    bool take(char16_t c) { return at(c) && (++i_, true); }
+    bool atEnd() const { return i_ == t_.size(); }
+    // The number of digits taken: ASCII ones, or any decimal digit.
+    qsizetype digits(bool ascii, int* value = nullptr)
+    {
+        const qsizetype from = i_;
+        int v = 0;
+        while (i_ < t_.size()
+               && (ascii ? t_[i_] >= QLatin1Char('0') && t_[i_] <= QLatin1Char('9')
+                         : t_[i_].isDigit())) {
+            if (ascii && i_ - from < 9)
+                v = v * 10 + (t_[i_].unicode() - u'0');
+            ++i_;
+        }
+        if (value)
+            *value = v;
+        return i_ - from;
+    }
+
+private:
+    QStringView t_;
+    qsizetype i_ = 0;
+};
+
+// yyyy-m-d or d.m.yyyy, ASCII digits; invalid when it is neither or no day.
+QDate parseDate(QStringView text)
+{
+    const QStringView t = common::trimmedView(text);
+    int a = 0, b = 0, c = 0;
+    Scanner iso(t);
+    if (iso.digits(true, &a) == 4 && iso.take(u'-') && inRange(iso.digits(true, &b), 1, 2)
+        && iso.take(u'-') && inRange(iso.digits(true, &c), 1, 2) && iso.atEnd())
+        return QDate(a, b, c);
+    Scanner german(t);
+    if (inRange(german.digits(true, &a), 1, 2) && german.take(u'.')
+        && inRange(german.digits(true, &b), 1, 2) && german.take(u'.')
+        && german.digits(true, &c) == 4 && german.atEnd())
+        return QDate(c, b, a);
+    return {};
+}
+
 const QRegularExpression& isoDate()
 {
     static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
@@ -75,63 +150,109 @@ const QRegularExpression& germanDate()
     return re;
 }
 
-QDate parseDate(const QString& text)
-{
-    const QString t = common::trimmed(text);
-    if (const auto m = isoDate().match(t); m.hasMatch())
-        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (const auto m = germanDate().match(t); m.hasMatch())
-        return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    return {};
-}
-
 // Written as a date, possible or not: "31.02.2023" is a bad reading, no header.
-bool shapedAsDate(const QString& text)
+bool shapedAsDate(QStringView text)
 {
-    const QString t = common::trimmed(text);
+    const QString t = common::trimmedView(text).toString();
     return isoDate().match(t).hasMatch() || germanDate().match(t).hasMatch();
 }
 
-const QRegularExpression& thousandsGrouped()
+// "10.000" or "-1.234.567,8": whole groups of three after one to three digits.
+bool thousandsGrouped(QStringView text)
 {
-    static const QRegularExpression re(QStringLiteral("^[-+]?\\d{1,3}(\\.\\d{3})+(,\\d*)?$"));
-    return re;
+    Scanner s(text);
+    if (!s.take(u'-'))
+        s.take(u'+');
+    if (!inRange(s.digits(false), 1, 3))
+        return false;
+    int groups = 0;
+    for (; s.take(u'.'); ++groups)
+        if (s.digits(false) != 3)
+            return false;
+    if (s.take(u','))
+        s.digits(false);
+    return groups > 0 && s.atEnd();
 }
 
-std::optional<double> parseValue(const QString& text, DecimalStyle style)
+std::optional<double> parseValue(QStringView text, DecimalStyle style)
 {
-    QString t = common::trimmed(text);
+    const QStringView t = common::trimmedView(text);
     if (t.isEmpty())
         return std::nullopt;
+    QString number;
     if (style == DecimalStyle::Comma) {
-        if (t.contains(QLatin1Char('.'))) {
-            if (!thousandsGrouped().match(t).hasMatch())
-                return std::nullopt;
-            t.remove(QLatin1Char('.'));
-        }
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        if (t.contains(QLatin1Char('.')) && !thousandsGrouped(t))
+            return std::nullopt;
+        number = t.toString().remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
     } else if (t.contains(QLatin1Char(','))) {
         return std::nullopt;
+    } else {
+        number = t.toString();
     }
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double v = c.toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return common::parseDecimal(number, QLocale::c());
 }
+
+// What the values of a file suggest, one value at a time.
+struct DecimalGuess {
+    bool comma = false, anyPoint = false, allPointsGroup = true;
+
+    void see(QStringView value)
+    {
+        if (comma || value.contains(QLatin1Char(','))) {
+            comma = true;
+        } else if (value.contains(QLatin1Char('.'))) {
+            anyPoint = true;
+            allPointsGroup = allPointsGroup && thousandsGrouped(common::trimmedView(value));
+        }
+    }
+    DecimalStyle style(QChar separator) const
+    {
+        return comma || (separator == QLatin1Char(';') && anyPoint && allPointsGroup)
+            ? DecimalStyle::Comma
+            : DecimalStyle::Point;
+    }
+};
+
+// Lines as common::splitLines() cuts them, as views into the text: a file
+// of a million rows is not copied line by line.
+class Lines {
+public:
+    explicit Lines(QStringView text) : text_(text) { }
+
+    bool next(QStringView& line)
+    {
+        if (pos_ >= text_.size())
+            return false;
+        qsizetype i = pos_;
+        while (i < text_.size() && text_[i] != QLatin1Char('\r') && text_[i] != QLatin1Char('\n'))
+            ++i;
+        line = text_.sliced(pos_, i - pos_);
+        if (i + 1 < text_.size() && text_[i] == QLatin1Char('\r')
+            && text_[i + 1] == QLatin1Char('\n'))
+            ++i;
+        pos_ = i + 1;
+        ++number_;
+        return true;
+    }
+    // 1-based number of the line last read.
+    int number() const { return number_; }
+
+private:
+    QStringView text_;
+    qsizetype pos_ = 0;
+    int number_ = 0;
+};
 
 // Which column holds what; a file without a header has date, value, note.
 struct Columns {
     int date = 0, value = 1, note = 2, event = -1, oldFinal = -1, newStart = -1;
 };
 
-Columns columnsFromHeader(const QStringList& header)
+Columns columnsFromHeader(const Fields& header)
 {
     Columns c{-1, -1, -1, -1, -1, -1};
-    for (int i = 0; i < header.size(); ++i) {
-        const QString h = common::trimmed(header.at(i)).toLower();
+    for (int i = 0; i < header.views.size(); ++i) {
+        const QString h = common::trimmedView(header.at(i)).toString().toLower();
         if (h == QLatin1String("datum") || h == QLatin1String("date"))
             c.date = i;
         else if (h == QLatin1String("stand") || h == QStringLiteral("zählerstand")
@@ -152,8 +273,6 @@ Columns columnsFromHeader(const QStringList& header)
     return c;
 }
 
-QString at(const QStringList& f, int i) { return i >= 0 && i < f.size() ? f.at(i) : QString(); }
-
 QString lineError(int line, const QString& why)
 {
     return QStringLiteral("Zeile %1: %2").arg(line).arg(why);
@@ -163,108 +282,110 @@ QString lineError(int line, const QString& why)
 
 DecimalStyle guessDecimalStyle(const QStringList& valueTexts, QChar separator)
 {
-    bool anyPoint = false, allPointsGroup = true;
-    for (const QString& v : valueTexts) {
-        if (v.contains(QLatin1Char(',')))
-            return DecimalStyle::Comma;
-        if (v.contains(QLatin1Char('.'))) {
-            anyPoint = true;
-            allPointsGroup = allPointsGroup
-                && thousandsGrouped().match(common::trimmed(v)).hasMatch();
-        }
-    }
-    return separator == QLatin1Char(';') && anyPoint && allPointsGroup ? DecimalStyle::Comma
-                                                                       : DecimalStyle::Point;
+    DecimalGuess guess;
+    for (const QString& v : valueTexts)
+        guess.see(v);
+    return guess.style(separator);
 }
 
 CsvImport parseReadingsCsv(const QString& text, std::optional<DecimalStyle> decimal,
                            const QLocale& locale, int previewRows)
 {
     CsvImport out;
-    QStringList lines = common::splitLines(text);
-    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
-        lines.first().remove(0, 1);
-    qsizetype firstLine = 0;
-    while (firstLine < lines.size() && common::trimmed(lines.at(firstLine)).isEmpty())
-        ++firstLine;
-    if (firstLine == lines.size())
-        return out;
-    out.separator = detectSeparator(lines.at(firstLine));
+    QStringView all(text);
+    if (all.startsWith(QChar(0xFEFF)))
+        all = all.sliced(1);
 
-    // Split every line first: the decimal guess looks at all values.
-    struct Row {
-        int line;
-        std::optional<QStringList> fields;
-    };
-    QList<Row> rows;
+    // A first pass for the separator, the header and the decimal guess, which
+    // looks at all values; the rows are split again in the second.
+    Fields fields;
     Columns cols;
-    bool header = false;
-    for (qsizetype n = firstLine; n < lines.size(); ++n) {
-        if (common::trimmed(lines.at(n)).isEmpty())
+    int headerLine = 0; // none
+    qsizetype rows = 0;
+    DecimalGuess guess;
+    Lines lines(all);
+    for (QStringView line; lines.next(line);) {
+        if (common::isBlank(line))
             continue;
-        auto fields = splitFields(lines.at(n), out.separator);
-        if (rows.isEmpty() && !header && fields && !shapedAsDate(at(*fields, 0))
-            && !shapedAsDate(at(*fields, 1))) {
-            cols = columnsFromHeader(*fields);
-            header = true;
+        if (rows == 0 && headerLine == 0)
+            out.separator = detectSeparator(line);
+        splitFields(line, out.separator, fields);
+        if (rows == 0 && headerLine == 0 && !fields.open && !shapedAsDate(fields.at(0))
+            && !shapedAsDate(fields.at(1))) {
+            cols = columnsFromHeader(fields);
+            headerLine = lines.number();
             continue;
         }
-        rows.append({int(n + 1), std::move(fields)});
+        ++rows;
+        if (!fields.open)
+            guess.see(fields.at(cols.value));
     }
-    QStringList values;
-    for (const Row& r : rows)
-        if (r.fields)
-            values << at(*r.fields, cols.value);
-    out.guessed = guessDecimalStyle(values, out.separator);
+    if (rows == 0 && headerLine == 0)
+        return out;
+    out.guessed = guess.style(out.separator);
     out.decimal = decimal.value_or(out.guessed);
+    out.readings.reserve(rows);
+    out.readingLines.reserve(rows);
 
-    for (const Row& r : rows) {
-        CsvRowView view;
-        view.line = r.line;
+    Lines again(all);
+    for (QStringView line; again.next(line);) {
+        const int n = again.number();
+        if (n == headerLine || common::isBlank(line))
+            continue;
+        splitFields(line, out.separator, fields);
+        QString error;
         Reading reading;
-        if (!r.fields) {
-            view.error = QStringLiteral("Anführungszeichen nicht geschlossen");
+        std::optional<double> value;
+        if (fields.open) {
+            error = QStringLiteral("Anführungszeichen nicht geschlossen");
         } else {
-            const QStringList& f = *r.fields;
-            reading.date = parseDate(at(f, cols.date));
-            const auto value = parseValue(at(f, cols.value), out.decimal);
-            reading.note = common::csvCellText(common::trimmed(at(f, cols.note)));
-            view.note = reading.note;
-            if (reading.date.isValid())
-                view.date = reading.date.toString(kDateFormat);
-            if (value) {
-                reading.value = *value;
-                view.value = common::formatGeneral(*value, locale);
-            }
-            const QString ev = common::trimmed(at(f, cols.event)).toLower();
+            reading.date = parseDate(fields.at(cols.date));
+            value = parseValue(fields.at(cols.value), out.decimal);
+            reading.value = value.value_or(0.0);
+            reading.note = common::csvCellText(
+                common::trimmedView(fields.at(cols.note)).toString());
+            const QStringView event = common::trimmedView(fields.at(cols.event));
+            const QString ev = event.isEmpty() ? QString() : event.toString().toLower();
             if (ev == QStringLiteral("zählerwechsel")) {
-                const auto oldFinal = parseValue(at(f, cols.oldFinal), out.decimal);
-                const auto newStart = parseValue(at(f, cols.newStart), out.decimal);
+                const auto oldFinal = parseValue(fields.at(cols.oldFinal), out.decimal);
+                const auto newStart = parseValue(fields.at(cols.newStart), out.decimal);
                 if (!oldFinal || !newStart)
-                    view.error = QStringLiteral("Zählerwechsel ohne End- und Anfangsstand");
+                    error = QStringLiteral("Zählerwechsel ohne End- und Anfangsstand");
                 reading.event = ReadingEvent::Exchange;
                 reading.oldFinal = oldFinal.value_or(0.0);
                 reading.newStart = newStart.value_or(0.0);
             } else if (ev == QStringLiteral("überlauf")) {
                 reading.event = ReadingEvent::Rollover;
             } else if (!ev.isEmpty()) {
-                view.error = QStringLiteral("unbekanntes Ereignis \"%1\"").arg(at(f, cols.event));
+                error = QStringLiteral("unbekanntes Ereignis \"%1\"")
+                            .arg(fields.at(cols.event).toString());
             }
             if (!reading.date.isValid())
-                view.error = QStringLiteral("kein Datum (dd.mm.yyyy oder yyyy-mm-dd): \"%1\"")
-                                 .arg(common::trimmed(at(f, cols.date)));
+                error = QStringLiteral("kein Datum (dd.mm.yyyy oder yyyy-mm-dd): \"%1\"")
+                            .arg(common::trimmedView(fields.at(cols.date)).toString());
             else if (!value)
-                view.error = QStringLiteral("kein Zählerstand: \"%1\"")
-                                 .arg(common::trimmed(at(f, cols.value)));
+                error = QStringLiteral("kein Zählerstand: \"%1\"")
+                            .arg(common::trimmedView(fields.at(cols.value)).toString());
         }
-        if (view.error.isEmpty()) {
-            out.readings.append(reading);
-            out.readingLines.append(r.line);
-        } else {
-            out.errors << lineError(r.line, view.error);
-        }
-        if (out.preview.size() < previewRows)
+        if (out.preview.size() < previewRows) {
+            // Only the preview's rows are written out again: a million dates
+            // and numbers formatted for nothing would cost more than reading them.
+            CsvRowView view;
+            view.line = n;
+            view.error = error;
+            view.note = reading.note;
+            if (reading.date.isValid())
+                view.date = reading.date.toString(kDateFormat);
+            if (value)
+                view.value = common::formatGeneral(*value, locale);
             out.preview.append(view);
+        }
+        if (error.isEmpty()) {
+            out.readings.append(std::move(reading));
+            out.readingLines.append(n);
+        } else {
+            out.errors << lineError(n, error);
+        }
     }
     return out;
 }
@@ -273,8 +394,9 @@ CsvImport readReadingsCsv(const QString& path, std::optional<DecimalStyle> decim
                           const QLocale& locale, int previewRows)
 {
     common::refuseLargerThan(path, 64 * common::kMiB);
-    return parseReadingsCsv(common::readLines(path).join(QLatin1Char('\n')), decimal, locale,
-                            previewRows);
+    // The bytes go before the text is parsed; a copy per line would double it.
+    const QString text = common::decodeText(common::readFileBytes(path));
+    return parseReadingsCsv(text, decimal, locale, previewRows);
 }
 
 QStringList mergeImported(Meter& meter, const CsvImport& import, const QLocale& locale)
@@ -286,32 +408,59 @@ QStringList mergeImported(Meter& meter, const CsvImport& import, const QLocale& 
     std::stable_sort(order.begin(), order.end(), [&import](qsizetype a, qsizetype b) {
         return import.readings.at(a).date < import.readings.at(b).date;
     });
+    // One merge of two sorted lists instead of an insert per reading. Taken
+    // in date order, a reading's neighbours are the last one kept before it
+    // and the log's next one: later imports are not in yet.
+    const QList<Reading>& old = meter.readings;
+    QList<Reading> merged;
+    merged.reserve(old.size() + import.readings.size());
+    qsizetype next = 0; // in `old`
     QStringList leftOut;
     for (const qsizetype i : order) {
         const Reading& r = import.readings.at(i);
         const int line = import.readingLines.at(i);
-        if (meter.indexOf(r.date) >= 0) {
+        while (next < old.size() && old.at(next).date < r.date)
+            merged.append(old.at(next++));
+        if ((next < old.size() && old.at(next).date == r.date)
+            || (!merged.isEmpty() && merged.last().date == r.date)) {
             leftOut << lineError(line,
                                  QStringLiteral("für den %1 ist schon ein Stand eingetragen")
                                      .arg(r.date.toString(kDateFormat)));
             continue;
         }
-        const qsizetype pos = meter.insertPosition(r.date);
-        meter.readings.insert(pos, r);
-        const bool fallsHere = pos > 0 && meter.consumptionTo(pos) < 0;
-        const bool nextFalls = pos + 1 < meter.readings.size() && meter.consumptionTo(pos + 1) < 0;
+        const bool fallsHere = !merged.isEmpty() && meter.consumption(merged.last(), r) < 0;
+        const bool nextFalls = next < old.size() && meter.consumption(r, old.at(next)) < 0;
         if (fallsHere || nextFalls) {
-            meter.readings.removeAt(pos);
-            const Reading& other = meter.readings.at(fallsHere ? pos - 1 : pos);
+            const Reading& other = fallsHere ? merged.last() : old.at(next);
             leftOut << lineError(line,
                                  QStringLiteral("der Stand %1 passt nicht zum Stand %2 vom %3 "
                                                 "(Zählerwechsel? bitte einzeln eintragen)")
                                      .arg(common::formatGeneral(r.value, locale),
                                           common::formatGeneral(other.value, locale),
                                           other.date.toString(kDateFormat)));
+            continue;
         }
+        merged.append(r);
     }
+    while (next < old.size())
+        merged.append(old.at(next++));
+    meter.readings = std::move(merged);
     return leftOut;
+}
+
+QString leftOutMessage(const QStringList& leftOut)
+{
+    if (leftOut.isEmpty())
+        return {};
+    constexpr qsizetype listed = 20;
+    QString text = leftOut.size() == 1
+        ? QStringLiteral("Nicht übernommen: 1 Zeile")
+        : QStringLiteral("Nicht übernommen: %1 Zeilen").arg(leftOut.size());
+    for (qsizetype i = 0; i < std::min(listed, leftOut.size()); ++i)
+        text += QLatin1Char('\n') + common::shortened(leftOut.at(i), 120);
+    if (leftOut.size() > listed)
+        text += QStringLiteral("\n… und %1 weitere").arg(leftOut.size() - listed);
+    return text;
 }
 
 QStringList exportLines(const Meter& meter)

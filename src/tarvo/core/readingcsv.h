@@ -55,6 +55,11 @@ CsvImport readReadingsCsv(const QString& path, std::optional<DecimalStyle> decim
 // asked. Returns the lines left out.
 QStringList mergeImported(Meter& meter, const CsvImport& import, const QLocale& locale);
 
+// The box after an import: how many lines were left out and the first 20 of
+// them, each cut to 120 characters, so that it fits the screen with 100,000;
+// empty when none was.
+QString leftOutMessage(const QStringList& leftOut);
+
 // The export's lines; the first starts with the byte-order mark.
 QStringList exportLines(const Meter& meter);
 // Crash-safe. Throws common::FileError.

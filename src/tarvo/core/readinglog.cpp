@@ -245,8 +245,12 @@ double Meter::rolloverSpan() const { return digits > 0 ? std::pow(10.0, digits) 
 
 double Meter::consumptionTo(qsizetype i) const
 {
-    const Reading& r = readings.at(i);
-    const double before = readings.at(i - 1).value;
+    return consumption(readings.at(i - 1), readings.at(i));
+}
+
+double Meter::consumption(const Reading& previous, const Reading& r) const
+{
+    const double before = previous.value;
     switch (r.event) {
     case ReadingEvent::Exchange: return (r.oldFinal - before) + (r.value - r.newStart);
     case ReadingEvent::Rollover: return r.value + rolloverSpan() - before;

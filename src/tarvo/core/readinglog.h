@@ -59,6 +59,8 @@ struct Meter {
 
     // Consumption from the reading before index i (> 0) to reading i.
     double consumptionTo(qsizetype i) const;
+    // Consumption from `previous` to `r`, as if they were neighbours.
+    double consumption(const Reading& previous, const Reading& r) const;
     // The roll-over span: 10^digits, 0 without digits.
     double rolloverSpan() const;
     // Index of the (first) reading on `date`, or -1.

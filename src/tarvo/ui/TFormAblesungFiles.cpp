@@ -174,8 +174,7 @@ void TFormAblesung::ButtonImportClick()
     refreshReadings();
     refreshForecast();
     if (!leftOut.isEmpty())
-        d.message(MessageKind::Warning,
-                  QStringLiteral("Nicht übernommen:\n") + leftOut.join(QLatin1Char('\n')));
+        d.message(MessageKind::Warning, leftOutMessage(leftOut));
 }
 
 void TFormAblesung::ButtonExportClick()

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +105,42 @@ TEST(TarvoCheck, BadInputAndBadFilesGiveTheErrorAlone)
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(QString::fromUtf8(r.out),
                   QString::fromUtf8(tarvo::billcheck::errorJson(c.message)));
+    }
+}
+
+// A file name that is not UTF-8 ("m\xFCller.tvp" from an old Latin-1 system)
+// is opened by its bytes; the size is still checked first.
+TEST(TarvoCheck, OpensANameThatIsNotUtf8)
+{
+    QTemporaryDir dir;
+    const QByteArray name = QFile::encodeName(dir.path()) + "/m\xFCller.tvp";
+    const QString shown = dir.path() + QStringLiteral(u"/m\uFFFDller.tvp");
+    const struct {
+        QByteArray content;
+        int status;
+        QByteArray answer; // the start of it
+    } cases[] = {
+        {kBill, 0, R"({"segments":[{"from":"2024-01-01")"},
+        {QByteArray(5 * 1024 * 1024, ' '), 1,
+         tarvo::billcheck::errorJson(
+             QStringLiteral(u"Die Datei %1 kann nicht gelesen werden: Die Datei ist zu groß: "
+                            u"5,0 MiB, höchstens 4 MiB")
+                 .arg(shown))},
+    };
+    for (const auto& c : cases) {
+        std::FILE* f = std::fopen(name.constData(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(c.content.constData(), 1, size_t(c.content.size()), f);
+        std::fclose(f);
+        // QProcess passes its arguments as UTF-8: the shell makes the byte.
+        QProcess p;
+        p.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral(R"(exec "$0" "$1/m$(printf '\374')ller.tvp")"),
+                 QStringLiteral(TARVO_CHECK_PROGRAM), dir.path()});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), c.status);
+        EXPECT_TRUE(p.readAllStandardOutput().startsWith(c.answer)) << c.status;
     }
 }
 

@@ -97,6 +97,17 @@ const Case kCases[] = {
      "Der Zählerstand vom 31.12.2023 ist kleiner als der vorige."},
     {"ReadingNoNumber", [](Check& c) { c.readings[1].value = "9OO"; },
      "Der Zählerstand vom 30.06.2023 „9OO“ ist keine Zahl."},
+    // A megabyte pasted into a field is quoted by its start.
+    {"HugeTextQuotedByItsStart",
+     [](Check& c) { c.readings[1].value = QString(1 << 20, QLatin1Char('9')) + QLatin1Char('x'); },
+     "Der Zählerstand vom 30.06.2023 „9999999999999999999999999999999999999999…“ ist keine "
+     "Zahl."},
+    {"HugeNumberInTheHintToo",
+     [](Check& c) {
+         c.tariffs[0].price = QStringLiteral("1.") + QString(1 << 20, QLatin1Char('5'));
+     },
+     "Tarifzeile 1: der Arbeitspreis „1.55555555555555555555555555555555555555…“ ist keine Zahl. "
+     "Bitte mit Komma, ohne Tausenderpunkt schreiben: 1,55555555555555555555555555555555555555…."},
     {"ReadingWithFullStop", [](Check& c) { c.readings[1].value = "900.5"; },
      "Der Zählerstand vom 30.06.2023 „900.5“ ist keine Zahl. Bitte mit Komma schreiben (900,5); "
      "Tausenderpunkte nur so: 2.160,00."},
@@ -178,6 +189,27 @@ TEST(BillCheckValidation, WhatIsAllowed)
     file.tariffs[0].price = "10,5";
     EXPECT_EQ(std::get<Error>(calculate(file, QLocale::c())).message,
               QStringLiteral(u"Tarifzeile 1: der Arbeitspreis „10,5“ ist keine Zahl."));
+}
+
+// Numbers at the ends of a double, as the file writes them: a value too small
+// for it counts as 0, one too large is no number.
+TEST(BillCheckValidation, TinyAndHugeNumbers)
+{
+    Check zero = convertNumbers(valid(), de, QLocale::c());
+    zero.tariffs[1].levy = "0";
+    const auto plain = calculate(zero, QLocale::c());
+    ASSERT_TRUE(std::holds_alternative<Result>(plain));
+    for (const char* levy : {"1e-300", "1e-310", "1e-400", "-1e-400"}) {
+        Check c = zero;
+        c.tariffs[1].levy = QString::fromLatin1(levy);
+        const auto r = calculate(c, QLocale::c());
+        ASSERT_TRUE(std::holds_alternative<Result>(r)) << levy;
+        EXPECT_EQ(std::get<Result>(r).totals.gross, std::get<Result>(plain).totals.gross) << levy;
+    }
+    Check huge = zero;
+    huge.tariffs[1].levy = "1e400";
+    EXPECT_EQ(std::get<Error>(calculate(huge, QLocale::c())).message,
+              QStringLiteral(u"Tarifzeile 2: die Umlage „1e400“ ist keine Zahl."));
 }
 
 TEST(BillCheckValidation, FiguresAsABillPrintsThem)

@@ -442,9 +442,37 @@ TEST_F(AblesungWindow, ImportShowsTheRowsAsReadAndLetsTheUserSwitchTheDecimals)
     ASSERT_EQ(w->log().meters[0].readings.size(), 2);
     EXPECT_EQ(w->log().meters[0].readings[1].value, 10.25);
     EXPECT_EQ(dialogs.messages(),
-              QStringList{QStringLiteral("Nicht übernommen:\nZeile 4: kein Datum (dd.mm.yyyy oder "
-                                         "yyyy-mm-dd): \"kaputt\"")});
+              QStringList{QStringLiteral("Nicht übernommen: 1 Zeile\nZeile 4: kein Datum "
+                                         "(dd.mm.yyyy oder yyyy-mm-dd): \"kaputt\"")});
     EXPECT_TRUE(logFile().contains(";10.25;"));
+}
+
+// 2,000 bad lines: the box names their count and the first 20, with its OK
+// button on the screen.
+TEST_F(AblesungWindow, ImportOfManyBadLinesShowsASummary)
+{
+    const QString path = tmp.filePath(QStringLiteral("zaehler.csv"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Datum;Stand\r\n01.01.2024;100\r\n");
+    for (int i = 0; i < 2000; ++i)
+        f.write("kaputt;" + QByteArray::number(i) + "\r\n");
+    f.close();
+    trigger("Zaehlerstaende1");
+    TFormAblesung* w = window();
+    ASSERT_TRUE(w);
+    dialogs.textAnswers << path;
+    dialogs.questionAnswers << true;
+    w->ButtonImportClick();
+    ASSERT_EQ(w->log().meters[0].readings.size(), 1);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QStringList box = dialogs.messages()[0].split(u'\n');
+    ASSERT_EQ(box.size(), 22);
+    EXPECT_EQ(box[0], QStringLiteral("Nicht übernommen: 2000 Zeilen"));
+    EXPECT_EQ(box[1],
+              QStringLiteral("Zeile 3: kein Datum (dd.mm.yyyy oder yyyy-mm-dd): \"kaputt\""));
+    EXPECT_TRUE(box[20].startsWith(QStringLiteral("Zeile 22: "))) << box[20].toStdString();
+    EXPECT_EQ(box[21], QStringLiteral("… und 1980 weitere"));
 }
 
 TEST_F(AblesungWindow, F1OpensTheLogsOwnHelp)

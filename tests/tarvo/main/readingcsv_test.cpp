@@ -152,14 +152,16 @@ TEST(ReadingCsv, MergeLeavesOutDuplicatesAndFalls)
     m.readings = {{d(1, 1, 2024), 100, {}, ReadingEvent::None, 0, 0},
                   {d(1, 5, 2024), 500, {}, ReadingEvent::None, 0, 0}};
     // Merged in date order, whatever the file's order.
+    // A date twice in the file: the first is taken.
     const CsvImport in = parseReadingsCsv(QStringLiteral("01.03.2024;300\n01.01.2024;101\n"
                                                          "01.02.2024;200\n15.03.2024;50\n"
-                                                         "01.04.2024;600\n"),
+                                                         "01.04.2024;600\n01.02.2024;250\n"),
                                           std::nullopt, de);
     const QStringList leftOut = mergeImported(m, in, de);
     EXPECT_EQ(leftOut,
               (QStringList{
                   QStringLiteral("Zeile 2: für den 01.01.2024 ist schon ein Stand eingetragen"),
+                  QStringLiteral("Zeile 6: für den 01.02.2024 ist schon ein Stand eingetragen"),
                   QStringLiteral("Zeile 4: der Stand 50 passt nicht zum Stand 300 vom 01.03.2024 "
                                  "(Zählerwechsel? bitte einzeln eintragen)"),
                   QStringLiteral("Zeile 5: der Stand 600 passt nicht zum Stand 500 vom 01.05.2024 "
@@ -168,4 +170,39 @@ TEST(ReadingCsv, MergeLeavesOutDuplicatesAndFalls)
     for (const Reading& r : m.readings)
         values << r.value;
     EXPECT_EQ(values, (QList<double>{100, 200, 300, 500}));
+}
+
+// The box after an import names how many lines were left out and lists the
+// first 20, so that 100,000 of them still give a box that fits the screen.
+TEST(ReadingCsv, LeftOutLinesAreSummed)
+{
+    const auto lines = [](int n) {
+        QStringList out;
+        for (int i = 0; i < n; ++i)
+            out << QStringLiteral("Zeile %1: kein Zählerstand: \"x\"").arg(i + 2);
+        return out;
+    };
+    const auto listed = [&lines](int n) { return QLatin1Char('\n') + lines(n).join(u'\n'); };
+    const struct {
+        int lines;
+        QString text;
+    } cases[] = {
+        {0, QString()},
+        {1, QStringLiteral("Nicht übernommen: 1 Zeile") + listed(1)},
+        {20, QStringLiteral("Nicht übernommen: 20 Zeilen") + listed(20)},
+        {21,
+         QStringLiteral("Nicht übernommen: 21 Zeilen") + listed(20)
+             + QStringLiteral("\n… und 1 weitere")},
+        {2000,
+         QStringLiteral("Nicht übernommen: 2000 Zeilen") + listed(20)
+             + QStringLiteral("\n… und 1980 weitere")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(leftOutMessage(lines(c.lines)), c.text) << c.lines;
+
+    // A line of a megabyte is cut.
+    const QString longLine = QStringLiteral("Zeile 2: kein Zählerstand: \"%1\"")
+                                 .arg(QString(1 << 20, QLatin1Char('9')));
+    EXPECT_EQ(leftOutMessage({longLine}),
+              QStringLiteral("Nicht übernommen: 1 Zeile\n") + longLine.left(120) + QChar(0x2026));
 }
