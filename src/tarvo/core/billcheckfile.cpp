@@ -381,7 +381,10 @@ std::variant<Check, Error> readCheckFile(const QString& path)
     try {
         // A check is a few kilobytes: a huge file is refused before it is read.
         common::refuseLargerThan(path, 4 * common::kMiB);
-        return parseCheck(common::readFileBytes(path));
+        // A note edited in an editor of the old code page: its line is read
+        // as such, the rest as UTF-8.
+        return parseCheck(
+            common::decodeLines(common::readFileBytes(path)).join(QLatin1Char('\n')).toUtf8());
     } catch (const common::FileError& e) {
         return Error{QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
                          .arg(path, QString::fromUtf8(e.what()))};

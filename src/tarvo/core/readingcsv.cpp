@@ -273,7 +273,9 @@ CsvImport readReadingsCsv(const QString& path, std::optional<DecimalStyle> decim
                           const QLocale& locale, int previewRows)
 {
     common::refuseLargerThan(path, 64 * common::kMiB);
-    return parseReadingsCsv(common::readLines(path).join(QLatin1Char('\n')), decimal, locale,
+    // Spreadsheets export in either encoding, and a file put together from
+    // two of them holds both.
+    return parseReadingsCsv(common::readLinesPerLine(path).join(QLatin1Char('\n')), decimal, locale,
                             previewRows);
 }
 
