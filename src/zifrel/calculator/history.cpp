@@ -13,8 +13,8 @@ namespace zifrel {
 namespace {
 
 // An entry is one line of the input line, but a stray line break must not
-// shift every later entry by a line. Blank lines are skipped on reading, so
-// an empty field is written as a blank and read back as empty.
+// shift every later entry by a line. Empty lines are skipped on reading, so
+// an empty field is written as one blank and read back as empty.
 QString oneLine(QString text)
 {
     if (text.isEmpty())
@@ -24,7 +24,7 @@ QString oneLine(QString text)
     return text;
 }
 
-QString fieldOf(const QString& line) { return line.trimmed().isEmpty() ? QString() : line; }
+QString fieldOf(const QString& line) { return line == QLatin1String(" ") ? QString() : line; }
 
 } // namespace
 

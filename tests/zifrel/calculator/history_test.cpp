@@ -323,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TapePairs, ::testing::Values(
     PairCase{"blank lines between and after", {"1+2", "", "3", "", "", "4*2", "8", ""},
              "1+2 = 3 | 4*2 = 8"},
     PairCase{"odd last line", {"1+2", "3", "4*"}, "1+2 = 3 | 4* = "},
-    PairCase{"a line of blanks is an empty field", {"4*", " ", "1+2", "3"}, "4* =  | 1+2 = 3"}));
+    PairCase{"one blank is an empty field", {"4*", " ", "1+2", "3"}, "4* =  | 1+2 = 3"},
+    PairCase{"more blanks are kept", {"4*", "  ", "1+2", "3"}, "4* =    | 1+2 = 3"}));
 // clang-format on
 
 struct RowCase {
