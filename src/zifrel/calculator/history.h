@@ -64,7 +64,9 @@ private:
     qint64 added_ = 0;
 };
 
-// The file: two lines per entry, the formula and then the result.
+// The file: two lines per entry, the formula and then the result; an empty
+// field is one blank. Reading skips empty lines and keeps a last formula
+// without its result as an entry.
 QStringList historyFileLines(const QList<HistoryEntry>& entries);
 QList<HistoryEntry> historyFromLines(const QStringList& lines);
 
