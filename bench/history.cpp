@@ -1,12 +1,15 @@
 // Adding an entry to the history tape with 1,000 entries present (the oldest
 // falls out): in memory only, and with the pane showing it, painted and put
 // on the (offscreen) screen. The file write, which runs after the key, is
-// not part of it.
+// not part of it. And opening the pane on a tape file whose entry is a
+// 10 MB line: read, shown and painted.
 #include "history.h"
 #include "historypane.h"
+#include "linefile.h"
 
 #include <QApplication>
 #include <QListView>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -25,6 +28,16 @@ zifrel::History fullTape()
     return history;
 }
 
+// Shown at its size beside the keypad, painted.
+void open(HistoryPane& pane)
+{
+    pane.setHeading(QStringLiteral("Verlauf"));
+    pane.resize(220, 330);
+    pane.show();
+    pane.follow();
+    QApplication::processEvents();
+}
+
 void BM_AddInMemory(benchmark::State& state)
 {
     zifrel::History history = fullTape();
@@ -39,11 +52,7 @@ void BM_AddOnScreen(benchmark::State& state)
 {
     zifrel::History history = fullTape();
     HistoryPane pane(history);
-    pane.setHeading(QStringLiteral("Verlauf"));
-    pane.resize(220, 330);
-    pane.show();
-    pane.follow();
-    QApplication::processEvents();
+    open(pane);
     int i = 0;
     for (auto _ : state) {
         history.add(entry(++i));
@@ -55,8 +64,25 @@ void BM_AddOnScreen(benchmark::State& state)
         state.SkipWithError("the pane lost track of the tape");
 }
 
+void BM_OpenOnA10MBEntry(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zifrel-verlauf.txt"));
+    common::writeLines(path,
+                       {QStringLiteral("1+2"), QStringLiteral("3"),
+                        QString(10'000'000, QLatin1Char('7')), QStringLiteral("7")});
+    for (auto _ : state) {
+        zifrel::History history(path);
+        if (history.load())
+            state.SkipWithError("the tape could not be read");
+        HistoryPane pane(history);
+        open(pane);
+    }
+}
+
 BENCHMARK(BM_AddInMemory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddOnScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenOnA10MBEntry)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

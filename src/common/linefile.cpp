@@ -22,7 +22,7 @@ namespace common {
 
 namespace {
 
-QString decodeCp1252(const QByteArray& bytes)
+QString decodeCp1252(QByteArrayView bytes)
 {
     // The 0x80..0x9F range of Windows-1252; the rest equals Latin-1.
     static const char16_t high[32] = {
@@ -199,6 +199,27 @@ void writeWhole(const QString& path, const QByteArray& bytes)
         fail(errno);
 }
 
+char16_t codeUnit(QChar c) { return c.unicode(); }
+char16_t codeUnit(char c) { return static_cast<unsigned char>(c); }
+
+// Calls `take` with every line of `text`, split as splitLines documents.
+template <typename View, typename Take> void forEachLine(View text, Take take)
+{
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = codeUnit(text[i]);
+        if (c == u'\r' || c == u'\n') {
+            take(text.sliced(start, i - start));
+            if (c == u'\r' && i + 1 < n && codeUnit(text[i + 1]) == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        take(text.sliced(start));
+}
+
 } // namespace
 
 QString decodeText(const QByteArray& bytes)
@@ -221,20 +242,44 @@ QString decodeText(const QByteArray& bytes)
 QStringList splitLines(const QString& text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines.append(text.mid(start, i - start));
-            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines.append(text.mid(start));
+    forEachLine(QStringView(text), [&](QStringView line) { lines.append(line.toString()); });
     return lines;
+}
+
+QString decodeLine(QByteArrayView line)
+{
+    return line.isValidUtf8() ? QString::fromUtf8(line) : decodeCp1252(line);
+}
+
+QStringList decodeLines(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return splitLines(decodeText(bytes));
+    QByteArrayView text(bytes);
+    // The mark says UTF-8, but a line an older program added in its own code
+    // page would lose its umlauts to U+FFFD.
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    QStringList lines;
+    // CR and LF never occur inside a UTF-8 sequence: splitting the bytes
+    // ends the lines where the decoded text would.
+    forEachLine(text, [&](QByteArrayView line) { lines.append(decodeLine(line)); });
+    return lines;
+}
+
+QString decodeTextPerLine(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF")) {
+        const QByteArrayView text = bytes.startsWith("\xEF\xBB\xBF")
+            ? QByteArrayView(bytes).sliced(3)
+            : QByteArrayView(bytes);
+        // The common case, without a list of lines: large CSV files.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QString whole = utf8.decode(text);
+        if (!utf8.hasError())
+            return whole;
+    }
+    return decodeLines(bytes).join(QLatin1Char('\n'));
 }
 
 QByteArray readFileBytes(const QString& path)
@@ -254,6 +299,8 @@ QByteArray readFileBytes(const QByteArray& nativePath, qint64 limit)
 }
 
 QStringList readLines(const QString& path) { return splitLines(decodeText(readFileBytes(path))); }
+
+QStringList readLinesPerLine(const QString& path) { return decodeLines(readFileBytes(path)); }
 
 void writeFileBytes(const QString& path, const QByteArray& bytes) { writeWhole(path, bytes); }
 

@@ -21,10 +21,23 @@ QString decodeText(const QByteArray& bytes);
 // an end still counts; the final line end adds no empty line.
 QStringList splitLines(const QString& text);
 
+// Decodes line by line, for the files of our own that older versions and
+// other programs wrote in either encoding: a UTF-16 byte-order mark selects
+// that encoding for the whole file; otherwise (a UTF-8 mark is dropped) each
+// line is UTF-8 when its bytes are valid UTF-8, else Windows-1252, so one
+// line in the other encoding garbles no other. Lines end as splitLines says.
+QString decodeLine(QByteArrayView line);
+QStringList decodeLines(const QByteArray& bytes);
+// decodeLines as one text, lines ended by LF; a file that is valid UTF-8
+// throughout is decoded in one piece, its line ends kept.
+QString decodeTextPerLine(const QByteArray& bytes);
+
 // Reads a whole line file. Throws FileError when it can't be read or is not
 // a regular file (a pipe, a device); reads no more than the size its file
 // system reports.
 QStringList readLines(const QString& path);
+// The same file read through decodeLines.
+QStringList readLinesPerLine(const QString& path);
 
 // Takes line `index` (0-based), or an empty text when the file is shorter.
 inline QString lineAt(const QStringList& lines, int index)

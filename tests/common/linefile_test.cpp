@@ -40,6 +40,34 @@ INSTANTIATE_TEST_SUITE_P(Table, DecodeSplitTest, ::testing::Values(
     SplitCase{"nul byte", QByteArray("a\0b\r\n", 5), {QString::fromUtf16(u"a\0b", 3)}}));
 // clang-format on
 
+class DecodeLinesTest : public ::testing::TestWithParam<SplitCase> { };
+
+TEST_P(DecodeLinesTest, EachLineInItsOwnEncoding)
+{
+    EXPECT_EQ(decodeLines(GetParam().bytes), GetParam().lines) << GetParam().name;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, DecodeLinesTest, ::testing::Values(
+    SplitCase{"empty", QByteArray(), {}},
+    SplitCase{"crlf", "a\r\nb\r\n", {"a", "b"}},
+    SplitCase{"lf, no end", "a\nb", {"a", "b"}},
+    SplitCase{"cr", "a\rb\r", {"a", "b"}},
+    SplitCase{"cr cr lf", "a\r\r\nb", {"a", "", "b"}},
+    SplitCase{"blank lines kept", "\r\na\r\n\r\n", {"", "a", ""}},
+    SplitCase{"one cp1252 line among utf8",
+              "\xE2\x88\x9A" "2 \xC3\x97 3\r\n5 \xD7 2 \x80\r\nZ\xC3\xA4hler\r\n",
+              {QStringLiteral(u"√2 × 3"), QStringLiteral(u"5 × 2 €"), QStringLiteral(u"Zähler")}},
+    SplitCase{"cut utf8 sequence", "a\xC3\r\n\xC3\xA4", {QStringLiteral(u"aÃ"), QStringLiteral(u"ä")}},
+    SplitCase{"utf8 bom, a cp1252 line", "\xEF\xBB\xBF\xC3\xA4\r\n\xE4\r\n",
+              {QStringLiteral(u"ä"), QStringLiteral(u"ä")}},
+    SplitCase{"utf16le bom, whole file", QByteArray("\xFF\xFE" "\xE4\0\r\0\n\0" "2\0", 10),
+              {QStringLiteral(u"ä"), "2"}},
+    SplitCase{"utf16be bom, whole file", QByteArray("\xFE\xFF\0" "1\0\n", 6), {"1"}},
+    SplitCase{"nul byte", QByteArray("a\0b\r\n\xE4", 6),
+              {QString::fromUtf16(u"a\0b", 3), QStringLiteral(u"ä")}}));
+// clang-format on
+
 TEST(LineFile, WritesCrLfAfterEveryLineAndReadsBack)
 {
     QTemporaryDir dir;
@@ -49,6 +77,7 @@ TEST(LineFile, WritesCrLfAfterEveryLineAndReadsBack)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("/opt/zifrel\r\nG\xC3\xA4 1\r\n\r\n"));
     EXPECT_EQ(readLines(path), (QStringList{"/opt/zifrel", QStringLiteral(u"Gä 1"), ""}));
+    EXPECT_EQ(readLinesPerLine(path), readLines(path));
 }
 
 TEST(LineFile, FailuresThrow)
@@ -56,6 +85,7 @@ TEST(LineFile, FailuresThrow)
     QTemporaryDir dir;
     EXPECT_THROW(readLines(dir.filePath(QStringLiteral("missing"))), FileError);
     EXPECT_THROW(readLines(dir.path()), FileError);
+    EXPECT_THROW(readLinesPerLine(dir.path()), FileError);
     EXPECT_THROW(writeLines(dir.filePath(QStringLiteral("no/such/folder/x")), {"a"}), FileError);
     EXPECT_EQ(lineAt({"a"}, 3), QString());
 }

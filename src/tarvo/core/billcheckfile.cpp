@@ -394,7 +394,7 @@ std::variant<Check, Error> readCheckFile(const QString& path)
 {
     try {
         common::refuseLargerThan(path, kLargestCheck);
-        return parseCheck(common::readFileBytes(path));
+        return parseCheck(common::decodeTextPerLine(common::readFileBytes(path)).toUtf8());
     } catch (const common::FileError& e) {
         return unreadable(path, e);
     }
@@ -403,7 +403,8 @@ std::variant<Check, Error> readCheckFile(const QString& path)
 std::variant<Check, Error> readCheckFileNative(const QByteArray& nativePath)
 {
     try {
-        return parseCheck(common::readFileBytes(nativePath, kLargestCheck));
+        return parseCheck(
+            common::decodeTextPerLine(common::readFileBytes(nativePath, kLargestCheck)).toUtf8());
     } catch (const common::FileError& e) {
         return unreadable(QFile::decodeName(nativePath), e);
     }

@@ -394,8 +394,9 @@ CsvImport readReadingsCsv(const QString& path, std::optional<DecimalStyle> decim
                           const QLocale& locale, int previewRows)
 {
     common::refuseLargerThan(path, 64 * common::kMiB);
-    // The bytes go before the text is parsed; a copy per line would double it.
-    const QString text = common::decodeText(common::readFileBytes(path));
+    // Spreadsheets export in either encoding, and a file put together from
+    // two of them holds both; decoded without a copy per line.
+    const QString text = common::decodeTextPerLine(common::readFileBytes(path));
     return parseReadingsCsv(text, decimal, locale, previewRows);
 }
 

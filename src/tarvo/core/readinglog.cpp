@@ -99,7 +99,9 @@ common::FileError badLine(qsizetype line, const char* what)
 }
 
 // The file is read as bytes, not decoded whole: a log of many years has
-// tens of thousands of lines, and only notes and names need to be text.
+// tens of thousands of lines, and only notes and names need to be text. Each
+// is decoded on its own, so a note an editor saved in the old code page
+// keeps its umlauts and garbles no other.
 double parseFileNumber(QByteArrayView text, qsizetype line)
 {
     if (text.isEmpty())
@@ -161,7 +163,7 @@ Meter meterFromLine(QByteArrayView line, qsizetype n)
     m.kind = f[1] == "gas" ? MeterKind::Gas
         : f[1] == "strom"  ? MeterKind::Electricity
                            : MeterKind::Other;
-    m.unit = QString::fromUtf8(f[2]);
+    m.unit = common::decodeLine(f[2]);
     if (!f[3].isEmpty())
         m.price = parseFileNumber(f[3], n);
     // No fixed count (0, or empty in a hand-written line) or 1 to 12, as the
@@ -169,7 +171,7 @@ Meter meterFromLine(QByteArrayView line, qsizetype n)
     m.digits = f[4].isEmpty() ? 0 : digitsValue(f[4]);
     if (m.digits < 0 || m.digits > 12)
         throw badLine(n, "ungültige Stellenzahl");
-    m.name = QString::fromUtf8(f[5]);
+    m.name = common::decodeLine(f[5]);
     return m;
 }
 
@@ -192,7 +194,7 @@ Reading readingFromLine(QByteArrayView line, qsizetype n)
     r.oldFinal = parseFileNumber(f[4], n);
     r.newStart = parseFileNumber(f[5], n);
     if (!f[6].isEmpty())
-        r.note = QString::fromUtf8(f[6]);
+        r.note = common::decodeLine(f[6]);
     return r;
 }
 

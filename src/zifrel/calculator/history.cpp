@@ -14,13 +14,18 @@ namespace zifrel {
 namespace {
 
 // An entry is one line of the input line, but a stray line break must not
-// shift every later entry by a line.
+// shift every later entry by a line. Empty lines are skipped on reading, so
+// an empty field is written as one blank and read back as empty.
 QString oneLine(QString text)
 {
+    if (text.isEmpty())
+        return QStringLiteral(" ");
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
 }
+
+QString fieldOf(const QString& line) { return line == QLatin1String(" ") ? QString() : line; }
 
 } // namespace
 
@@ -67,7 +72,7 @@ std::optional<QString> History::load()
     QList<HistoryEntry> fileEntries;
     if (!cleared_ && QFileInfo::exists(path_)) {
         try {
-            fileEntries = historyFromLines(common::readLines(path_));
+            fileEntries = historyFromLines(common::readLinesPerLine(path_));
         } catch (const common::FileError& error) {
             return QString::fromUtf8(error.what());
         }
@@ -112,17 +117,53 @@ QStringList historyFileLines(const QList<HistoryEntry>& entries)
 
 QList<HistoryEntry> historyFromLines(const QStringList& lines)
 {
+    // An empty line (an editor's, or one left by hand) would swap formula
+    // and result of every later entry.
     QList<HistoryEntry> entries;
-    entries.reserve(lines.size() / 2);
-    // A last line without its partner is no entry.
-    for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
-        entries.append({lines.at(i), lines.at(i + 1)});
+    bool formulaNext = true;
+    for (const QString& line : lines) {
+        if (line.isEmpty())
+            continue;
+        if (formulaNext)
+            entries.append({fieldOf(line), QString()});
+        else
+            entries.last().result = fieldOf(line);
+        formulaNext = !formulaNext;
+    }
     return entries;
 }
 
 QString historyLine(const HistoryEntry& entry)
 {
     return entry.formula + QStringLiteral(" = ") + entry.result;
+}
+
+QString historyRow(const HistoryEntry& entry)
+{
+    // A row is laid out whole on every paint, even elided: a line of
+    // megabytes takes seconds and hundreds of megabytes each time. No row
+    // shows more than the input line could take (Qt's line-edit limit).
+    const QLatin1String equals(" = ");
+    if (entry.formula.size() + equals.size() + entry.result.size() <= historyRowLength)
+        return historyLine(entry);
+    // Start and end of the line, without putting the whole of it together.
+    const auto joined = [&equals](QStringView formula, QStringView result) {
+        return formula.toString().append(equals).append(result);
+    };
+    const qsizetype headSize = (historyRowLength - 1) / 2;
+    const qsizetype tailSize = historyRowLength - 1 - headSize;
+    QString head = joined(QStringView(entry.formula).left(headSize),
+                          QStringView(entry.result).left(headSize));
+    head.truncate(headSize);
+    QString tail = joined(QStringView(entry.formula).right(tailSize),
+                          QStringView(entry.result).right(tailSize));
+    tail.remove(0, tail.size() - tailSize);
+    // No half of a character on either side of the cut.
+    if (head.back().isHighSurrogate())
+        head.chop(1);
+    if (tail.front().isLowSurrogate())
+        tail.remove(0, 1);
+    return head + QChar(0x2026) + tail;
 }
 
 QStringList historyTextLines(const QList<HistoryEntry>& entries)

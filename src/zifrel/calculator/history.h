@@ -64,13 +64,19 @@ private:
     qint64 added_ = 0;
 };
 
-// The file: two lines per entry, the formula and then the result.
+// The file: two lines per entry, the formula and then the result; an empty
+// field is one blank. Reading skips empty lines and keeps a last formula
+// without its result as an entry.
 QStringList historyFileLines(const QList<HistoryEntry>& entries);
 QList<HistoryEntry> historyFromLines(const QStringList& lines);
 
-// "formula = result": a row of the pane, a line of the clipboard and of the
-// text export.
+// "formula = result": a line of the clipboard and of the text export.
 QString historyLine(const HistoryEntry& entry);
+// The same as a row of the pane shows it: at most historyRowLength
+// characters. A longer line keeps its start and its end, the result, with
+// "…" for the middle; the entry itself stays whole.
+inline constexpr qsizetype historyRowLength = 32767;
+QString historyRow(const HistoryEntry& entry);
 QStringList historyTextLines(const QList<HistoryEntry>& entries);
 // A header and one line per entry, fields separated by semicolons, numbers
 // with a decimal comma, as spreadsheets of a German desktop read it.

@@ -32,7 +32,7 @@ public:
             || index.row() >= history_.entries().size())
             return {};
         // The tool tip carries the whole of an elided row.
-        return zifrel::historyLine(history_.entries().at(index.row()));
+        return zifrel::historyRow(history_.entries().at(index.row()));
     }
 
     // Catches up with the tape; `fresh` is set to the entries added since.

@@ -162,6 +162,28 @@ INSTANTIATE_TEST_SUITE_P(BillCheck, DamagedFile, ::testing::ValuesIn(kDamaged),
                              return std::string(info.param.name);
                          });
 
+// A note edited in an editor of the old code page arrives as written, the
+// other texts unchanged; the next save writes it in UTF-8, the rest byte for byte.
+TEST(BillCheckFile, ANoteInTheOldCodePageGarblesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("heizung.tvp");
+    Check c = parsed(kMinimal);
+    c.credits[0].text = QStringLiteral(u"Gutschrift März");
+    c.notes = QStringLiteral(u"Zähler getauscht");
+    writeCheckFile(path, c);
+    const QByteArray utf8 = common::readFileBytes(path);
+    QByteArray mixed = utf8;
+    mixed.replace("Z\xC3\xA4hler", "Z\xE4hler");
+    ASSERT_NE(mixed, utf8);
+    common::writeFileBytes(path, mixed);
+    const auto back = readCheckFile(path);
+    ASSERT_TRUE(std::holds_alternative<Check>(back));
+    EXPECT_EQ(std::get<Check>(back), c);
+    writeCheckFile(path, std::get<Check>(back));
+    EXPECT_EQ(common::readFileBytes(path), utf8);
+}
+
 TEST(BillCheckFile, ReadAndWriteOnDisk)
 {
     QTemporaryDir dir;

@@ -108,6 +108,28 @@ TEST(ReadingCsv, FileFromAGermanSpreadsheetWithBomAndCrLf)
     EXPECT_EQ(in.readings[0].value, 10);
 }
 
+// Two exports put together, one from a spreadsheet of the old code page:
+// each line keeps its umlauts.
+TEST(ReadingCsv, ALineInTheOldCodePageGarblesNoOther)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir,
+                                   "Datum;Z\xC3\xA4hlerstand;Notiz\r\n"
+                                   "01.01.2024;100;Z\xC3\xA4hler neu\r\n"
+                                   "01.02.2024;110;Gr\xFC\xDF"
+                                   "e \x80\r\n"
+                                   "01.03.2024;120;\xE2\x88\x9A"
+                                   "2 \xC3\x97 3\r\n");
+    const CsvImport in = readReadingsCsv(path, std::nullopt, de);
+    EXPECT_TRUE(in.errors.isEmpty()) << in.errors.join(QLatin1Char('\n')).toStdString();
+    QStringList notes;
+    for (const Reading& r : in.readings)
+        notes << r.note;
+    EXPECT_EQ(notes,
+              (QStringList{QStringLiteral(u"Zähler neu"), QStringLiteral(u"Grüße €"),
+                           QStringLiteral(u"√2 × 3")}));
+}
+
 TEST(ReadingCsv, DecimalGuess)
 {
     struct Case {

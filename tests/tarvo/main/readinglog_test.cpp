@@ -442,6 +442,38 @@ TEST(LogFile, RoundTripAndDamagedFiles)
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("blocked"))).isDir());
 }
 
+// A name and a note an editor saved in the old code page keep their umlauts;
+// the next save writes them in UTF-8 and every other line byte for byte.
+TEST(LogFile, ALineInTheOldCodePageGarblesNoOther)
+{
+    ReadingLog log = defaultLog();
+    log.meters[0].name = QStringLiteral(u"Küche");
+    log.meters[0].readings = {
+        {d(1, 1, 2024), 100, QStringLiteral(u"√2 × 3"), ReadingEvent::None, 0, 0},
+        {d(1, 2, 2024), 200, QStringLiteral(u"Grüße, geschätzt"), ReadingEvent::None, 0, 0}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(kReadingLogFile));
+    writeLog(path, log);
+    const QByteArray utf8 = common::readFileBytes(path);
+    QByteArray mixed = utf8;
+    mixed
+        .replace("K\xC3\xBC"
+                 "che",
+                 "K\xFC"
+                 "che")
+        .replace("Gr\xC3\xBC\xC3\x9F"
+                 "e, gesch\xC3\xA4tzt",
+                 "Gr\xFC\xDF"
+                 "e, gesch\xE4tzt");
+    ASSERT_NE(mixed, utf8);
+    common::writeFileBytes(path, mixed);
+    const ReadingLog back = readLog(path);
+    EXPECT_EQ(back.meters[0].name, log.meters[0].name);
+    EXPECT_EQ(back.meters[0].readings, log.meters[0].readings);
+    writeLog(path, back);
+    EXPECT_EQ(common::readFileBytes(path), utf8);
+}
+
 // A huge file is refused by its size before a byte of it is read, naming the
 // size; one at the limit is read as usual.
 TEST(FileSizes, HugeFilesRefusedBeforeReading)

@@ -49,6 +49,16 @@ QString tape(const History& history)
     return zifrel::historyTextLines(history.entries()).join(QStringLiteral(" | "));
 }
 
+// A table row's name as GoogleTest takes it.
+template <class Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
 struct TapeCase {
     const char* name;
     const char* steps;
@@ -98,13 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         TapeCase{"rounding switch adds none", "2.555 Runden", ""},
         TapeCase{"clearing adds none", "3 + 4 Del CE", ""},
         TapeCase{"empty power base adds none", "x^n 3 =", ""}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    caseName<TapeCase>);
 
 TEST(Tape, NothingKeptWithoutATape)
 {
@@ -162,6 +166,19 @@ protected:
     static HistoryEntry entry(int i)
     {
         return {QString::number(i) + QStringLiteral("*1"), QString::number(i)};
+    }
+    // The tape as another program or an editor left it.
+    void writeFile(const QByteArray& bytes) const
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).path()));
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    QByteArray fileBytes() const
+    {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
 
@@ -319,10 +336,96 @@ TEST_F(TapeFile, LinesOfTheFile)
     // A line break inside an entry would shift every later one.
     EXPECT_EQ(zifrel::historyFileLines({{QStringLiteral("1+\n2"), QStringLiteral("3\r")}}),
               (QStringList{"1+ 2", "3 "}));
-    // A last line without its result is no entry.
-    const QList<HistoryEntry> read = zifrel::historyFromLines({"1+2", "3", "4*"});
-    ASSERT_EQ(read.size(), 1);
-    EXPECT_EQ(read.first(), (HistoryEntry{QStringLiteral("1+2"), QStringLiteral("3")}));
+}
+
+struct PairCase {
+    const char* name;
+    QStringList lines;
+    const char* tape;
+};
+
+class TapePairs : public ::testing::TestWithParam<PairCase> { };
+
+TEST_P(TapePairs, BlankLinesSkippedAnOddLastLineKept)
+{
+    EXPECT_EQ(zifrel::historyTextLines(zifrel::historyFromLines(GetParam().lines))
+                  .join(QStringLiteral(" | ")),
+              QString::fromUtf8(GetParam().tape));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, TapePairs, ::testing::Values(
+    PairCase{"pairs", {"1+2", "3", "4*2", "8"}, "1+2 = 3 | 4*2 = 8"},
+    PairCase{"blank first line", {"", "1+2", "3", "4*2", "8"}, "1+2 = 3 | 4*2 = 8"},
+    PairCase{"blank lines between and after", {"1+2", "", "3", "", "", "4*2", "8", ""},
+             "1+2 = 3 | 4*2 = 8"},
+    PairCase{"odd last line", {"1+2", "3", "4*"}, "1+2 = 3 | 4* = "},
+    PairCase{"one blank is an empty field", {"4*", " ", "1+2", "3"}, "4* =  | 1+2 = 3"},
+    PairCase{"more blanks are kept", {"4*", "  ", "1+2", "3"}, "4* =    | 1+2 = 3"}));
+// clang-format on
+
+struct RowCase {
+    const char* name;
+    HistoryEntry entry;
+    QString row;
+};
+
+class TapeRow : public ::testing::TestWithParam<RowCase> { };
+
+TEST_P(TapeRow, AtMostWhatTheInputLineTakes)
+{
+    EXPECT_EQ(zifrel::historyRow(GetParam().entry), GetParam().row);
+}
+
+std::vector<RowCase> rowCases()
+{
+    const auto digits = [](qsizetype n, char digit) { return QString(n, QLatin1Char(digit)); };
+    const QString smiley = QStringLiteral(u"\U0001F600"); // two UTF-16 code units
+    const QString cut = QStringLiteral(u"…");
+    const QString at = digits(zifrel::historyRowLength - 5, '1');
+    return {
+        {"short, whole", {"12+5", "17"}, "12+5 = 17"},
+        {"at the limit, whole", {at, "17"}, at + " = 17"},
+        {"a long formula: its start and the result",
+         {digits(16383, '1') + digits(100000, '2'), "3"},
+         digits(16383, '1') + cut + digits(16379, '2') + " = 3"},
+        {"a long result: the formula and its end",
+         {"1/3", "0," + digits(100000, '3')},
+         "1/3 = 0," + digits(16375, '3') + cut + digits(16383, '3')},
+        {"no half character before the cut",
+         {digits(16382, '1') + smiley + digits(100000, '2'), "3"},
+         digits(16382, '1') + cut + digits(16379, '2') + " = 3"},
+        {"no half character after the cut",
+         {"1", digits(100000, '5') + smiley + digits(16382, '4')},
+         "1 = " + digits(16379, '5') + cut + digits(16382, '4')},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TapeRow, ::testing::ValuesIn(rowCases()), caseName<RowCase>);
+
+TEST_F(TapeFile, AnOddLastLineIsWrittenBack)
+{
+    writeFile("\r\n1+2\r\n3\r\n4*\r\n");
+    History history(path());
+    history.add(entry(5));
+    ASSERT_EQ(history.save(), std::nullopt);
+    EXPECT_EQ(tape(history), QStringLiteral("1+2 = 3 | 4* =  | 5*1 = 5"));
+    EXPECT_EQ(common::readLines(path()), (QStringList{"1+2", "3", "4*", " ", "5*1", "5"}));
+    History again(path());
+    ASSERT_EQ(again.load(), std::nullopt);
+    EXPECT_EQ(again.entries(), history.entries());
+}
+
+TEST_F(TapeFile, ALineInTheOldCodePageGarblesNoOther)
+{
+    // Two entries in UTF-8 and one a Windows program wrote in its code page.
+    const QByteArray utf8 = "\xE2\x88\x9A"
+                            "2 \xC3\x97 3\r\n4,24264068711928\r\n";
+    writeFile(utf8 + "5 \xD7 2\r\n10\r\n" + utf8);
+    History history(path());
+    history.add(entry(1));
+    ASSERT_EQ(history.save(), std::nullopt);
+    EXPECT_EQ(fileBytes(), utf8 + "5 \xC3\x97 2\r\n10\r\n" + utf8 + "1*1\r\n1\r\n");
 }
 
 TEST(TapeExport, TextAndCsv)

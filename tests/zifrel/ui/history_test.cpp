@@ -47,6 +47,7 @@ private slots:
     void tapeSurvivesARestart();
     void aFullTapeDropsTheOldest();
     void aFullTapeIsPaintedAsItIs();
+    void aHugeEntryIsShownCutAndKeptWhole();
     void writtenAfterEachEntry();
     void aFailedWriteLosesNothing();
     void exportWritesTextOrCsv_data();
@@ -404,6 +405,27 @@ void HistoryTest::aFullTapeIsPaintedAsItIs()
     const QImage painted = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(onScreen.size(), painted.size());
     QVERIFY(onScreen == painted);
+}
+
+// A line of megabytes in the tape (pasted, or a file put there): the row
+// shows no more than the input line could take, start and result in sight;
+// the file keeps the whole line.
+void HistoryTest::aHugeEntryIsShownCutAndKeptWhole()
+{
+    const QString formula = QStringLiteral("1+") + QString(100000, QLatin1Char('0'));
+    QVERIFY(QDir().mkpath(temp->path() + QStringLiteral("/velmora")));
+    common::writeLines(tapeFile(), {formula, QStringLiteral("1")});
+    pressKey(Qt::Key_F12);
+    QCOMPARE(rows().size(), 1);
+    const QString row = rows().first();
+    QCOMPARE(row.size(), 32767);
+    QVERIFY(row.startsWith(QStringLiteral("1+000")));
+    QVERIFY(row.endsWith(QStringLiteral("000 = 1")));
+    QCOMPARE(row.count(QChar(0x2026)), 1); // "…" for the middle
+    QCOMPARE(list()->model()->index(0, 0).data(Qt::ToolTipRole).toString(), row);
+
+    clickKeys(QStringLiteral("2 + 2 ="));
+    QTRY_COMPARE(linesOf(tapeFile()), (QStringList{formula, "1", "2+2", "4"}));
 }
 
 void HistoryTest::writtenAfterEachEntry()
