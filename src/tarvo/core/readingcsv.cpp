@@ -211,10 +211,13 @@ CsvImport parseReadingsCsv(const QString& text, std::optional<DecimalStyle> deci
         }
         rows.append({int(n + 1), std::move(fields)});
     }
+    // The exchange columns count too: the export writes whole readings plain
+    // and only a meter exchange's "0,5" shows the decimal comma.
     QStringList values;
     for (const Row& r : rows)
         if (r.fields)
-            values << at(*r.fields, cols.value);
+            values << at(*r.fields, cols.value) << at(*r.fields, cols.oldFinal)
+                   << at(*r.fields, cols.newStart);
     out.guessed = guessDecimalStyle(values, out.separator);
     out.decimal = decimal.value_or(out.guessed);
 
