@@ -1,37 +1,11 @@
 // Line files: any bytes decode and split without a crash, lines never hold a
 // line break, and what writeLines would store reads back to the same lines.
+#include "fuzz_input.h"
 #include "linefile.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-bool hasLoneSurrogate(const QString& s)
-{
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            return true;
-    }
-    return false;
-}
-
-// The bytes writeLines stores for these lines (UTF-8, CR LF after each).
-QByteArray encode(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += line.toUtf8();
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -55,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString joined = lines.join(QLatin1Char('\n'));
     if (hasLoneSurrogate(joined) || joined.startsWith(QChar(0xFEFF)))
         return 0;
-    const QStringList back = common::splitLines(common::decodeText(encode(lines)));
+    const QStringList back = common::splitLines(common::decodeText(lineFileBytes(lines)));
     if (back != lines) {
         std::fprintf(stderr, "round trip: %lld lines became %lld\n", (long long)lines.size(),
                      (long long)back.size());

@@ -317,8 +317,11 @@ CsvImport parseReadingsCsv(const QString& text, std::optional<DecimalStyle> deci
             continue;
         }
         ++rows;
+        // The exchange columns count too: the export writes whole readings
+        // plain and only a meter exchange's "0,5" shows the decimal comma.
         if (!fields.open)
-            guess.see(fields.at(cols.value));
+            for (const int column : {cols.value, cols.oldFinal, cols.newStart})
+                guess.see(fields.at(column));
     }
     if (rows == 0 && headerLine == 0)
         return out;

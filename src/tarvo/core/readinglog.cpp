@@ -132,8 +132,12 @@ QDate parseIsoDate(QByteArrayView t)
 {
     if (t.size() != 10 || t[4] != '-' || t[7] != '-')
         return {};
-    return QDate(digitsValue(t.sliced(0, 4)), digitsValue(t.sliced(5, 2)),
-                 digitsValue(t.sliced(8, 2)));
+    // A year that is no number would be -1, a valid year (1 BC) for QDate,
+    // written back as "-0001-...", which no longer reads.
+    const int year = digitsValue(t.sliced(0, 4));
+    if (year < 0)
+        return {};
+    return QDate(year, digitsValue(t.sliced(5, 2)), digitsValue(t.sliced(8, 2)));
 }
 
 // The first `count` fields of a ";" line and the rest (which may hold ";").

@@ -150,6 +150,11 @@ TEST(ReadingCsv, DecimalGuess)
         {"quoted comma decimals with comma separator", "2024-01-01,\"1234,5\"\n",
          DecimalStyle::Comma, 1234.5},
         {"whole numbers", "01.01.2024;1234\n", DecimalStyle::Point, 1234},
+        // As the export writes a meter exchange among whole readings.
+        {"only a meter exchange's start shows the comma",
+         "Datum;Stand;Notiz;Ereignis;Endstand alt;Anfangsstand neu\n"
+         "01.02.2024;25;;Z\xC3\xA4hlerwechsel;10100;0,5\n01.03.2024;125;;;;\n",
+         DecimalStyle::Comma, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

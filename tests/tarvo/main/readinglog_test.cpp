@@ -415,9 +415,12 @@ TEST(LogFile, RoundTripAndDamagedFiles)
     };
     EXPECT_EQ(error({QStringLiteral("irgendwas")}),
               QStringLiteral("Zählerstände, Zeile 1: keine Datei mit Zählerständen"));
-    EXPECT_EQ(error({QStringLiteral("TARVO-ZAEHLERSTAENDE;1"), QStringLiteral("Z;gas;m³;;0;"),
-                     QStringLiteral("S;2024-13-01;2;;;;")}),
-              QStringLiteral("Zählerstände, Zeile 3: ungültiges Datum"));
+    // A year that is no number is no year 1 BC either.
+    for (const char* date : {"2024-13-01", "2z24-01-01", "-001-01-01"})
+        EXPECT_EQ(error({QStringLiteral("TARVO-ZAEHLERSTAENDE;1"), QStringLiteral("Z;gas;m³;;0;"),
+                         QStringLiteral("S;%1;2;;;;").arg(QLatin1String(date))}),
+                  QStringLiteral("Zählerstände, Zeile 3: ungültiges Datum"))
+            << date;
     EXPECT_EQ(error({QStringLiteral("TARVO-ZAEHLERSTAENDE;1"), QStringLiteral("Z;gas;m³;;0;"),
                      QStringLiteral("S;2024-01-01;1e999;;;;")}),
               QStringLiteral("Zählerstände, Zeile 3: ungültige Zahl"));

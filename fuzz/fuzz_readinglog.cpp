@@ -1,0 +1,71 @@
+// Reading-log files: any bytes read to a log or a FileError without a crash,
+// and the log read writes to lines that read back to the same log.
+#include "linefile.h"
+#include "readinglog.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// What a write does on purpose: a text is one line of the file, so a CR
+// inside a name, unit or note becomes a blank, and the values of a meter
+// exchange are kept only on an exchange.
+tarvo::ReadingLog asWritten(tarvo::ReadingLog log)
+{
+    const auto oneLine = [](QString& text) { text.replace(QLatin1Char('\r'), QLatin1Char(' ')); };
+    for (tarvo::Meter& m : log.meters) {
+        oneLine(m.name);
+        oneLine(m.unit);
+        for (tarvo::Reading& r : m.readings) {
+            oneLine(r.note);
+            if (r.event != tarvo::ReadingEvent::Exchange)
+                r.oldFinal = r.newStart = 0.0;
+        }
+    }
+    return log;
+}
+
+bool same(const tarvo::Meter& a, const tarvo::Meter& b)
+{
+    return a.kind == b.kind && a.name == b.name && a.unit == b.unit && a.price == b.price
+        && a.digits == b.digits && a.readings == b.readings;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
+                                                     qsizetype(size));
+    tarvo::ReadingLog log;
+    try {
+        log = tarvo::logFromBytes(bytes);
+    } catch (const common::FileError&) {
+        return 0;
+    }
+    for (const tarvo::Meter& m : log.meters)
+        for (qsizetype i = 1; i < m.readings.size(); ++i)
+            if (!(m.readings.at(i - 1).date < m.readings.at(i).date))
+                std::abort();
+
+    const QStringList lines = tarvo::logToLines(log);
+    tarvo::ReadingLog back;
+    try {
+        back = tarvo::logFromLines(lines);
+    } catch (const common::FileError& e) {
+        std::fprintf(stderr, "written log does not read back: %s\n", e.what());
+        std::abort();
+    }
+    const tarvo::ReadingLog expected = asWritten(log);
+    if (back.meters.size() != expected.meters.size())
+        std::abort();
+    for (qsizetype i = 0; i < back.meters.size(); ++i) {
+        if (!same(back.meters.at(i), expected.meters.at(i))) {
+            std::fprintf(stderr, "meter %lld differs after writing and reading\n", (long long)i);
+            std::abort();
+        }
+    }
+    return 0;
+}
