@@ -1,7 +1,7 @@
 #include "TFormAblesung.h"
 
 #include "TFormAblesungParts.h"
-#include "TFormKiru.h"
+#include "mainwindowhost.h"
 #include "chrome.h"
 #include "datefield.h"
 #include "dialogs.h"
@@ -10,6 +10,7 @@
 #include "numbers.h"
 #include "readinglogsync.h"
 #include "windowhelp.h"
+#include "windowshelf.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -118,7 +119,8 @@ private:
 // for rows of a log that is gone while it is being taken down.
 TFormAblesung::~TFormAblesung() { readings_->show(nullptr); }
 
-TFormAblesung::TFormAblesung(TFormKiru& form) : QWidget(&form, Qt::Window), form_(form)
+TFormAblesung::TFormAblesung(MainWindowHost& host)
+    : QWidget(host.toolOwner(), Qt::Window), host_(host)
 {
     setObjectName(QStringLiteral("FormAblesung"));
     setWindowTitle(QStringLiteral("Zählerstände"));
@@ -272,31 +274,31 @@ void TFormAblesung::explainInputs()
                            u"Monate: im Winter mehr als im Sommer"));
 }
 
-TFormAblesung* TFormAblesung::of(TFormKiru& form)
+TFormAblesung* TFormAblesung::of(MainWindowHost& host)
 {
-    auto* w = form.shelf().get<TFormAblesung>(
-        [&form] { return std::make_unique<TFormAblesung>(form); });
+    auto* w = host.shelf().get<TFormAblesung>(
+        [&host] { return std::make_unique<TFormAblesung>(host); });
     w->loadOnce();
     return w;
 }
 
-void TFormAblesung::open(TFormKiru& form)
+void TFormAblesung::open(MainWindowHost& host)
 {
-    TFormAblesung* w = of(form);
+    TFormAblesung* w = of(host);
     w->refreshMeters();
     w->showOnScreen();
     w->raise();
     w->activateWindow();
 }
 
-void TFormAblesung::proposeFromMainWindow(TFormKiru& form)
+void TFormAblesung::proposeFromMainWindow(MainWindowHost& host)
 {
-    const EnergyType energy = form.energyItem();
-    TFormAblesung* w = of(form);
+    const EnergyType energy = host.energyItem();
+    TFormAblesung* w = of(host);
     w->refreshMeters();
     w->selectMeter(energy == EnergyType::Gas ? 0 : 1);
     w->EditDatum->setDate(QDate::currentDate());
-    w->EditStand->setText(common::trimmed(form.panelText(energy, tarvo::FieldRole::NewReading)));
+    w->EditStand->setText(common::trimmed(host.panelText(energy, tarvo::FieldRole::NewReading)));
     w->EditNotiz->clear();
     w->showOnScreen();
     w->raise();
@@ -307,7 +309,7 @@ void TFormAblesung::proposeFromMainWindow(TFormKiru& form)
 void TFormAblesung::showOnScreen()
 {
     if (!isVisible())
-        common::fitOnScreen(this, &form_);
+        common::fitOnScreen(this, host_.toolOwner());
     show();
 }
 
@@ -323,7 +325,8 @@ void TFormAblesung::refreshMeters()
     const QSignalBlocker block(ListZaehler);
     ListZaehler->clear();
     for (const Meter& m : log_.meters)
-        ListZaehler->addItem(meterTitle(m, form_.ZaehlerNrGas, form_.ZaehlerNrStrom));
+        ListZaehler->addItem(meterTitle(m, host_.meterNumber(EnergyType::Gas),
+                                        host_.meterNumber(EnergyType::Strom)));
     ListZaehler->setCurrentRow(std::min<int>(keep, int(log_.meters.size()) - 1));
     refreshReadings();
     refreshForecast();
@@ -368,13 +371,13 @@ void TFormAblesung::ButtonEintragenClick()
         if (const QString hint = tarvo::figureHint(EditStand->text(), QLocale(), rule);
             !hint.isEmpty())
             message += QLatin1Char(' ') + common::withFullStop(hint);
-        form_.dialogs().message(MessageKind::Error, message);
+        host_.dialogs().message(MessageKind::Error, message);
         return;
     }
     Reading r;
     r.date = EditDatum->date();
     if (!r.date.isValid()) {
-        form_.dialogs().message(MessageKind::Error,
+        host_.dialogs().message(MessageKind::Error,
                                 EditDatum->isBlank()
                                     ? QStringLiteral("Bitte das Datum des Zählerstands angeben.")
                                     : EditDatum->problem());
@@ -383,7 +386,7 @@ void TFormAblesung::ButtonEintragenClick()
     }
     r.value = *value;
     r.note = EditNotiz->text();
-    if (!enterReading(meter(), r, form_.dialogs(), QLocale()))
+    if (!enterReading(meter(), r, host_.dialogs(), QLocale()))
         return;
     save();
     EditStand->clear();
@@ -401,12 +404,12 @@ void TFormAblesung::ButtonLoeschenClick()
     if (row < 0 || row >= meter().readings.size())
         return;
     const Reading& r = meter().readings.at(row);
-    if (!form_.dialogs().question(
+    if (!host_.dialogs().question(
             QStringLiteral("Den Stand vom %1 löschen?").arg(r.date.toString(kDate)),
             QStringLiteral("Tarvo")))
         return;
     if (const QString refused = removeReading(meter(), row, QLocale()); !refused.isEmpty()) {
-        form_.dialogs().message(MessageKind::Error, refused);
+        host_.dialogs().message(MessageKind::Error, refused);
         return;
     }
     save();
@@ -416,7 +419,7 @@ void TFormAblesung::ButtonLoeschenClick()
 
 void TFormAblesung::ButtonZaehlerNeuClick()
 {
-    common::Dialogs& d = form_.dialogs();
+    common::Dialogs& d = host_.dialogs();
     const QString caption = QStringLiteral("Zähler hinzufügen");
     const auto name = d.askText(caption, QStringLiteral("Name des Zählers:"), {});
     if (!name || common::trimmed(*name).isEmpty())

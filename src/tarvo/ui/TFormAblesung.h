@@ -12,7 +12,7 @@ class QListWidget;
 class QPushButton;
 class QTableView;
 class ReadingsModel;
-class TFormKiru;
+class MainWindowHost;
 
 namespace modules {
 class ConsumptionChartModule;
@@ -24,16 +24,16 @@ class ConsumptionChartModule;
 class TFormAblesung : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormAblesung(TFormKiru& form);
+    explicit TFormAblesung(MainWindowHost& host);
     ~TFormAblesung() override;
 
-    // The window of `form`, made on first use.
-    static TFormAblesung* of(TFormKiru& form);
+    // The window of `host`, made on first use.
+    static TFormAblesung* of(MainWindowHost& host);
     // Menu "Zählerstände…": shows the window.
-    static void open(TFormKiru& form);
+    static void open(MainWindowHost& host);
     // Menu "Stand ins Protokoll…": the visible panel's new reading, dated
     // today, filled in for the user to confirm.
-    static void proposeFromMainWindow(TFormKiru& form);
+    static void proposeFromMainWindow(MainWindowHost& host);
 
     const tarvo::ReadingLog& log() const { return log_; }
     int currentMeter() const;
@@ -100,7 +100,7 @@ private:
     QLabel* LabelPrognose = nullptr;
     QLabel* LabelKonflikt = nullptr; // dates with two readings, hidden when none
 
-    TFormKiru& form_;
+    MainWindowHost& host_;
     tarvo::ReadingLog log_;
     tarvo::ReadingLog base_; // the file as last read or written by this window
     bool loaded_ = false;

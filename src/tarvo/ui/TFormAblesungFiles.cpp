@@ -1,7 +1,7 @@
 #include "TFormAblesung.h"
 
-#include "TFormKiru.h"
 #include "dialogs.h"
+#include "mainwindowhost.h"
 #include "filelock.h"
 #include "numbers.h"
 #include "readingcsv.h"
@@ -17,9 +17,9 @@ using namespace tarvo;
 
 QString TFormAblesung::logPath() const
 {
-    return form_.DatenPfad.isEmpty()
+    return host_.dataFolder().isEmpty()
         ? QString()
-        : QDir(form_.DatenPfad).filePath(QString::fromLatin1(kReadingLogFile));
+        : QDir(host_.dataFolder()).filePath(QString::fromLatin1(kReadingLogFile));
 }
 
 void TFormAblesung::loadOnce()
@@ -34,7 +34,7 @@ void TFormAblesung::loadOnce()
         } catch (const std::exception& e) {
             // A damaged file is kept as it is for the user to look at.
             writable_ = false;
-            form_.dialogs().message(
+            host_.dialogs().message(
                 MessageKind::Error,
                 QStringLiteral("Die Zählerstände in %1 können nicht gelesen werden (%2). "
                                "Änderungen werden nicht gespeichert.")
@@ -49,7 +49,8 @@ QStringList TFormAblesung::meterTitles() const
 {
     QStringList titles;
     for (const Meter& m : log_.meters)
-        titles << meterTitle(m, form_.ZaehlerNrGas, form_.ZaehlerNrStrom);
+        titles << meterTitle(m, host_.meterNumber(EnergyType::Gas),
+                             host_.meterNumber(EnergyType::Strom));
     return titles;
 }
 
@@ -57,7 +58,7 @@ void TFormAblesung::save()
 {
     if (!writable_)
         return;
-    common::Dialogs& d = form_.dialogs();
+    common::Dialogs& d = host_.dialogs();
     if (logPath().isEmpty()) {
         d.message(MessageKind::Error,
                   QStringLiteral("Kein Datenordner: die Zählerstände werden nicht gespeichert."));
@@ -131,7 +132,7 @@ void TFormAblesung::closeEvent(QCloseEvent* event)
 
 void TFormAblesung::ButtonImportClick()
 {
-    common::Dialogs& d = form_.dialogs();
+    common::Dialogs& d = host_.dialogs();
     const auto path = d.openFile(common::documentsFolder(),
                                  QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
     if (!path)
@@ -179,17 +180,18 @@ void TFormAblesung::ButtonImportClick()
 
 void TFormAblesung::ButtonExportClick()
 {
-    const QString name = meterTitle(meter(), form_.ZaehlerNrGas, form_.ZaehlerNrStrom)
+    const QString name = meterTitle(meter(), host_.meterNumber(EnergyType::Gas),
+                                    host_.meterNumber(EnergyType::Strom))
                              .replace(QRegularExpression(QStringLiteral("[^\\w-]+")),
                                       QStringLiteral("_"));
     const auto target = common::askSaveTarget(
-        form_.dialogs(), form_.DatenPfad,
+        host_.dialogs(), host_.dataFolder(),
         {QString(), name + QStringLiteral(".csv"), QStringLiteral("CSV-Dateien (*.csv)"), {}, {}});
     if (!target)
         return;
     try {
         writeReadingsCsv(target->path, meter());
     } catch (const std::exception& e) {
-        form_.dialogs().message(MessageKind::Error, QString::fromUtf8(e.what()));
+        host_.dialogs().message(MessageKind::Error, QString::fromUtf8(e.what()));
     }
 }

@@ -2,11 +2,11 @@
 
 #include "TFormAblesungParts.h"
 #include "datefield.h"
-#include "TFormKiru.h"
 #include "chrome.h"
 #include "TFormPruefung.h"
 #include "consumptionchartmodule.h"
 #include "dialogs.h"
+#include "mainwindowhost.h"
 #include "modules.h"
 #include "numbers.h"
 #include "readingforecast.h"
@@ -65,7 +65,7 @@ QDate TFormAblesung::yearStartForHandOver()
 {
     const QDate start = yearStart();
     if (!start.isValid())
-        form_.dialogs().message(MessageKind::Error, noYearStart());
+        host_.dialogs().message(MessageKind::Error, noYearStart());
     return start;
 }
 
@@ -104,9 +104,9 @@ void TFormAblesung::refreshForecast()
                             common::formatFixed(f.estimated, 0, locale),
                             common::formatFixed(f.total, 0, locale), m.unit);
     if (m.kind == MeterKind::Gas)
-        costWithTariff(f, form_.gasTexts(), locale);
+        costWithTariff(f, host_.gasTexts(), locale);
     else if (m.kind == MeterKind::Electricity)
-        costWithTariff(f, form_.stromTexts(), locale);
+        costWithTariff(f, host_.stromTexts(), locale);
     if (!f.saldoCaption.isEmpty())
         text += QStringLiteral(" Kosten mit dem Tarif des Hauptfensters: %1 €, %2 %3 €.")
                     .arg(f.totalText, f.saldoCaption,
@@ -124,7 +124,7 @@ void TFormAblesung::refreshForecast()
 void TFormAblesung::ButtonDiagrammClick()
 {
     if (const QString refusal = twoReadingsRefusal(meter(), QLocale()); !refusal.isEmpty()) {
-        form_.dialogs().message(MessageKind::Warning, refusal);
+        host_.dialogs().message(MessageKind::Warning, refusal);
         return;
     }
     if (!chartWindow_) {
@@ -132,7 +132,7 @@ void TFormAblesung::ButtonDiagrammClick()
         chartModule_ = common::loadModule<modules::ConsumptionChartModule>(
             QStringLiteral("tarvo_piechart"));
         if (!chartModule_) {
-            form_.dialogs().message(
+            host_.dialogs().message(
                 MessageKind::Error,
                 QStringLiteral("Das Diagramm ist nicht verfügbar (Modul tarvo_piechart fehlt)."));
             return;
@@ -225,15 +225,14 @@ void TFormAblesung::ButtonUebernehmenClick()
     const MainWindowHandOver h = handOverToMainWindow(m, from, from.addYears(1).addDays(-1),
                                                       QLocale());
     if (!h.refusal.isEmpty()) {
-        form_.dialogs().message(MessageKind::Warning, h.refusal);
+        host_.dialogs().message(MessageKind::Warning, h.refusal);
         return;
     }
-    if (form_.energyItem() != h.energy)
-        form_.setEnergyItem(h.energy);
-    form_.setPanelText(h.energy, tarvo::FieldRole::OldReading, h.oldReading);
-    form_.setPanelText(h.energy, tarvo::FieldRole::NewReading, h.newReading);
-    form_.raise();
-    form_.activateWindow();
+    if (host_.energyItem() != h.energy)
+        host_.setEnergyItem(h.energy);
+    host_.setPanelText(h.energy, tarvo::FieldRole::OldReading, h.oldReading);
+    host_.setPanelText(h.energy, tarvo::FieldRole::NewReading, h.newReading);
+    host_.bringToFront();
 }
 
 void TFormAblesung::ButtonUebernehmenPruefungClick()
@@ -244,17 +243,13 @@ void TFormAblesung::ButtonUebernehmenPruefungClick()
     const BillCheckHandOver h = handOverToBillCheck(meter(), from, from.addYears(1).addDays(-1),
                                                     QLocale());
     if (!h.refusal.isEmpty()) {
-        form_.dialogs().message(MessageKind::Warning, h.refusal);
+        host_.dialogs().message(MessageKind::Warning, h.refusal);
         return;
     }
     // The window of the menu entry "Abrechnung prüfen…", never a second one.
-    auto* entry = form_.findChild<PruefungEntry*>(QStringLiteral("PruefungEntry"),
-                                                  Qt::FindDirectChildrenOnly);
-    if (!entry)
-        return;
     // Made now, it takes the tariff of the meter's energy, not of the visible panel.
-    TFormPruefung* check = entry->ensureWindow(h.energy);
+    TFormPruefung* check = TFormPruefung::of(host_, h.energy);
     if (!check->takeReadings(h.energy, h.from, h.to, h.readings))
         return;
-    entry->open();
+    TFormPruefung::showFor(host_);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KiruTools.h"
+#include "mainwindowhost.h"
 #include "windowshelf.h"
 
 #include <QString>
@@ -9,6 +9,7 @@
 #include <optional>
 
 class EnergyPanel;
+class KiruTools;
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -44,7 +45,7 @@ class Platform;
 // TFormKiruCommands.cpp (calculation, switch, settings, what the tools see),
 // TFormKiruSession.cpp (start-up, shutdown, keys) and TFormKiruInfo.cpp (the
 // help, info and start windows, the web pages, the update check).
-class TFormKiru : public QWidget, private KiruToolsHost {
+class TFormKiru : public QWidget, private MainWindowHost {
     Q_OBJECT
 public:
     TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidget* parent = nullptr);
@@ -67,13 +68,16 @@ public:
     QStringList MemoIni; // line buffer of the settings and calculation files
     QStringList MemoZaehler; // line buffer of the meter-number file
 
+    // What the other windows see of this one; they take nothing else of it.
+    MainWindowHost& host() { return *this; }
+
     // --- Operations other windows call.
     // The energy type is the visible panel; there is no other record of it.
     bool gasVisible() const override;
     // RadioGroup1's item. Selecting another item runs the switch exactly as
     // the user's click does.
-    tarvo::EnergyType energyItem() const;
-    void setEnergyItem(tarvo::EnergyType item);
+    tarvo::EnergyType energyItem() const override;
+    void setEnergyItem(tarvo::EnergyType item) override;
     void LoadSettings();
     // Throws common::FileError when the file can't be written.
     void SaveSettings();
@@ -86,10 +90,11 @@ public:
     // --- What the bill check and the reading log read and fill in: a field
     // of the gas or electricity panel, found by its role (empty when
     // the panel has none), and all texts of a panel as the calculation takes them.
-    QString panelText(tarvo::EnergyType energy, tarvo::FieldRole role) const;
-    void setPanelText(tarvo::EnergyType energy, tarvo::FieldRole role, const QString& text);
-    tarvo::GasFields gasTexts() const;
-    tarvo::StromFields stromTexts() const;
+    QString panelText(tarvo::EnergyType energy, tarvo::FieldRole role) const override;
+    void setPanelText(tarvo::EnergyType energy, tarvo::FieldRole role,
+                      const QString& text) override;
+    tarvo::GasFields gasTexts() const override;
+    tarvo::StromFields stromTexts() const override;
 
     // --- The program's other windows and the update request. After
     // createWindowsWhenNeeded() (the program's entry calls it) each is made
@@ -175,12 +180,15 @@ private:
 
     // What the tools see of this window.
     QWidget* toolOwner() override { return this; }
+    void bringToFront() override;
     QString fieldText(tarvo::FieldRole role) const override;
     void setFieldText(tarvo::FieldRole role, const QString& text) override;
     QString& replacedPrice(tarvo::FieldRole role) override;
     QString dataFolder() const override { return DatenPfad; }
+    QString settingsFile() const override { return IniDatei; }
     QString calculatorFile() const override { return RechnerDatei; }
     QString meterNumberFile() const override { return ZNumDatei; }
+    QString meterNumber(tarvo::EnergyType energy) const override;
     QString filePanelText() const override;
     void setFilePanelText(const QString& text) override;
     void setMeterNumber(tarvo::EnergyType energy, const QString& number) override;

@@ -3,6 +3,7 @@
 #include "TFormKiru.h"
 
 #include "EnergyPanel.h"
+#include "KiruTools.h"
 #include "TFormPruefung.h"
 #include "calculation.h"
 #include "dialogs.h"
@@ -261,6 +262,11 @@ QString TFormKiru::filePanelText() const { return StatusFilePanel->text(); }
 
 void TFormKiru::setFilePanelText(const QString& text) { StatusFilePanel->setText(text); }
 
+QString TFormKiru::meterNumber(tarvo::EnergyType energy) const
+{
+    return energy == tarvo::EnergyType::Gas ? ZaehlerNrGas : ZaehlerNrStrom;
+}
+
 void TFormKiru::setMeterNumber(tarvo::EnergyType energy, const QString& number)
 {
     (energy == tarvo::EnergyType::Gas ? ZaehlerNrGas : ZaehlerNrStrom) = number;
@@ -273,6 +279,12 @@ void TFormKiru::selectEnergyType(tarvo::EnergyType energy)
 }
 
 void TFormKiru::pressCalculate() { Button1->click(); }
+
+void TFormKiru::bringToFront()
+{
+    raise();
+    activateWindow();
+}
 bool TFormKiru::KillProcessByName(const QString& fileName)
 {
     return tools_->KillProcessByName(fileName);

@@ -1,9 +1,10 @@
 #include "TFormPruefung.h"
 
-#include "TFormKiru.h"
 #include "TFormPruefungCells.h"
 #include "chrome.h"
+#include "mainwindowhost.h"
 #include "windowhelp.h"
+#include "windowshelf.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -561,56 +562,69 @@ void TFormPruefung::explainInputs()
              QStringLiteral(u"Rechnung minus Prüfung; markiert bei mehr als 0,01 € oder 1 kWh")});
 }
 
-// --- The main window's entry
-
-PruefungEntry::PruefungEntry(TFormKiru& form) : QObject(&form), form_(form)
+TFormPruefung* TFormPruefung::find(MainWindowHost& host)
 {
-    setObjectName(QStringLiteral("PruefungEntry"));
-    form.installEventFilter(this);
+    return host.shelf().find<TFormPruefung>();
 }
 
-TFormPruefung* PruefungEntry::window() const { return form_.shelf().find<TFormPruefung>(); }
-
-TFormPruefung* PruefungEntry::ensureWindow(const std::optional<tarvo::EnergyType> forEnergy)
+TFormPruefung* TFormPruefung::of(MainWindowHost& host,
+                                 const std::optional<tarvo::EnergyType> forEnergy)
 {
-    if (!window()) {
-        auto check = std::make_unique<TFormPruefung>(form_.dialogs(), form_.DatenPfad, &form_);
-        using tarvo::EnergyType;
-        using tarvo::FieldRole;
-        const EnergyType energy = forEnergy.value_or(form_.energyItem());
-        auto text = [&](FieldRole role) { return form_.panelText(energy, role); };
-        TFormPruefung::StartValues s;
-        s.energy = energy;
-        s.readingOld = text(FieldRole::OldReading);
-        s.readingNew = text(FieldRole::NewReading);
-        s.price = text(FieldRole::Price);
-        s.base = text(FieldRole::BasePrice);
-        s.vat = text(FieldRole::PriceVat);
-        s.z = form_.panelText(EnergyType::Gas, FieldRole::ZNumber);
-        s.hs = form_.panelText(EnergyType::Gas, FieldRole::CalorificValue);
-        s.paid = text(FieldRole::Paid);
-        check->setStartValues(s);
-        form_.shelf().get<TFormPruefung>([&check] { return std::move(check); });
-    }
-    return window();
+    if (TFormPruefung* made = find(host))
+        return made;
+    auto check = std::make_unique<TFormPruefung>(host.dialogs(), host.dataFolder(),
+                                                 host.toolOwner());
+    using tarvo::EnergyType;
+    using tarvo::FieldRole;
+    const EnergyType energy = forEnergy.value_or(host.energyItem());
+    auto text = [&](FieldRole role) { return host.panelText(energy, role); };
+    TFormPruefung::StartValues s;
+    s.energy = energy;
+    s.readingOld = text(FieldRole::OldReading);
+    s.readingNew = text(FieldRole::NewReading);
+    s.price = text(FieldRole::Price);
+    s.base = text(FieldRole::BasePrice);
+    s.vat = text(FieldRole::PriceVat);
+    s.z = host.panelText(EnergyType::Gas, FieldRole::ZNumber);
+    s.hs = host.panelText(EnergyType::Gas, FieldRole::CalorificValue);
+    s.paid = text(FieldRole::Paid);
+    check->setStartValues(s);
+    return host.shelf().get<TFormPruefung>([&check] { return std::move(check); });
 }
 
-void PruefungEntry::open()
+void TFormPruefung::showFor(MainWindowHost& host)
 {
-    TFormPruefung* check = ensureWindow();
+    TFormPruefung* check = of(host);
     if (!check->isVisible())
-        common::fitOnScreen(check, &form_);
+        common::fitOnScreen(check, host.toolOwner());
     check->show();
     check->raise();
     check->activateWindow();
 }
+
+// --- The main window's entry
+
+PruefungEntry::PruefungEntry(MainWindowHost& host) : QObject(host.toolOwner()), host_(host)
+{
+    setObjectName(QStringLiteral("PruefungEntry"));
+    host.toolOwner()->installEventFilter(this);
+}
+
+TFormPruefung* PruefungEntry::window() const { return TFormPruefung::find(host_); }
+
+TFormPruefung* PruefungEntry::ensureWindow(const std::optional<tarvo::EnergyType> forEnergy)
+{
+    return TFormPruefung::of(host_, forEnergy);
+}
+
+void PruefungEntry::open() { TFormPruefung::showFor(host_); }
 
 bool PruefungEntry::confirmClose() { return !window() || window()->confirmClose(); }
 
 bool PruefungEntry::eventFilter(QObject* watched, QEvent* event)
 {
     // Ending tarvo by closing its main window: a changed check may stop it.
-    if (watched != &form_ || event->type() != QEvent::Close)
+    if (watched != host_.toolOwner() || event->type() != QEvent::Close)
         return false;
     TFormPruefung* check = window();
     if (!check)

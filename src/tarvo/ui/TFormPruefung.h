@@ -15,7 +15,7 @@ class QPushButton;
 class QSplitter;
 class QTableWidget;
 class QTableWidgetItem;
-class TFormKiru;
+class MainWindowHost;
 
 namespace common {
 class Dialogs;
@@ -34,6 +34,15 @@ public:
 
     TFormPruefung(common::Dialogs& dialogs, const QString& dataFolder, QWidget* parent = nullptr);
     ~TFormPruefung() override;
+
+    // The window on the host's shelf, or null when it hasn't been made.
+    static TFormPruefung* find(MainWindowHost& host);
+    // The window, made on first use with the values of the host's panel for
+    // `energy` (default: the visible one); never a second one.
+    static TFormPruefung* of(MainWindowHost& host,
+                             std::optional<tarvo::EnergyType> energy = std::nullopt);
+    // Shows the window of `host`, made on first use, in front.
+    static void showFor(MainWindowHost& host);
 
     void setStartValues(const StartValues& values);
     // Readings from the reading log: energy, period and readings replace the
@@ -163,7 +172,7 @@ private:
 class PruefungEntry : public QObject {
     Q_OBJECT
 public:
-    explicit PruefungEntry(TFormKiru& form);
+    explicit PruefungEntry(MainWindowHost& host);
     // The window when it has been made; the main window's shelf keeps it.
     TFormPruefung* window() const;
     // The window, made on first use with the values of the main window's
@@ -177,5 +186,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TFormKiru& form_;
+    MainWindowHost& host_;
 };

@@ -1,3 +1,4 @@
+#include "KiruTools.h"
 #include "TFormAbout.h"
 #include "TFormFreeware.h"
 #include "TFormHilfe.h"
