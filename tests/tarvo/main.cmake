@@ -15,6 +15,11 @@ project_add_test(NAME tarvo_reading_log_window_tests GTEST
   SOURCES main/ablesung_test.cpp
   LIBS tarvo_ui Qt6::Charts)
 
+# The windows the main window opens, each against a stand-in for it.
+project_add_test(NAME tarvo_hosted_windows_tests GTEST
+  SOURCES main/hosted_windows_test.cpp
+  LIBS tarvo_ui)
+
 # The bill check: worked examples, validation, files and the command line.
 project_add_test(NAME tarvo_billcheck_core_tests GTEST CORE
   SOURCES billcheck/examples_test.cpp billcheck/validation_test.cpp billcheck/file_test.cpp
