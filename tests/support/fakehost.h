@@ -17,7 +17,7 @@ namespace testing_support {
 class FakeHost : public MainWindowHost {
 public:
     // The data folder ends with "/", as the main window's does.
-    explicit FakeHost(const QString& folder = QString()) : folder_(folder) {}
+    explicit FakeHost(const QString& folder = QString()) : folder_(folder) { }
     ~FakeHost() override { shelf_.clear(); } // the windows go before their owner
 
     mutable FakeDialogs fakeDialogs;

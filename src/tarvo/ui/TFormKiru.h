@@ -55,21 +55,10 @@ public:
     // window manager shows (taskbar, window list) is the product's, "Tarvo".
     static QString designCaption() { return QStringLiteral("KIRU Request"); }
 
-    // --- Main-window state, texts held for the whole run, empty at start.
-    QString DatenPfad;    // data folder, ends with "/"
-    QString IniDatei;     // settings file; empty when the data folder can't be made
-    QString ZNumDatei;    // meter-number file; likewise
-    QString RechnerDatei; // the calculator beside this program
-    QString ProgName;     // file name of this program
-    QString ZaehlerNrGas; // meter numbers
-    QString ZaehlerNrStrom;
-    QString AltCent;     // kWh price before the last gross-to-net step; empty: nothing to restore
-    QString AltBasis;    // base price likewise
-    QStringList MemoIni; // line buffer of the settings and calculation files
-    QStringList MemoZaehler; // line buffer of the meter-number file
-
     // What the other windows see of this one; they take nothing else of it.
     MainWindowHost& host() { return *this; }
+    // Tests run a stand-in program as the calculator.
+    void setCalculatorFile(const QString& file) { RechnerDatei = file; }
 
     // --- Operations other windows call.
     // The energy type is the visible panel; there is no other record of it.
@@ -197,6 +186,20 @@ private:
     void calculate() override { Button1Click(); }
     void pressCalculate() override;
     void showHelp() override { SpeedButtonHelpClick(); }
+
+    // --- State, texts held for the whole run, empty at start. Other windows
+    // and tests read them through the host's calls.
+    QString DatenPfad;    // data folder, ends with "/"
+    QString IniDatei;     // settings file; empty when the data folder can't be made
+    QString ZNumDatei;    // meter-number file; likewise
+    QString RechnerDatei; // the calculator beside this program
+    QString ProgName;     // file name of this program
+    QString ZaehlerNrGas; // meter numbers
+    QString ZaehlerNrStrom;
+    QString AltCent;     // kWh price before the last gross-to-net step; empty: nothing to restore
+    QString AltBasis;    // base price likewise
+    QStringList MemoIni; // line buffer of the settings and calculation files
+    QStringList MemoZaehler; // line buffer of the meter-number file
 
     // --- Controls; tests and tools find them by objectName.
     QWidget* PanelKopf;

@@ -42,8 +42,8 @@ public:
     virtual void setFieldText(tarvo::FieldRole role, const QString& text) = 0;
     // A field of the gas or electricity panel (empty when it has none).
     virtual QString panelText(tarvo::EnergyType energy, tarvo::FieldRole role) const = 0;
-    virtual void setPanelText(tarvo::EnergyType energy, tarvo::FieldRole role,
-                              const QString& text) = 0;
+    virtual void setPanelText(tarvo::EnergyType energy, tarvo::FieldRole role, const QString& text)
+        = 0;
     // The tariff: all texts of a panel as the calculation takes them.
     virtual tarvo::GasFields gasTexts() const = 0;
     virtual tarvo::StromFields stromTexts() const = 0;

@@ -23,10 +23,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using testing_support::child;
-using testing_support::FakeHost;
 using tarvo::EnergyType;
 using tarvo::FieldRole;
+using testing_support::child;
+using testing_support::FakeHost;
 
 namespace {
 

@@ -284,8 +284,8 @@ private slots:
         QTest::keyClicks(child<QLineEdit>(*form, "Edit2"), "11500");
         enter(child<QLineEdit>(*form, "Edit2"));
         QTest::keyClicks(child<QLineEdit>(*form, "EditStrom1"), "5000");
-        form->AltCent = "7";
-        form->AltBasis = "120";
+        form->host().replacedPrice(tarvo::FieldRole::Price) = "7";
+        form->host().replacedPrice(tarvo::FieldRole::BasePrice) = "120";
         QTest::mouseClick(child<QPushButton>(*form, "Button2"), Qt::LeftButton);
 
         for (QLineEdit* e :
@@ -304,8 +304,8 @@ private slots:
         QCOMPARE(child<QLabel>(*form, "LabelSaldo")->text(), "Nachzahlung");
         QCOMPARE(child<QLineEdit>(*form, "EditStrom1")->text(),
                  "5000"); // the hidden panel is untouched
-        QCOMPARE(form->AltCent, "");
-        QCOMPARE(form->AltBasis, "120");
+        QCOMPARE(form->host().replacedPrice(tarvo::FieldRole::Price), "");
+        QCOMPARE(form->host().replacedPrice(tarvo::FieldRole::BasePrice), "120");
     }
 
     void switchKeepsFieldsAndForgetsRestoreTexts()
@@ -314,18 +314,18 @@ private slots:
         start();
         // Without a meter-number file the label stays bare at start.
         QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:");
-        QCOMPARE(form->ZaehlerNrGas, "4711");
+        QCOMPARE(form->host().meterNumber(tarvo::EnergyType::Gas), "4711");
         QTest::keyClicks(child<QLineEdit>(*form, "Edit1"), "123");
         QTest::keyClicks(child<QLineEdit>(*form, "EditStrom1"), "456");
         child<QLabel>(*form, "StatusFilePanel")->setText("/data/gas.dat");
-        form->AltCent = "7";
-        form->AltBasis = "120";
+        form->host().replacedPrice(tarvo::FieldRole::Price) = "7";
+        form->host().replacedPrice(tarvo::FieldRole::BasePrice) = "120";
 
         form->setEnergyItem(tarvo::EnergyType::Strom);
         QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:0815");
         QCOMPARE(child<QLabel>(*form, "StatusFilePanel")->text(), "");
-        QCOMPARE(form->AltCent, "");
-        QCOMPARE(form->AltBasis, "");
+        QCOMPARE(form->host().replacedPrice(tarvo::FieldRole::Price), "");
+        QCOMPARE(form->host().replacedPrice(tarvo::FieldRole::BasePrice), "");
         form->setEnergyItem(tarvo::EnergyType::Gas);
         QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:4711");
         QCOMPARE(child<QLineEdit>(*form, "Edit1")->text(), "123");
@@ -338,8 +338,8 @@ private slots:
         start();
         child<QLineEdit>(*form, "EditCent")->setText("5,6877");
         child<QLineEdit>(*form, "EditBasis")->setText("84,03");
-        form->AltCent = "6,7684";
-        form->AltBasis = "100";
+        form->host().replacedPrice(tarvo::FieldRole::Price) = "6,7684";
+        form->host().replacedPrice(tarvo::FieldRole::BasePrice) = "100";
 
         QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z,
                         Qt::ControlModifier | Qt::ShiftModifier);
@@ -356,7 +356,7 @@ private slots:
 
         // On the electricity panel its own fields are restored.
         form->setEnergyItem(tarvo::EnergyType::Strom);
-        form->AltCent = "30";
+        form->host().replacedPrice(tarvo::FieldRole::Price) = "30";
         QTest::keyClick(child<QLineEdit>(*form, "EditStrom1"), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(child<QLineEdit>(*form, "EditStromCent")->text(), "30");
         QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "1");
@@ -417,11 +417,11 @@ private slots:
     {
         start();
         QVERIFY(QFileInfo(tmp->path() + "/velmora").isDir());
-        QCOMPARE(form->DatenPfad, tmp->path() + "/velmora/");
-        QCOMPARE(form->IniDatei, iniPath());
-        QCOMPARE(form->ZNumDatei, tmp->path() + "/velmora/znum.dat");
-        QCOMPARE(form->RechnerDatei, calculatorPath());
-        QCOMPARE(form->ZaehlerNrGas, "");
+        QCOMPARE(form->host().dataFolder(), tmp->path() + "/velmora/");
+        QCOMPARE(form->host().settingsFile(), iniPath());
+        QCOMPARE(form->host().meterNumberFile(), tmp->path() + "/velmora/znum.dat");
+        QCOMPARE(form->host().calculatorFile(), calculatorPath());
+        QCOMPARE(form->host().meterNumber(tarvo::EnergyType::Gas), "");
         QTest::mouseClick(form->findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
         QVERIFY(!form->isVisible());
         QCOMPARE(settingsBytes(), calculatorPath().toUtf8() + "\r\n\r\n\r\n");
@@ -444,8 +444,8 @@ private slots:
     {
         writeSettings("/old/zifrel\r\n4711");
         start();
-        QCOMPARE(form->ZaehlerNrGas, "4711");
-        QCOMPARE(form->ZaehlerNrStrom, "");
+        QCOMPARE(form->host().meterNumber(tarvo::EnergyType::Gas), "4711");
+        QCOMPARE(form->host().meterNumber(tarvo::EnergyType::Strom), "");
         form->close();
         QCOMPARE(settingsBytes(), calculatorPath().toUtf8() + "\r\n4711\r\n\r\n");
     }
@@ -462,8 +462,8 @@ private slots:
                  "Systemfehler! Kann Verzeichnis " + tmp->path()
                      + "/velmora/ nicht anlegen. Starten Sie die "
                        "Anwendung als Administrator!");
-        QCOMPARE(form->IniDatei, "");
-        QCOMPARE(form->ZNumDatei, "");
+        QCOMPARE(form->host().settingsFile(), "");
+        QCOMPARE(form->host().meterNumberFile(), "");
         QVERIFY(form->isVisible());
 
         dialogs->clear();
@@ -501,7 +501,7 @@ private slots:
     void sessionEndWritesSettings()
     {
         start();
-        form->ZaehlerNrGas = "4711";
+        form->host().setMeterNumber(tarvo::EnergyType::Gas, "4711");
         form->EndSession();
         QCOMPARE(settingsBytes(), calculatorPath().toUtf8() + "\r\n4711\r\n\r\n");
         QVERIFY(dialogs->shown.isEmpty());
@@ -511,7 +511,7 @@ private slots:
     void quitWritesNothing()
     {
         start();
-        form->ZaehlerNrGas = "4711";
+        form->host().setMeterNumber(tarvo::EnergyType::Gas, "4711");
         child<QAction>(*form, "Beenden1")->trigger();
         form->close();
         QVERIFY(!QFile::exists(iniPath()));

@@ -121,7 +121,7 @@ private slots:
         dialogs->textAnswers.enqueue(path);
         child<QAction>(*form, "BerechnungSpeichern1")->trigger();
         QCOMPARE(dialogs->shown[0].what, "saveFile");
-        QCOMPARE(dialogs->shown[0].text, form->DatenPfad);
+        QCOMPARE(dialogs->shown[0].text, form->host().dataFolder());
         QCOMPARE(dialogs->shown[0].caption,
                  "gas" + QDate::currentDate().toString("ddMMyyyy") + ".dat");
         QCOMPARE(dialogs->messages(), QStringList{path + " gespeichert"});
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(child<QLabel>(*form, "StatusFilePanel")->text(), path);
 
         // The loaded path is no meter number: the stored one stays at close.
-        form->ZaehlerNrGas = "4711";
+        form->host().setMeterNumber(tarvo::EnergyType::Gas, "4711");
         form->close();
         QCOMPARE(settingsLines().value(1), "4711");
     }
@@ -195,7 +195,7 @@ private slots:
         child<QLineEdit>(*form, "EditStromBasisN")->setText("6.0");
         QTest::mouseClick(child<QToolButton>(*form, "ButtonNet2"), Qt::LeftButton);
         QCOMPARE(dialogs->messages(), QStringList{"Ungültige Zahlenangabe!"});
-        QCOMPARE(form->AltBasis, "6.0");
+        QCOMPARE(form->host().replacedPrice(tarvo::FieldRole::BasePrice), "6.0");
         QVERIFY(dialogs->shown.size() == 1);
     }
 
@@ -325,7 +325,7 @@ private slots:
             child<QPushButton>(*w, "Button2")->click();
         });
         child<QAction>(*form, "Zhlernummern1")->trigger();
-        QCOMPARE(form->findChild<TFormZNum*>()->ZaehlerDatei, form->ZNumDatei);
+        QCOMPARE(form->findChild<TFormZNum*>()->ZaehlerDatei, form->host().meterNumberFile());
 
         // Typed through the status bar: saved with the calculation and at close.
         dialogs->textAnswers.enqueue(QString(" 99 88"));
@@ -334,7 +334,7 @@ private slots:
         const QString path = dataFile("strom.dat");
         dialogs->textAnswers.enqueue(path);
         child<QAction>(*form, "BerechnungSpeichern1")->trigger();
-        QCOMPARE(form->ZaehlerNrStrom, "99 88");
+        QCOMPARE(form->host().meterNumber(tarvo::EnergyType::Strom), "99 88");
         QCOMPARE(common::readLines(path).value(6), "99 88");
 
         // After loading, line 7 still holds the panel, the meter number stays.
@@ -343,7 +343,7 @@ private slots:
         dialogs->textAnswers.enqueue(path);
         child<QAction>(*form, "BerechnungSpeichern1")->trigger();
         QCOMPARE(common::readLines(path).value(6), path);
-        QCOMPARE(form->ZaehlerNrStrom, "99 88");
+        QCOMPARE(form->host().meterNumber(tarvo::EnergyType::Strom), "99 88");
         form->close();
         QCOMPARE(settingsLines().mid(1), (QStringList{"4711", "99 88"}));
     }
@@ -352,15 +352,15 @@ private slots:
     {
         start();
         // A name of this test's own, so that no one else's calculator is ended.
-        form->RechnerDatei = tmp->filePath(QString("zifrel%1").arg(getpid()));
+        form->setCalculatorFile(tmp->filePath(QString("zifrel%1").arg(getpid())));
         const QString other = tmp->filePath(QString("myzifrel%1").arg(getpid()));
-        QVERIFY(tools_test::placeIdleProgram(form->RechnerDatei));
+        QVERIFY(tools_test::placeIdleProgram(form->host().calculatorFile()));
         QVERIFY(tools_test::placeIdleProgram(other));
         QTest::mouseClick(child<QPushButton>(*form, "ButtonCalc"), Qt::LeftButton);
         platform->real.startDetached(other);
         int calculator = 0, stranger = 0;
         QVERIFY(tools_test::waitFor(
-            [&] { return (calculator = tools_test::pidOf(form->RechnerDatei)) != 0; }));
+            [&] { return (calculator = tools_test::pidOf(form->host().calculatorFile())) != 0; }));
         QVERIFY(tools_test::waitFor([&] { return (stranger = tools_test::pidOf(other)) != 0; }));
 
         form->close();
