@@ -87,7 +87,7 @@ KiruTools::KiruTools(MainWindowHost& host, QObject* parent) : QObject(parent), h
 TFormBrowser* KiruTools::formBrowser()
 {
     return host_.shelf().get<TFormBrowser>([this] {
-        auto w = std::make_unique<TFormBrowser>(host_.dialogs(), host_.toolOwner());
+        auto w = std::make_unique<TFormBrowser>(host_);
         connect(w.get(), &TFormBrowser::helpRequested, this, [this] { host_.showHelp(); });
         return w;
     });
@@ -96,7 +96,7 @@ TFormBrowser* KiruTools::formBrowser()
 TFormHochRech* KiruTools::formHochRech()
 {
     return host_.shelf().get<TFormHochRech>([this] {
-        auto w = std::make_unique<TFormHochRech>(host_.dialogs(), host_.toolOwner());
+        auto w = std::make_unique<TFormHochRech>(host_);
         connect(w.get(), &TFormHochRech::helpRequested, this, [this] { host_.showHelp(); });
         return w;
     });
@@ -104,14 +104,12 @@ TFormHochRech* KiruTools::formHochRech()
 
 TFormSummen* KiruTools::formSummen()
 {
-    return host_.shelf().get<TFormSummen>(
-        [this] { return std::make_unique<TFormSummen>(host_.dialogs(), host_.toolOwner()); });
+    return host_.shelf().get<TFormSummen>([this] { return std::make_unique<TFormSummen>(host_); });
 }
 
 TFormZNum* KiruTools::formZNum()
 {
-    return host_.shelf().get<TFormZNum>(
-        [this] { return std::make_unique<TFormZNum>(host_.dialogs(), host_.toolOwner()); });
+    return host_.shelf().get<TFormZNum>([this] { return std::make_unique<TFormZNum>(host_); });
 }
 
 void KiruTools::SaveCalculation()

@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "chrome.h"
 #include "linkwidgets.h"
+#include "mainwindowhost.h"
 #include "platform.h"
 #include "toolwindow.h"
 #include "weblinks.h"
@@ -30,6 +31,8 @@ QLabel* aboutLabel(QWidget* parent, const char* name, const QString& text, bool 
 }
 
 } // namespace
+
+TFormAbout::TFormAbout(MainWindowHost& host) : TFormAbout(host.platform(), host.toolOwner()) { }
 
 TFormAbout::TFormAbout(common::Platform& platform, QWidget* parent)
     : QDialog(parent), platform_(platform)

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class MainWindowHost;
 class QLabel;
 
 namespace common {
@@ -13,6 +14,8 @@ class TFormAbout : public QDialog {
     Q_OBJECT
 public:
     explicit TFormAbout(common::Platform& platform, QWidget* parent = nullptr);
+    // Centred on the host's window, opening addresses through its platform.
+    explicit TFormAbout(MainWindowHost& host);
 
     // "Version " + the version text; set before each opening.
     void setVersionText(const QString& version);

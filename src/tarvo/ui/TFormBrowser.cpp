@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "chrome.h"
 #include "dialogs.h"
+#include "mainwindowhost.h"
 #include "toolwindow.h"
 
 #include <QGridLayout>
@@ -10,6 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+TFormBrowser::TFormBrowser(MainWindowHost& host)
+    : TFormBrowser(host.dialogs(), host.toolOwner()) { }
 
 TFormBrowser::TFormBrowser(common::Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs)

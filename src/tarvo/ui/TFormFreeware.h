@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class MainWindowHost;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -26,6 +27,8 @@ public:
     static constexpr int kPauseMs = 700;
 
     explicit TFormFreeware(common::Platform& platform, QWidget* parent = nullptr);
+    // Without a parent: the start screen keeps its own font and palette.
+    explicit TFormFreeware(MainWindowHost& host);
 
     void setTitle(const QString& title);
     // 0: the German form of the web address, anything else the international.

@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "errorreport.h"
+#include "mainwindowhost.h"
 #include "toolwindow.h"
 
 #include <QGridLayout>
@@ -9,6 +10,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+TFormHochRech::TFormHochRech(MainWindowHost& host) : TFormHochRech(host.dialogs(), host.toolOwner())
+{
+}
 
 TFormHochRech::TFormHochRech(common::Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs)

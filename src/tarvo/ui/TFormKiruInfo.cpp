@@ -45,7 +45,7 @@ void ownBy(QWidget* window, QWidget* owner)
 void TFormKiru::ShowStartScreen()
 {
     if (!whenNeeded(windows_.FormFreeware, shelf_, createWindows_,
-                    [this] { return std::make_unique<TFormFreeware>(platform_); }))
+                    [this] { return std::make_unique<TFormFreeware>(host()); }))
         return;
     windows_.FormFreeware->setTitle(QStringLiteral("Tarvo"));
     windows_.FormFreeware->setLanguage(0);
@@ -56,7 +56,7 @@ void TFormKiru::CheckForUpdate()
 {
     // Made only now: the network stack is not loaded before the main window is up.
     if (!whenNeeded(windows_.HttpClient1, shelf_, createWindows_,
-                    [this] { return std::make_unique<tarvo::UpdateChecker>(dialogs_, platform_); }))
+                    [this] { return std::make_unique<tarvo::UpdateChecker>(host()); }))
         return;
     windows_.HttpClient1->requestLatestVersionLater([this](const QString& reply) {
         updateReply_ = reply;
@@ -90,7 +90,7 @@ void TFormKiru::Info2Click()
 {
     // Centred on this window.
     if (!whenNeeded(windows_.FormAbout, shelf_, createWindows_,
-                    [this] { return std::make_unique<TFormAbout>(platform_, this); }))
+                    [this] { return std::make_unique<TFormAbout>(host()); }))
         return;
     windows_.FormAbout->setVersionText(tarvo::GetVersionText());
     windows_.FormAbout->exec();
@@ -104,7 +104,7 @@ void TFormKiru::Button3Click()
 {
     // Always the gas panel's results, whichever panel is visible.
     if (whenNeeded(windows_.FormProz, shelf_, createWindows_,
-                   [this] { return std::make_unique<TFormProz>(dialogs_, DatenPfad); })
+                   [this] { return std::make_unique<TFormProz>(host()); })
         && windows_.FormProz->takeOver(PanelGas->edit(tarvo::FieldRole::Total)->text(),
                                        PanelGas->edit(tarvo::FieldRole::Consumption)->text())) {
         ownBy(windows_.FormProz, window());

@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "linefile.h"
 #include "linkwidgets.h"
+#include "mainwindowhost.h"
 #include "modules.h"
 #include "numbers.h"
 #include "piechartmodule.h"
@@ -108,6 +109,8 @@ QLabel* caption(QWidget* parent, const char* text)
 }
 
 } // namespace
+
+TFormProz::TFormProz(MainWindowHost& host) : TFormProz(host.dialogs(), host.dataFolder()) { }
 
 TFormProz::TFormProz(common::Dialogs& dialogs, const QString& dataFolder, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), dataFolder_(dataFolder)

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+class MainWindowHost;
 class QLayout;
 class QLineEdit;
 class QVBoxLayout;
@@ -25,6 +26,9 @@ public:
     // dataFolder: the folder of tarvo's own files, which a save never replaces.
     explicit TFormProz(common::Dialogs& dialogs, const QString& dataFolder = QString(),
                        QWidget* parent = nullptr);
+    // The host's dialogs and data folder; without a parent, as the window
+    // keeps its own font and palette.
+    explicit TFormProz(MainWindowHost& host);
 
     // Hands over the main window's total and consumption. Shows the error and
     // returns false when either is empty; the caller then doesn't open the window.

@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "dialogs.h"
 #include "interimsums.h"
+#include "mainwindowhost.h"
 #include "numbers.h"
 #include "toolwindow.h"
 
@@ -53,6 +54,8 @@ QListWidget* makeList(const QString& name, QWidget* parent)
 }
 
 } // namespace
+
+TFormSummen::TFormSummen(MainWindowHost& host) : TFormSummen(host.dialogs(), host.toolOwner()) { }
 
 TFormSummen::TFormSummen(common::Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs)

@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "dialogs.h"
+#include "mainwindowhost.h"
 #include "meternumbers.h"
 #include "numbers.h"
 #include "toolwindow.h"
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+TFormZNum::TFormZNum(MainWindowHost& host) : TFormZNum(host.dialogs(), host.toolOwner()) { }
 
 TFormZNum::TFormZNum(common::Dialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs)
 {

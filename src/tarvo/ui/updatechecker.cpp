@@ -1,6 +1,7 @@
 #include "updatechecker.h"
 
 #include "dialogs.h"
+#include "mainwindowhost.h"
 #include "modules.h"
 #include "networkmodule.h"
 #include "platform.h"
@@ -11,6 +12,10 @@
 #include <QFileInfo>
 
 namespace tarvo {
+
+UpdateChecker::UpdateChecker(MainWindowHost& host) : UpdateChecker(host.dialogs(), host.platform())
+{
+}
 
 UpdateChecker::UpdateChecker(common::Dialogs& dialogs, common::Platform& platform)
     : dialogs_(dialogs), platform_(platform), url_(updateUrl()), programName_(programFileName()),

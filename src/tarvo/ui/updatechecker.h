@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+class MainWindowHost;
+
 namespace common {
 class Dialogs;
 class Platform;
@@ -24,6 +26,7 @@ public:
     static constexpr int kTimeoutMs = 5000;
 
     UpdateChecker(common::Dialogs& dialogs, common::Platform& platform);
+    explicit UpdateChecker(MainWindowHost& host);
     ~UpdateChecker();
 
     void setUrl(const QString& url) { url_ = url; }

@@ -2,14 +2,18 @@
 // what they read and fill in goes through the host alone.
 #include "KiruTools.h"
 #include "TFormAblesung.h"
+#include "TFormAbout.h"
 #include "TFormBrowser.h"
+#include "TFormFreeware.h"
 #include "TFormHochRech.h"
+#include "TFormProz.h"
 #include "TFormPruefung.h"
 #include "TFormSummen.h"
 #include "TFormZNum.h"
 #include "children.h"
 #include "fakehost.h"
 #include "readinglog.h"
+#include "updatechecker.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -190,6 +194,42 @@ TEST_F(HostedWindows, ToolWindowsAreMadeForTheHost)
     tools.ButtonMemClick();
     EXPECT_EQ(heading, QStringLiteral("Zwischensummen STROM"));
     EXPECT_EQ(listed, QStringList{QStringLiteral("123,45")});
+}
+
+TEST_F(HostedWindows, InfoWindowIsPlacedOnTheHostAndOpensAddressesThroughIt)
+{
+    TFormAbout about(*host);
+    EXPECT_EQ(about.parentWidget(), &host->owner);
+    about.OpenUrl(QStringLiteral("http://www.tarvo.example/"));
+    EXPECT_EQ(host->fakePlatform.openedUrls,
+              QStringList{QStringLiteral("http://www.tarvo.example/")});
+}
+
+TEST_F(HostedWindows, StartScreenOpensTheHomePageThroughTheHost)
+{
+    TFormFreeware start(*host);
+    EXPECT_EQ(start.parentWidget(), nullptr); // keeps its own font and palette
+    QTest::mouseClick(child<QLabel>(start, "Label3"), Qt::LeftButton);
+    EXPECT_EQ(host->fakePlatform.openedUrls.size(), 1);
+}
+
+TEST_F(HostedWindows, CostDistributionSpeaksThroughTheHostsDialogs)
+{
+    TFormProz distribution(*host);
+    EXPECT_EQ(distribution.parentWidget(), nullptr);
+    EXPECT_FALSE(distribution.takeOver(QString(), QStringLiteral("1000")));
+    EXPECT_EQ(host->fakeDialogs.messages(),
+              QStringList{QStringLiteral(u"Daten unvollständig oder fehlen!")});
+}
+
+TEST_F(HostedWindows, UpdateRequestTellsANewerVersionThroughTheHost)
+{
+    tarvo::UpdateChecker checker(*host);
+    checker.setCurrentVersion(QStringLiteral("1.0.0.0"));
+    checker.CheckReply(QStringLiteral("9.0.0.0"));
+    EXPECT_EQ(host->fakeDialogs.messages(),
+              QStringList{QStringLiteral(u"Ein Update Ihrer Software ist verfügbar")});
+    EXPECT_EQ(host->fakePlatform.openedUrls.size(), 1);
 }
 
 } // namespace
