@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (const tarvo::Meter& m : log.meters)
         for (qsizetype i = 1; i < m.readings.size(); ++i)
-            if (!(m.readings.at(i - 1).date < m.readings.at(i).date))
+            // Two readings on one date are kept for the user to pick from.
+            if (m.readings.at(i).date < m.readings.at(i - 1).date)
                 std::abort();
 
     const QStringList lines = tarvo::logToLines(log);
