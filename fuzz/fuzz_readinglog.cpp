@@ -23,6 +23,15 @@ tarvo::ReadingLog asWritten(tarvo::ReadingLog log)
             if (r.event != tarvo::ReadingEvent::Exchange)
                 r.oldFinal = r.newStart = 0.0;
         }
+        // Readings that differed only there are copies now, and a read keeps
+        // one of each copy on a date.
+        auto& r = m.readings;
+        for (qsizetype i = r.size() - 1; i > 0; --i)
+            for (qsizetype j = i - 1; j >= 0 && r.at(j).date == r.at(i).date; --j)
+                if (r.at(j) == r.at(i)) {
+                    r.removeAt(i);
+                    break;
+                }
     }
     return log;
 }
