@@ -23,6 +23,15 @@ tarvo::ReadingLog asWritten(tarvo::ReadingLog log)
             if (r.event != tarvo::ReadingEvent::Exchange)
                 r.oldFinal = r.newStart = 0.0;
         }
+        // Readings that differed only there are copies now, and a read keeps
+        // one of each copy on a date.
+        auto& r = m.readings;
+        for (qsizetype i = r.size() - 1; i > 0; --i)
+            for (qsizetype j = i - 1; j >= 0 && r.at(j).date == r.at(i).date; --j)
+                if (r.at(j) == r.at(i)) {
+                    r.removeAt(i);
+                    break;
+                }
     }
     return log;
 }
@@ -47,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (const tarvo::Meter& m : log.meters)
         for (qsizetype i = 1; i < m.readings.size(); ++i)
-            if (!(m.readings.at(i - 1).date < m.readings.at(i).date))
+            // Two readings on one date are kept for the user to pick from.
+            if (m.readings.at(i).date < m.readings.at(i - 1).date)
                 std::abort();
 
     const QStringList lines = tarvo::logToLines(log);
