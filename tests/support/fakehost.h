@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fakes.h"
-#include "mainwindowhost.h"
+#include "kirutoolshost.h"
 #include "windowshelf.h"
 
 #include <QList>
@@ -14,7 +14,7 @@ namespace testing_support {
 // The main window as the other windows see it, without the main window:
 // panel texts kept by energy and role, the tariff made of them, a data
 // folder, a shelf and the fake dialogs. Records what the windows ask of it.
-class FakeHost : public MainWindowHost {
+class FakeHost : public KiruToolsHost {
 public:
     // The data folder ends with "/", as the main window's does.
     explicit FakeHost(const QString& folder = QString()) : folder_(folder) { }

@@ -34,7 +34,7 @@ std::optional<FieldRole> roleOf(const std::array<tarvo::PanelField<Fields>, N>& 
 // The main window as the calculation files see it.
 class KiruHost : public tarvo::CalculationHost {
 public:
-    KiruHost(MainWindowHost& host, const tarvo::FilePanelState& filePanel)
+    KiruHost(KiruToolsHost& host, const tarvo::FilePanelState& filePanel)
         : host_(host), filePanel_(filePanel)
     {
     }
@@ -71,13 +71,13 @@ private:
                                   : roleOf(tarvo::kStromFields, field);
     }
 
-    MainWindowHost& host_;
+    KiruToolsHost& host_;
     const tarvo::FilePanelState& filePanel_;
 };
 
 } // namespace
 
-KiruTools::KiruTools(MainWindowHost& host, QObject* parent) : QObject(parent), host_(host)
+KiruTools::KiruTools(KiruToolsHost& host, QObject* parent) : QObject(parent), host_(host)
 {
     setObjectName(QStringLiteral("KiruTools"));
 }

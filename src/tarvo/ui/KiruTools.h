@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindowhost.h"
+#include "kirutoolshost.h"
 
 #include <QObject>
 #include <QString>
@@ -16,7 +16,7 @@ class TFormZNum;
 class KiruTools : public QObject {
     Q_OBJECT
 public:
-    KiruTools(MainWindowHost& host, QObject* parent);
+    KiruTools(KiruToolsHost& host, QObject* parent);
 
     TFormBrowser* formBrowser();
     TFormHochRech* formHochRech();
@@ -42,6 +42,6 @@ public:
 private:
     void convertToNet(tarvo::FieldRole role, int decimals);
 
-    MainWindowHost& host_;
+    KiruToolsHost& host_;
     tarvo::FilePanelState filePanel_;
 };

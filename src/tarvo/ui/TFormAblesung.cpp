@@ -1,7 +1,7 @@
 #include "TFormAblesung.h"
 
 #include "TFormAblesungParts.h"
-#include "mainwindowhost.h"
+#include "kirutoolshost.h"
 #include "chrome.h"
 #include "datefield.h"
 #include "dialogs.h"
@@ -119,7 +119,7 @@ private:
 // for rows of a log that is gone while it is being taken down.
 TFormAblesung::~TFormAblesung() { readings_->show(nullptr); }
 
-TFormAblesung::TFormAblesung(MainWindowHost& host)
+TFormAblesung::TFormAblesung(KiruToolsHost& host)
     : QWidget(host.toolOwner(), Qt::Window), host_(host)
 {
     setObjectName(QStringLiteral("FormAblesung"));
@@ -274,7 +274,7 @@ void TFormAblesung::explainInputs()
                            u"Monate: im Winter mehr als im Sommer"));
 }
 
-TFormAblesung* TFormAblesung::of(MainWindowHost& host)
+TFormAblesung* TFormAblesung::of(KiruToolsHost& host)
 {
     auto* w = host.shelf().get<TFormAblesung>(
         [&host] { return std::make_unique<TFormAblesung>(host); });
@@ -282,7 +282,7 @@ TFormAblesung* TFormAblesung::of(MainWindowHost& host)
     return w;
 }
 
-void TFormAblesung::open(MainWindowHost& host)
+void TFormAblesung::open(KiruToolsHost& host)
 {
     TFormAblesung* w = of(host);
     w->refreshMeters();
@@ -291,7 +291,7 @@ void TFormAblesung::open(MainWindowHost& host)
     w->activateWindow();
 }
 
-void TFormAblesung::proposeFromMainWindow(MainWindowHost& host)
+void TFormAblesung::proposeFromMainWindow(KiruToolsHost& host)
 {
     const EnergyType energy = host.energyItem();
     TFormAblesung* w = of(host);

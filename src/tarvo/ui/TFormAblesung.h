@@ -12,7 +12,7 @@ class QListWidget;
 class QPushButton;
 class QTableView;
 class ReadingsModel;
-class MainWindowHost;
+class KiruToolsHost;
 
 namespace modules {
 class ConsumptionChartModule;
@@ -24,16 +24,16 @@ class ConsumptionChartModule;
 class TFormAblesung : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormAblesung(MainWindowHost& host);
+    explicit TFormAblesung(KiruToolsHost& host);
     ~TFormAblesung() override;
 
     // The window of `host`, made on first use.
-    static TFormAblesung* of(MainWindowHost& host);
+    static TFormAblesung* of(KiruToolsHost& host);
     // Menu "Zählerstände…": shows the window.
-    static void open(MainWindowHost& host);
+    static void open(KiruToolsHost& host);
     // Menu "Stand ins Protokoll…": the visible panel's new reading, dated
     // today, filled in for the user to confirm.
-    static void proposeFromMainWindow(MainWindowHost& host);
+    static void proposeFromMainWindow(KiruToolsHost& host);
 
     const tarvo::ReadingLog& log() const { return log_; }
     int currentMeter() const;
@@ -100,7 +100,7 @@ private:
     QLabel* LabelPrognose = nullptr;
     QLabel* LabelKonflikt = nullptr; // dates with two readings, hidden when none
 
-    MainWindowHost& host_;
+    KiruToolsHost& host_;
     tarvo::ReadingLog log_;
     tarvo::ReadingLog base_; // the file as last read or written by this window
     bool loaded_ = false;

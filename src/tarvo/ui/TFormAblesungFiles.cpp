@@ -1,7 +1,7 @@
 #include "TFormAblesung.h"
 
 #include "dialogs.h"
-#include "mainwindowhost.h"
+#include "kirutoolshost.h"
 #include "filelock.h"
 #include "numbers.h"
 #include "readingcsv.h"

@@ -6,7 +6,7 @@
 #include "TFormPruefung.h"
 #include "consumptionchartmodule.h"
 #include "dialogs.h"
-#include "mainwindowhost.h"
+#include "kirutoolshost.h"
 #include "modules.h"
 #include "numbers.h"
 #include "readingforecast.h"

@@ -3,7 +3,7 @@
 #include "accessibility.h"
 #include "chrome.h"
 #include "linkwidgets.h"
-#include "mainwindowhost.h"
+#include "kirutoolshost.h"
 #include "platform.h"
 #include "toolwindow.h"
 #include "weblinks.h"
@@ -32,7 +32,7 @@ QLabel* aboutLabel(QWidget* parent, const char* name, const QString& text, bool 
 
 } // namespace
 
-TFormAbout::TFormAbout(MainWindowHost& host) : TFormAbout(host.platform(), host.toolOwner()) { }
+TFormAbout::TFormAbout(KiruToolsHost& host) : TFormAbout(host.platform(), host.toolOwner()) { }
 
 TFormAbout::TFormAbout(common::Platform& platform, QWidget* parent)
     : QDialog(parent), platform_(platform)

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class MainWindowHost;
+class KiruToolsHost;
 class QLabel;
 
 namespace common {
@@ -15,7 +15,7 @@ class TFormAbout : public QDialog {
 public:
     explicit TFormAbout(common::Platform& platform, QWidget* parent = nullptr);
     // Centred on the host's window, opening addresses through its platform.
-    explicit TFormAbout(MainWindowHost& host);
+    explicit TFormAbout(KiruToolsHost& host);
 
     // "Version " + the version text; set before each opening.
     void setVersionText(const QString& version);

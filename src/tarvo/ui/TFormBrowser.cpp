@@ -3,7 +3,7 @@
 #include "accessibility.h"
 #include "chrome.h"
 #include "dialogs.h"
-#include "mainwindowhost.h"
+#include "kirutoolshost.h"
 #include "toolwindow.h"
 
 #include <QGridLayout>
@@ -12,8 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormBrowser::TFormBrowser(MainWindowHost& host)
-    : TFormBrowser(host.dialogs(), host.toolOwner()) { }
+TFormBrowser::TFormBrowser(KiruToolsHost& host) : TFormBrowser(host.dialogs(), host.toolOwner()) { }
 
 TFormBrowser::TFormBrowser(common::Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs)

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <optional>
 
-class MainWindowHost;
+class KiruToolsHost;
 class QLineEdit;
 class QPushButton;
 
@@ -19,7 +19,7 @@ class TFormBrowser : public QDialog, public tarvo::Instalment {
     Q_OBJECT
 public:
     explicit TFormBrowser(common::Dialogs& dialogs, QWidget* parent = nullptr);
-    explicit TFormBrowser(MainWindowHost& host);
+    explicit TFormBrowser(KiruToolsHost& host);
 
     // Shown modally for the advance paid so far (AltAbschlag); the yearly sum
     // to take over, nullopt when there is none (Summe 0).

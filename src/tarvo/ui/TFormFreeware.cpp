@@ -3,7 +3,7 @@
 #include "accessibility.h"
 #include "chrome.h"
 #include "linkwidgets.h"
-#include "mainwindowhost.h"
+#include "kirutoolshost.h"
 #include "platform.h"
 #include "toolwindow.h"
 #include "weblinks.h"
@@ -33,7 +33,7 @@ QLabel* centredLabel(QWidget* parent, const char* name, const QString& text, con
 
 } // namespace
 
-TFormFreeware::TFormFreeware(MainWindowHost& host) : TFormFreeware(host.platform()) { }
+TFormFreeware::TFormFreeware(KiruToolsHost& host) : TFormFreeware(host.platform()) { }
 
 TFormFreeware::TFormFreeware(common::Platform& platform, QWidget* parent)
     : QDialog(parent), platform_(platform)

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class MainWindowHost;
+class KiruToolsHost;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -28,7 +28,7 @@ public:
 
     explicit TFormFreeware(common::Platform& platform, QWidget* parent = nullptr);
     // Without a parent: the start screen keeps its own font and palette.
-    explicit TFormFreeware(MainWindowHost& host);
+    explicit TFormFreeware(KiruToolsHost& host);
 
     void setTitle(const QString& title);
     // 0: the German form of the web address, anything else the international.

@@ -2,7 +2,7 @@
 
 #include "accessibility.h"
 #include "errorreport.h"
-#include "mainwindowhost.h"
+#include "kirutoolshost.h"
 #include "toolwindow.h"
 
 #include <QGridLayout>
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormHochRech::TFormHochRech(MainWindowHost& host) : TFormHochRech(host.dialogs(), host.toolOwner())
+TFormHochRech::TFormHochRech(KiruToolsHost& host) : TFormHochRech(host.dialogs(), host.toolOwner())
 {
 }
 

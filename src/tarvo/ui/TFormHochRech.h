@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <optional>
 
-class MainWindowHost;
+class KiruToolsHost;
 class QLineEdit;
 class QPushButton;
 
@@ -19,7 +19,7 @@ class TFormHochRech : public QDialog, public tarvo::Estimate {
     Q_OBJECT
 public:
     explicit TFormHochRech(common::Dialogs& dialogs, QWidget* parent = nullptr);
-    explicit TFormHochRech(MainWindowHost& host);
+    explicit TFormHochRech(KiruToolsHost& host);
 
     // Shown modally with both readings; the new reading to hand over
     // (NeuZaehler), nullopt when there is none.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindowhost.h"
+#include "kirutoolshost.h"
 #include "windowshelf.h"
 
 #include <QString>
@@ -45,7 +45,7 @@ class Platform;
 // TFormKiruCommands.cpp (calculation, switch, settings, what the tools see),
 // TFormKiruSession.cpp (start-up, shutdown, keys) and TFormKiruInfo.cpp (the
 // help, info and start windows, the web pages, the update check).
-class TFormKiru : public QWidget, private MainWindowHost {
+class TFormKiru : public QWidget, private KiruToolsHost {
     Q_OBJECT
 public:
     TFormKiru(common::Dialogs& dialogs, common::Platform& platform, QWidget* parent = nullptr);
@@ -56,7 +56,7 @@ public:
     static QString designCaption() { return QStringLiteral("KIRU Request"); }
 
     // What the other windows see of this one; they take nothing else of it.
-    MainWindowHost& host() { return *this; }
+    KiruToolsHost& host() { return *this; }
     // Tests run a stand-in program as the calculator.
     void setCalculatorFile(const QString& file) { RechnerDatei = file; }
 

@@ -5,7 +5,7 @@
 #include "dialogs.h"
 #include "linefile.h"
 #include "linkwidgets.h"
-#include "mainwindowhost.h"
+#include "kirutoolshost.h"
 #include "modules.h"
 #include "numbers.h"
 #include "piechartmodule.h"
@@ -110,7 +110,7 @@ QLabel* caption(QWidget* parent, const char* text)
 
 } // namespace
 
-TFormProz::TFormProz(MainWindowHost& host) : TFormProz(host.dialogs(), host.dataFolder()) { }
+TFormProz::TFormProz(KiruToolsHost& host) : TFormProz(host.dialogs(), host.dataFolder()) { }
 
 TFormProz::TFormProz(common::Dialogs& dialogs, const QString& dataFolder, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), dataFolder_(dataFolder)

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-class MainWindowHost;
+class KiruToolsHost;
 class QLayout;
 class QLineEdit;
 class QVBoxLayout;
@@ -28,7 +28,7 @@ public:
                        QWidget* parent = nullptr);
     // The host's dialogs and data folder; without a parent, as the window
     // keeps its own font and palette.
-    explicit TFormProz(MainWindowHost& host);
+    explicit TFormProz(KiruToolsHost& host);
 
     // Hands over the main window's total and consumption. Shows the error and
     // returns false when either is empty; the caller then doesn't open the window.

@@ -2,7 +2,7 @@
 
 #include "TFormPruefungCells.h"
 #include "chrome.h"
-#include "mainwindowhost.h"
+#include "kirutoolshost.h"
 #include "windowhelp.h"
 #include "windowshelf.h"
 
@@ -562,12 +562,12 @@ void TFormPruefung::explainInputs()
              QStringLiteral(u"Rechnung minus Prüfung; markiert bei mehr als 0,01 € oder 1 kWh")});
 }
 
-TFormPruefung* TFormPruefung::find(MainWindowHost& host)
+TFormPruefung* TFormPruefung::find(KiruToolsHost& host)
 {
     return host.shelf().find<TFormPruefung>();
 }
 
-TFormPruefung* TFormPruefung::of(MainWindowHost& host,
+TFormPruefung* TFormPruefung::of(KiruToolsHost& host,
                                  const std::optional<tarvo::EnergyType> forEnergy)
 {
     if (TFormPruefung* made = find(host))
@@ -592,7 +592,7 @@ TFormPruefung* TFormPruefung::of(MainWindowHost& host,
     return host.shelf().get<TFormPruefung>([&check] { return std::move(check); });
 }
 
-void TFormPruefung::showFor(MainWindowHost& host)
+void TFormPruefung::showFor(KiruToolsHost& host)
 {
     TFormPruefung* check = of(host);
     if (!check->isVisible())
@@ -604,7 +604,7 @@ void TFormPruefung::showFor(MainWindowHost& host)
 
 // --- The main window's entry
 
-PruefungEntry::PruefungEntry(MainWindowHost& host) : QObject(host.toolOwner()), host_(host)
+PruefungEntry::PruefungEntry(KiruToolsHost& host) : QObject(host.toolOwner()), host_(host)
 {
     setObjectName(QStringLiteral("PruefungEntry"));
     host.toolOwner()->installEventFilter(this);

@@ -15,7 +15,7 @@ class QPushButton;
 class QSplitter;
 class QTableWidget;
 class QTableWidgetItem;
-class MainWindowHost;
+class KiruToolsHost;
 
 namespace common {
 class Dialogs;
@@ -36,13 +36,13 @@ public:
     ~TFormPruefung() override;
 
     // The window on the host's shelf, or null when it hasn't been made.
-    static TFormPruefung* find(MainWindowHost& host);
+    static TFormPruefung* find(KiruToolsHost& host);
     // The window, made on first use with the values of the host's panel for
     // `energy` (default: the visible one); never a second one.
-    static TFormPruefung* of(MainWindowHost& host,
+    static TFormPruefung* of(KiruToolsHost& host,
                              std::optional<tarvo::EnergyType> energy = std::nullopt);
     // Shows the window of `host`, made on first use, in front.
-    static void showFor(MainWindowHost& host);
+    static void showFor(KiruToolsHost& host);
 
     void setStartValues(const StartValues& values);
     // Readings from the reading log: energy, period and readings replace the
@@ -172,7 +172,7 @@ private:
 class PruefungEntry : public QObject {
     Q_OBJECT
 public:
-    explicit PruefungEntry(MainWindowHost& host);
+    explicit PruefungEntry(KiruToolsHost& host);
     // The window when it has been made; the main window's shelf keeps it.
     TFormPruefung* window() const;
     // The window, made on first use with the values of the main window's
@@ -186,5 +186,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MainWindowHost& host_;
+    KiruToolsHost& host_;
 };

@@ -3,7 +3,7 @@
 #include "accessibility.h"
 #include "dialogs.h"
 #include "interimsums.h"
-#include "mainwindowhost.h"
+#include "kirutoolshost.h"
 #include "numbers.h"
 #include "toolwindow.h"
 
@@ -55,7 +55,7 @@ QListWidget* makeList(const QString& name, QWidget* parent)
 
 } // namespace
 
-TFormSummen::TFormSummen(MainWindowHost& host) : TFormSummen(host.dialogs(), host.toolOwner()) { }
+TFormSummen::TFormSummen(KiruToolsHost& host) : TFormSummen(host.dialogs(), host.toolOwner()) { }
 
 TFormSummen::TFormSummen(common::Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs)

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class MainWindowHost;
+class KiruToolsHost;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -20,7 +20,7 @@ class TFormSummen : public QDialog {
     Q_OBJECT
 public:
     explicit TFormSummen(common::Dialogs& dialogs, QWidget* parent = nullptr);
-    explicit TFormSummen(MainWindowHost& host);
+    explicit TFormSummen(KiruToolsHost& host);
 
     // The list shown at the next opening.
     tarvo::EnergyType Listennummer = tarvo::EnergyType::Gas;

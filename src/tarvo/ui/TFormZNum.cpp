@@ -2,7 +2,7 @@
 
 #include "accessibility.h"
 #include "dialogs.h"
-#include "mainwindowhost.h"
+#include "kirutoolshost.h"
 #include "meternumbers.h"
 #include "numbers.h"
 #include "toolwindow.h"
@@ -14,7 +14,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TFormZNum::TFormZNum(MainWindowHost& host) : TFormZNum(host.dialogs(), host.toolOwner()) { }
+TFormZNum::TFormZNum(KiruToolsHost& host) : TFormZNum(host.dialogs(), host.toolOwner()) { }
 
 TFormZNum::TFormZNum(common::Dialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs)
 {

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class MainWindowHost;
+class KiruToolsHost;
 class QLineEdit;
 class QPushButton;
 
@@ -15,7 +15,7 @@ class TFormZNum : public QDialog {
     Q_OBJECT
 public:
     explicit TFormZNum(common::Dialogs& dialogs, QWidget* parent = nullptr);
-    explicit TFormZNum(MainWindowHost& host);
+    explicit TFormZNum(KiruToolsHost& host);
 
     // Shown modally for the numbers of `meterNumberFile` (ZaehlerDatei).
     void edit(const QString& meterNumberFile);

@@ -1,7 +1,7 @@
 #include "updatechecker.h"
 
 #include "dialogs.h"
-#include "mainwindowhost.h"
+#include "kirutoolshost.h"
 #include "modules.h"
 #include "networkmodule.h"
 #include "platform.h"
@@ -13,7 +13,7 @@
 
 namespace tarvo {
 
-UpdateChecker::UpdateChecker(MainWindowHost& host) : UpdateChecker(host.dialogs(), host.platform())
+UpdateChecker::UpdateChecker(KiruToolsHost& host) : UpdateChecker(host.dialogs(), host.platform())
 {
 }
 

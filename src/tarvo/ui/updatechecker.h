@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-class MainWindowHost;
+class KiruToolsHost;
 
 namespace common {
 class Dialogs;
@@ -26,7 +26,7 @@ public:
     static constexpr int kTimeoutMs = 5000;
 
     UpdateChecker(common::Dialogs& dialogs, common::Platform& platform);
-    explicit UpdateChecker(MainWindowHost& host);
+    explicit UpdateChecker(KiruToolsHost& host);
     ~UpdateChecker();
 
     void setUrl(const QString& url) { url_ = url; }

@@ -17,9 +17,9 @@ class Platform;
 // update request, the bill check, the reading log) need of the main window,
 // and no more. They take this, never the main window itself, so each can be
 // built and tested against a stand-in.
-class MainWindowHost {
+class KiruToolsHost {
 public:
-    virtual ~MainWindowHost() = default;
+    virtual ~KiruToolsHost() = default;
     // The window the others belong to and are placed beside, and where those
     // made on first use are kept (one of each type).
     virtual QWidget* toolOwner() = 0;
