@@ -6,6 +6,7 @@
 #   fuzz/run.sh 60            every target for 60 s
 #   fuzz/run.sh 600 formula   only fuzz_formula
 #   FUZZ_RUNS=10000000 fuzz/run.sh 3600 power   stops at 10 million executions or an hour
+#   FUZZ_SEED=1 fuzz/run.sh 60   the same inputs in the same order on every run
 set -euo pipefail
 seconds=${1:?usage: fuzz/run.sh <seconds-per-target> [target-name...]}
 shift
@@ -53,7 +54,7 @@ for t in "${targets[@]}"; do
     echo "== $t for ${seconds}s"
     set +e
     "$build/fuzz/$t" "$work" "$root/fuzz/corpus/$name" \
-        -max_total_time="$seconds" ${FUZZ_RUNS:+-runs="$FUZZ_RUNS"} -timeout=10 -rss_limit_mb=2560 -max_len=4096 \
+        -max_total_time="$seconds" ${FUZZ_RUNS:+-runs="$FUZZ_RUNS"} ${FUZZ_SEED:+-seed="$FUZZ_SEED"} -timeout=10 -rss_limit_mb=2560 -max_len=4096 \
         -print_final_stats=1 -artifact_prefix="$build/findings/$t-" >"$log" 2>&1
     rc=$?
     set -e

@@ -345,8 +345,9 @@ CsvImport parseReadingsCsv(const QString& text, std::optional<DecimalStyle> deci
             reading.date = parseDate(fields.at(cols.date));
             value = parseValue(fields.at(cols.value), out.decimal);
             reading.value = value.value_or(0.0);
-            reading.note = common::csvCellText(
-                common::trimmedView(fields.at(cols.note)).toString());
+            // Trimmed again once the mark is off: "' x" is the note "x".
+            reading.note = common::trimmed(
+                common::csvCellText(common::trimmedView(fields.at(cols.note)).toString()));
             const QStringView event = common::trimmedView(fields.at(cols.event));
             const QString ev = event.isEmpty() ? QString() : event.toString().toLower();
             if (ev == QStringLiteral("zählerwechsel")) {

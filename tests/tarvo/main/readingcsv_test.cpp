@@ -57,6 +57,21 @@ TEST(ReadingCsv, ExportIsGermanSpreadsheetTextAndReadsBack)
     EXPECT_EQ(in.readingLines, (QList<int>{2, 3, 4, 5}));
 }
 
+// The mark that disarms a formula comes off before the note is trimmed, so a
+// note read from "' '" is saved and read again as the same note.
+TEST(ReadingCsv, DisarmingMarkComesOffBeforeTrimming)
+{
+    const CsvImport in = parseReadingsCsv(
+        QStringLiteral("01.01.2024;100;' '\n01.02.2024;110;'  =1 \n"), std::nullopt, de, 10);
+    ASSERT_TRUE(in.errors.isEmpty()) << in.errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(in.readings.size(), 2);
+    EXPECT_EQ(in.readings[0].note, QStringLiteral("'"));
+    EXPECT_EQ(in.readings[1].note, QStringLiteral("=1"));
+    Meter m{MeterKind::Gas, {}, QStringLiteral("m³"), std::nullopt, 0, in.readings};
+    EXPECT_EQ(parseReadingsCsv(exportLines(m).join(QLatin1Char('\n')), std::nullopt, de).readings,
+              in.readings);
+}
+
 // A file without a header whose first date is impossible: a bad line, listed,
 // not a header that swallows it.
 TEST(ReadingCsv, AnImpossibleFirstDateIsABadLine)
