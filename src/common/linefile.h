@@ -70,6 +70,8 @@ QByteArray readFileBytes(const QByteArray& nativePath, qint64 limit);
 // `limit` bytes, before anything of it is read; a missing file passes.
 void refuseLargerThan(const QString& path, qint64 limit);
 inline constexpr qint64 kMiB = 1024 * 1024;
+
+// The writer of the pair: replaces the file whole or not at all.
 void writeFileBytes(const QString& path, const QByteArray& bytes);
 
 // What the user is told when `path` can't be written, in German: a full disk

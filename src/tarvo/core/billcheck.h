@@ -20,7 +20,7 @@ namespace tarvo::billcheck {
 enum class Split { Days, DegreeDays }; // gas only: "nach Tagen", "nach Gradtagzahlen"
 
 // Number texts are held as typed: in the user's locale in the window, with
-// "." in a file. The locale given to validate() says which.
+// "." in a file. The locale given to calculate() says which.
 struct Reading {
     QDate date;
     QString value;
@@ -61,7 +61,7 @@ struct Check {
     QString paid; // empty: 0
     QList<Credit> credits;
     std::optional<Brake> brake;
-    // The bill's figures typed "laut Rechnung", by line key (lineKey()).
+    // The bill's figures typed "laut Rechnung", by line key (Line::key).
     QMap<QString, QString> billFigures;
     QString notes;
     bool operator==(const Check&) const = default;

@@ -50,9 +50,10 @@ CsvImport readReadingsCsv(const QString& path, std::optional<DecimalStyle> decim
                           const QLocale& locale, int previewRows = 5);
 
 // Adds imported readings that pass the file-level checks: a date already in
-// the log, or a reading below the one before without an exchange or
-// roll-over, is reported as "Zeile N: ..." and left out. No question is
-// asked. Returns the lines left out.
+// the log, or a reading that falls below the one before or lets the one
+// after fall below it (no exchange or roll-over between), is reported as
+// "Zeile N: ..." and left out. No question is asked. Returns the lines left
+// out.
 QStringList mergeImported(Meter& meter, const CsvImport& import, const QLocale& locale);
 
 // The box after an import: how many lines were left out and the first 20 of

@@ -88,7 +88,7 @@ struct Forecast {
 // days before the last one) per unit of weight.
 Forecast forecastYear(const Meter& meter, const QDate& yearStart, Spread spread);
 
-// Cost and balance of `consumption` with the tariff texts of the main
+// Cost and balance of the forecast's total with the tariff texts of the main
 // window's panel (readings ignored); gas units are m³, electricity kWh.
 void costWithTariff(Forecast& f, const GasFields& tariff, const QLocale& locale);
 void costWithTariff(Forecast& f, const StromFields& tariff, const QLocale& locale);

@@ -60,7 +60,8 @@ public:
     // Tests run a stand-in program as the calculator.
     void setCalculatorFile(const QString& file) { RechnerDatei = file; }
 
-    // --- Operations other windows call.
+    // --- Operations of this window; the other windows reach those the host
+    // offers, through host().
     // The energy type is the visible panel; there is no other record of it.
     bool gasVisible() const override;
     // RadioGroup1's item. Selecting another item runs the switch exactly as
@@ -115,7 +116,7 @@ public slots:
     void SpeedButton1Click();    // close
     void Beenden1Click();        // end at once, nothing written
 
-    // --- Hooks for the other windows: empty until their owners fill them in.
+    // --- Commands carried out by the tools, the other windows or the browser.
     void SaveCalculation();      // "Berechnung speichern"
     void LoadCalculation();      // "Berechnung laden"
     void ConvertPriceToNet();    // "net" beside the kWh price (ButtomAdd, SpeedButton2)
@@ -134,7 +135,7 @@ public slots:
     void Image2Click();          // electricity banner
 
 public:
-    // Start-up and close steps owned by other windows.
+    // Start-up and close steps.
     void LoadMeterNumbers();
     void ShowStartScreen();
     // Starts the update request and returns at once; run once the window is
@@ -198,7 +199,7 @@ private:
     QString ZaehlerNrStrom;
     QString AltCent;     // kWh price before the last gross-to-net step; empty: nothing to restore
     QString AltBasis;    // base price likewise
-    QStringList MemoIni; // line buffer of the settings and calculation files
+    QStringList MemoIni; // line buffer of the settings file
     QStringList MemoZaehler; // line buffer of the meter-number file
 
     // --- Controls; tests and tools find them by objectName.

@@ -13,10 +13,10 @@ class Dialogs;
 class Platform;
 } // namespace common
 
-// What the other windows (the tools, help, info, the cost distribution, the
-// update request, the bill check, the reading log) need of the main window,
-// and no more. They take this, never the main window itself, so each can be
-// built and tested against a stand-in.
+// What the other windows (the tools, the start screen, info, the cost
+// distribution, the update request, the bill check, the reading log) need of
+// the main window, and no more. They take this, never the main window
+// itself, so each can be built and tested against a stand-in.
 class KiruToolsHost {
 public:
     virtual ~KiruToolsHost() = default;

@@ -178,7 +178,7 @@ public:
     const QString& textConvertError() const { return texts_.textConvertError; }
     const LanguageTexts& texts() const { return texts_; }
 
-    // Direct setters for tests and the command-line evaluator.
+    // Direct setter for the fuzz target.
     void setFormulaText(const QString& text) { formulaText_ = text; }
 
     // The tape that results and subtotals are added to; none by default, so

@@ -55,7 +55,7 @@ public:
     // calculator shows it. Throws EvalError.
     long double evaluate(QStringView formula);
 
-    // Runs `formula` and returns the raw result value; texts() holds a text
+    // Runs `formula` and returns the raw result value; textOf() reads a text
     // result until the next run. Throws EvalError.
     FormulaValue run(QStringView formula);
     const QString& textOf(const FormulaValue& value) const { return store_.texts[value.text]; }
