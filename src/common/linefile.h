@@ -79,9 +79,4 @@ void writeFileBytes(const QString& path, const QByteArray& bytes);
 // `error` is the errno of the failed step, 0 when unknown.
 QString writeFailure(const QString& path, int error, const QString& qtReason);
 
-// What the user is told when `path` can't be written, in German: a full disk
-// and missing rights by name, anything else with the system's reason.
-// `error` is the errno of the failed step, 0 when unknown.
-QString writeFailure(const QString& path, int error, const QString& qtReason);
-
 } // namespace common
