@@ -21,9 +21,9 @@
 #include <QPushButton>
 #include <memory>
 
-using testing_support::child;
 using tarvo::EnergyType;
 using tarvo::FieldRole;
+using testing_support::child;
 
 namespace {
 
