@@ -85,12 +85,13 @@ int main(int argc, char** argv)
     QDir().mkpath(platform.dataFolder);
     writeReadings(platform.dataFolder);
 
-    // The start screen on its own: its bar stands still until exec().
+    // The start screen as the program shows it first: held, its bar stands
+    // still until exec(), where a plain show() would start it ticking.
     {
         TFormFreeware start(platform);
         start.setTitle(QStringLiteral("Tarvo"));
         start.setLanguage(0);
-        start.show();
+        start.showFirst([] {});
         shots.save(&start, QStringLiteral("tarvo-startscreen"));
     }
 
