@@ -4,7 +4,7 @@
 # before a change that must not alter what users see, and compare after it:
 #   tools/grab-windows.sh OUTDIR              grabs into OUTDIR (new or empty)
 #   tools/grab-windows.sh --compare BEFOREDIR grabs anew, compares with BEFOREDIR
-# Builds in "build", or in $GRAB_BUILD.
+# Builds in "build", or in $GRAB_BUILD (a relative one inside the repository).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${GRAB_BUILD:-build}
