@@ -624,7 +624,9 @@ bool PruefungEntry::confirmClose() { return !window() || window()->confirmClose(
 bool PruefungEntry::eventFilter(QObject* watched, QEvent* event)
 {
     // Ending tarvo by closing its main window: a changed check may stop it.
-    if (watched != host_.toolOwner() || event->type() != QEvent::Close)
+    // The main window is this entry's parent: asking the host would call into
+    // it while the window's last events arrive from its destructor.
+    if (watched != parent() || event->type() != QEvent::Close)
         return false;
     TFormPruefung* check = window();
     if (!check)
