@@ -5,7 +5,7 @@
 // process of its own, so that the peak belongs to that file alone.
 //
 //   bench/csv_import [--bad N] [--valid N]
-#include "readingcsv.h"
+#include "tarvo/core/readingcsv.h"
 
 #include <QCoreApplication>
 #include <QDate>

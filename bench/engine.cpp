@@ -2,8 +2,8 @@
 // calculator against the lower bound and two peer libraries, on one corpus.
 // Prints Google Benchmark's table, then ns per formula, the ratios to the
 // lower bound and to fparser, and the geometric means.
-#include "formulalanguage.h"
-#include "powerexpression.h"
+#include "zifrel/engine/formulalanguage.h"
+#include "zifrel/engine/powerexpression.h"
 
 #include <benchmark/benchmark.h>
 #include <fparser.hh>

@@ -3,9 +3,9 @@
 // the formula language for the rest), without reading, formatting or writing.
 // Prints the best CPU time of five passes over the whole file, in seconds.
 //   eval_engine FILE
-#include "evalerror.h"
-#include "formulalanguage.h"
-#include "powerexpression.h"
+#include "zifrel/engine/evalerror.h"
+#include "zifrel/engine/formulalanguage.h"
+#include "zifrel/engine/powerexpression.h"
 
 #include <QFile>
 #include <QLocale>

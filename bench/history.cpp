@@ -3,9 +3,9 @@
 // on the (offscreen) screen. The file write, which runs after the key, is
 // not part of it. And opening the pane on a tape file whose entry is a
 // 10 MB line: read, shown and painted.
-#include "history.h"
-#include "historypane.h"
-#include "linefile.h"
+#include "zifrel/calculator/history.h"
+#include "zifrel/ui/historypane.h"
+#include "common/core/linefile.h"
 
 #include <QApplication>
 #include <QListView>

@@ -7,9 +7,9 @@
 // With --growth it also measures 3,650 to 365,000 readings.
 //
 //   bench/reading_log [--runs N] [--growth]
-#include "readingforecast.h"
-#include "readinglog.h"
-#include "readinglogsync.h"
+#include "tarvo/core/readingforecast.h"
+#include "tarvo/core/readinglog.h"
+#include "tarvo/core/readinglogsync.h"
 
 #include <QCoreApplication>
 #include <QDate>

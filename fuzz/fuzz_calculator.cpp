@@ -3,7 +3,7 @@
 // number of keys presses that key on the current input line, the next four
 // run EvaluateFormula on the typed line, switch language, switch rounding and
 // close the VAT window; the rest type a character.
-#include "calculator.h"
+#include "zifrel/calculator/calculator.h"
 
 #include <cstdint>
 

@@ -7,9 +7,9 @@
 // (the separator), bit 4 every ISO date's "-" read as "." (dd.mm.yyyy is
 // written day first, so this reaches the German form's impossible dates),
 // bits 5-7 the number of preview rows.
-#include "linefile.h"
-#include "numbers.h"
-#include "readingcsv.h"
+#include "common/core/linefile.h"
+#include "common/core/numbers.h"
+#include "tarvo/core/readingcsv.h"
 
 #include <cmath>
 #include <cstdint>

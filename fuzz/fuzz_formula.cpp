@@ -1,9 +1,9 @@
 // Formula language: any text gives a value or an EvalError, nothing else. An
 // interpreter reused across formulas gives what a fresh one gives (its value
 // stack and text pool are emptied between runs).
-#include "evalerror.h"
-#include "formulalanguage.h"
-#include "fuzz_input.h"
+#include "zifrel/engine/evalerror.h"
+#include "zifrel/engine/formulalanguage.h"
+#include "fuzz/fuzz_input.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // The history tape's file: any bytes read to entries without a crash, the
 // entries give their export lines, and the lines a save writes read back to
 // the same entries.
-#include "fuzz_input.h"
-#include "history.h"
-#include "linefile.h"
+#include "fuzz/fuzz_input.h"
+#include "zifrel/calculator/history.h"
+#include "common/core/linefile.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Line files: any bytes decode and split without a crash, lines never hold a
 // line break, and what writeLines would store reads back to the same lines.
-#include "fuzz_input.h"
-#include "linefile.h"
+#include "fuzz/fuzz_input.h"
+#include "common/core/linefile.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Number texts: parsers must never crash, and what the formatters write must
 // read back to the same shown text (a saved field survives a load).
-#include "numbers.h"
+#include "common/core/numbers.h"
 
 #include <cmath>
 #include <cstdint>

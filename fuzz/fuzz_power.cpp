@@ -1,8 +1,8 @@
 // Power-expression evaluator and the 32-bit float power of the keys: any
 // input gives a value or an EvalError with a message, nothing else.
-#include "evalerror.h"
-#include "fuzz_input.h"
-#include "powerexpression.h"
+#include "zifrel/engine/evalerror.h"
+#include "fuzz/fuzz_input.h"
+#include "zifrel/engine/powerexpression.h"
 
 #include <cstdio>
 #include <cstdlib>

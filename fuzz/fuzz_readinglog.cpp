@@ -1,7 +1,7 @@
 // Reading-log files: any bytes read to a log or a FileError without a crash,
 // and the log read writes to lines that read back to the same log.
-#include "linefile.h"
-#include "readinglog.h"
+#include "common/core/linefile.h"
+#include "tarvo/core/readinglog.h"
 
 #include <cstdint>
 #include <cstdio>

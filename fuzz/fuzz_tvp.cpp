@@ -2,9 +2,9 @@
 // and a check that parses computes, warns and answers as tarvo-check does.
 // What checkJson writes reads back to a check that writes the same bytes and
 // computes the same result: saving a check loses nothing it computes with.
-#include "billcheck.h"
-#include "billcheckfile.h"
-#include "plausibility.h"
+#include "tarvo/core/billcheck.h"
+#include "tarvo/core/billcheckfile.h"
+#include "tarvo/core/plausibility.h"
 
 #include <cstdint>
 #include <cstdio>

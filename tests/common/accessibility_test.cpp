@@ -1,5 +1,5 @@
-#include "accessibility.h"
-#include "qtdialogs.h"
+#include "common/ui/accessibility.h"
+#include "common/ui/qtdialogs.h"
 
 #include <QApplication>
 #include <QComboBox>

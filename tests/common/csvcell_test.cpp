@@ -1,4 +1,4 @@
-#include "csvcell.h"
+#include "common/core/csvcell.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "datetext.h"
+#include "common/core/datetext.h"
 
 #include <gtest/gtest.h>
 

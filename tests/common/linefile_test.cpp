@@ -1,4 +1,4 @@
-#include "linefile.h"
+#include "common/core/linefile.h"
 
 #include <QDir>
 #include <QFile>

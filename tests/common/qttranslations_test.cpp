@@ -1,4 +1,4 @@
-#include "qttranslations.h"
+#include "common/ui/qttranslations.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

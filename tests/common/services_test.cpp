@@ -1,8 +1,8 @@
-#include "chrome.h"
-#include "errorreport.h"
-#include "fakes.h"
-#include "linuxplatform.h"
-#include "qtdialogs.h"
+#include "common/ui/chrome.h"
+#include "common/ui/errorreport.h"
+#include "support/fakes.h"
+#include "common/ui/linuxplatform.h"
+#include "common/ui/qtdialogs.h"
 
 #include <QDialog>
 #include <QFile>

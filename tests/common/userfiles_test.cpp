@@ -1,7 +1,7 @@
 // The programs' own files refused as save targets, and the folder the file
 // dialogs for the user's documents start in.
-#include "fakes.h"
-#include "homefolder.h"
+#include "support/fakes.h"
+#include "support/homefolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,16 +2,16 @@
 // real desktop session (run under Wayland by wayland_smoke.sh): start
 // screen, the worked gas example, every window opened and closed once, and
 // not a single warning of ours.
-#include "children.h"
-#include "testmain.h"
-#include "smoke.h"
+#include "support/children.h"
+#include "support/testmain.h"
+#include "desktop/smoke.h"
 
-#include "EnergyPanel.h"
-#include "TFormFreeware.h"
-#include "TFormKiru.h"
-#include "chrome.h"
-#include "errorreport.h"
-#include "fakes.h"
+#include "tarvo/ui/energypanel.h"
+#include "tarvo/ui/TFormFreeware.h"
+#include "tarvo/ui/TFormKiru.h"
+#include "common/ui/chrome.h"
+#include "common/ui/errorreport.h"
+#include "support/fakes.h"
 
 #include <QAbstractButton>
 #include <QAction>

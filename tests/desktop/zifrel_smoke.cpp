@@ -2,14 +2,14 @@
 // desktop session (run under Wayland by wayland_smoke.sh): a sum on the
 // keypad, every window opened and closed once, and not a single warning of
 // ours.
-#include "testmain.h"
-#include "smoke.h"
+#include "support/testmain.h"
+#include "desktop/smoke.h"
 
-#include "chrome.h"
-#include "dialogframe.h"
-#include "errorreport.h"
-#include "fakes.h"
-#include "formrech.h"
+#include "common/ui/chrome.h"
+#include "zifrel/ui/dialogframe.h"
+#include "common/ui/errorreport.h"
+#include "support/fakes.h"
+#include "zifrel/ui/TFormRech.h"
 
 #include <QAbstractButton>
 #include <QAction>

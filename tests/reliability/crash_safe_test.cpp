@@ -1,6 +1,6 @@
 // A writer killed or stopped by a full disk in the middle of writeLines must
 // leave the old file as it was and nothing else under the target's folder.
-#include "linefile.h"
+#include "common/core/linefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // Inputs the fuzzers found, kept as regression tests.
-#include "calculator.h"
+#include "zifrel/calculator/calculator.h"
 
 #include <gtest/gtest.h>
 

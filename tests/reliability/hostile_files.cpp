@@ -1,4 +1,4 @@
-#include "hostile_files.h"
+#include "reliability/hostile_files.h"
 
 #include <QDir>
 #include <QFile>

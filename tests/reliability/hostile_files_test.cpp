@@ -1,8 +1,8 @@
 // Hostile files for the line-file reader: each gives lines as documented or a
 // FileError with a reason, never a crash or a hang.
-#include "linefile.h"
+#include "common/core/linefile.h"
 
-#include "hostile_files.h"
+#include "reliability/hostile_files.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 //   linefile_writer <path> <megabytes> [fsize-limit-bytes]
 // With a limit, writes past it fail as on a full disk (EFBIG instead of
 // SIGXFSZ). Exit 0 written, 3 FileError, 2 usage.
-#include "linefile.h"
+#include "common/core/linefile.h"
 
 #include <csignal>
 #include <cstdio>

@@ -2,12 +2,12 @@
 // bar. Rendered as markup, "<img src=...>" reads a file, a pipe or a device
 // and "<a href=...>" becomes a link. Each place must show the text literally,
 // read no file and return at once.
-#include "TFormKiru.h"
-#include "children.h"
-#include "errorreport.h"
-#include "fakes.h"
-#include "mainwindow.h"
-#include "qtdialogs.h"
+#include "tarvo/ui/TFormKiru.h"
+#include "support/children.h"
+#include "common/ui/errorreport.h"
+#include "support/fakes.h"
+#include "support/mainwindow.h"
+#include "common/ui/qtdialogs.h"
 
 #include <QDir>
 #include <QFile>

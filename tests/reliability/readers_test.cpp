@@ -1,16 +1,16 @@
 // Every reader of the two programs against the hostile files: a file that can
 // be read gives the reader's ordinary behaviour (no exception at all), one
 // that can't gives a clear error (FileError or the error report).
-#include "calcfile.h"
-#include "calculation.h"
-#include "calculator.h"
-#include "distribution.h"
-#include "fakes.h"
-#include "history.h"
-#include "meternumbers.h"
-#include "hostile_files.h"
-#include "linefile.h"
-#include "settings.h"
+#include "tarvo/core/calcfile.h"
+#include "tarvo/core/calculation.h"
+#include "zifrel/calculator/calculator.h"
+#include "tarvo/core/distribution.h"
+#include "support/fakes.h"
+#include "zifrel/calculator/history.h"
+#include "tarvo/core/meternumbers.h"
+#include "reliability/hostile_files.h"
+#include "common/core/linefile.h"
+#include "tarvo/core/settings.h"
 
 #include <QFileInfo>
 #include <QMap>

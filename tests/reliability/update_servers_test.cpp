@@ -1,9 +1,9 @@
 // The update check against hostile servers on loopback: whatever the server
 // does, the check is over within its time-out plus one second and shows
 // nothing but what a reply that is no version shows.
-#include "fakes.h"
-#include "updatecheck.h"
-#include "updatechecker.h"
+#include "support/fakes.h"
+#include "tarvo/core/updatecheck.h"
+#include "tarvo/ui/updatechecker.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "fakes.h"
-#include "kirutoolshost.h"
-#include "windowshelf.h"
+#include "support/fakes.h"
+#include "tarvo/ui/kirutoolshost.h"
+#include "tarvo/ui/windowshelf.h"
 
 #include <QList>
 #include <QMap>

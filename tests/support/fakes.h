@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dialogs.h"
-#include "platform.h"
+#include "common/core/dialogs.h"
+#include "common/core/platform.h"
 
 #include <QQueue>
 #include <QStringList>

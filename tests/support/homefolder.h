@@ -1,6 +1,6 @@
 #pragma once
 
-#include "userfiles.h"
+#include "common/core/userfiles.h"
 
 #include <QByteArray>
 #include <QDir>

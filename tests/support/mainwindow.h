@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TFormKiru.h"
-#include "fakes.h"
+#include "tarvo/ui/TFormKiru.h"
+#include "support/fakes.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

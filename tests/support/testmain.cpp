@@ -1,11 +1,11 @@
-#include "testmain.h"
+#include "support/testmain.h"
 
-#include "fakes.h"
+#include "support/fakes.h"
 
 #include <QLocale>
 
 #ifdef TEST_MAIN_WIDGETS
-#include "errorreport.h"
+#include "common/ui/errorreport.h"
 #else
 #include <QCoreApplication>
 #endif

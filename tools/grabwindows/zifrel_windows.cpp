@@ -1,16 +1,16 @@
 // Every window of zifrel, with a few calculations on its tape, saved as PNG
 // pictures.
-#include "formrech.h"
-#include "formsaverech.h"
-#include "formselect.h"
-#include "formsumme.h"
+#include "zifrel/ui/TFormRech.h"
+#include "zifrel/ui/TFormSaveRech.h"
+#include "zifrel/ui/TFormSelect.h"
+#include "zifrel/ui/TFormSumme.h"
 
-#include "chrome.h"
-#include "errorreport.h"
-#include "fakes.h"
-#include "grab.h"
-#include "keynames.h"
-#include "keyboard.h"
+#include "common/ui/chrome.h"
+#include "common/ui/errorreport.h"
+#include "support/fakes.h"
+#include "tools/grabwindows/grab.h"
+#include "zifrel/ui/keynames.h"
+#include "support/keyboard.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "networkmodule.h"
+#include "modules/networkmodule.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -1,4 +1,4 @@
-#include "printmodule.h"
+#include "modules/printmodule.h"
 
 #include <QPageSize>
 #include <QPrintDialog>

@@ -1,9 +1,9 @@
 // tarvo-check: checks a bill from a .tvp file and prints the result as one
 // JSON object, for scripts. The figures and messages are the window's.
 
-#include "billcheck.h"
-#include "billcheckfile.h"
-#include "plausibility.h"
+#include "tarvo/core/billcheck.h"
+#include "tarvo/core/billcheckfile.h"
+#include "tarvo/core/plausibility.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "billcheck.h"
+#include "tarvo/core/billcheck.h"
 
-#include "degreedays.h"
-#include "fullstop.h"
-#include "numbers.h"
-#include "shorttext.h"
+#include "tarvo/core/degreedays.h"
+#include "common/core/fullstop.h"
+#include "common/core/numbers.h"
+#include "common/core/shorttext.h"
 
 #include <algorithm>
 #include <charconv>

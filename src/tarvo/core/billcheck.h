@@ -1,7 +1,7 @@
 #pragma once
 
-#include "figuretext.h"
-#include "panelfields.h"
+#include "tarvo/core/figuretext.h"
+#include "tarvo/core/panelfields.h"
 
 #include <QDate>
 #include <QList>

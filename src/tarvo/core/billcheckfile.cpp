@@ -1,9 +1,9 @@
-#include "billcheckfile.h"
+#include "tarvo/core/billcheckfile.h"
 
-#include "csvcell.h"
-#include "datetext.h"
-#include "linefile.h"
-#include "numbers.h"
+#include "common/core/csvcell.h"
+#include "common/core/datetext.h"
+#include "common/core/linefile.h"
+#include "common/core/numbers.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,10 +1,10 @@
-#include "calcfile.h"
+#include "tarvo/core/calcfile.h"
 
-#include "dialogs.h"
-#include "linefile.h"
-#include "numbers.h"
-#include "panelfields.h"
-#include "userfiles.h"
+#include "common/core/dialogs.h"
+#include "common/core/linefile.h"
+#include "common/core/numbers.h"
+#include "tarvo/core/panelfields.h"
+#include "common/core/userfiles.h"
 
 #include <QFileInfo>
 

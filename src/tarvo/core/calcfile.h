@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panelfields.h"
+#include "tarvo/core/panelfields.h"
 
 #include <QDate>
 #include <QLocale>

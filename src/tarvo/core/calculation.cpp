@@ -1,6 +1,6 @@
-#include "calculation.h"
+#include "tarvo/core/calculation.h"
 
-#include "numbers.h"
+#include "common/core/numbers.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dialogs.h"
-#include "panelfields.h"
+#include "common/core/dialogs.h"
+#include "tarvo/core/panelfields.h"
 
 #include <QList>
 #include <QLocale>

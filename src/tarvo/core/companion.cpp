@@ -1,6 +1,6 @@
-#include "companion.h"
+#include "tarvo/core/companion.h"
 
-#include "platform.h"
+#include "common/core/platform.h"
 
 #include <QFileInfo>
 

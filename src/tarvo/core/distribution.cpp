@@ -1,7 +1,7 @@
-#include "distribution.h"
+#include "tarvo/core/distribution.h"
 
-#include "linefile.h"
-#include "numbers.h"
+#include "common/core/linefile.h"
+#include "common/core/numbers.h"
 
 namespace tarvo {
 

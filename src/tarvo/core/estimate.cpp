@@ -1,6 +1,6 @@
-#include "estimate.h"
+#include "tarvo/core/estimate.h"
 
-#include "numbers.h"
+#include "common/core/numbers.h"
 
 #include <optional>
 

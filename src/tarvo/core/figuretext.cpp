@@ -1,7 +1,7 @@
-#include "figuretext.h"
+#include "tarvo/core/figuretext.h"
 
-#include "numbers.h"
-#include "shorttext.h"
+#include "common/core/numbers.h"
+#include "common/core/shorttext.h"
 
 #include <QRegularExpression>
 

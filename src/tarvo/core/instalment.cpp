@@ -1,6 +1,6 @@
-#include "instalment.h"
+#include "tarvo/core/instalment.h"
 
-#include "numbers.h"
+#include "common/core/numbers.h"
 
 namespace tarvo {
 

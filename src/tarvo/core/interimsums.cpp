@@ -1,6 +1,6 @@
-#include "interimsums.h"
+#include "tarvo/core/interimsums.h"
 
-#include "numbers.h"
+#include "common/core/numbers.h"
 
 namespace tarvo {
 

@@ -1,9 +1,9 @@
-#include "meternumbers.h"
+#include "tarvo/core/meternumbers.h"
 
-#include "dialogs.h"
-#include "linefile.h"
-#include "numbers.h"
-#include "userfiles.h"
+#include "common/core/dialogs.h"
+#include "common/core/linefile.h"
+#include "common/core/numbers.h"
+#include "common/core/userfiles.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
-#include "netprice.h"
+#include "tarvo/core/netprice.h"
 
-#include "numbers.h"
+#include "common/core/numbers.h"
 
 namespace tarvo {
 

@@ -1,4 +1,4 @@
-#include "panelfields.h"
+#include "tarvo/core/panelfields.h"
 
 namespace tarvo {
 

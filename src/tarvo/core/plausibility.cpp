@@ -1,6 +1,6 @@
-#include "plausibility.h"
+#include "tarvo/core/plausibility.h"
 
-#include "numbers.h"
+#include "common/core/numbers.h"
 
 #include <QStringList>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "readingcsv.h"
+#include "tarvo/core/readingcsv.h"
 
-#include "csvcell.h"
-#include "linefile.h"
-#include "numbers.h"
-#include "shorttext.h"
+#include "common/core/csvcell.h"
+#include "common/core/linefile.h"
+#include "common/core/numbers.h"
+#include "common/core/shorttext.h"
 
 #include <QRegularExpression>
 #include <QVarLengthArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "readinglog.h"
+#include "tarvo/core/readinglog.h"
 
 #include <QList>
 #include <QLocale>

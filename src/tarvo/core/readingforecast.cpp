@@ -1,7 +1,7 @@
-#include "readingforecast.h"
+#include "tarvo/core/readingforecast.h"
 
-#include "degreedays.h"
-#include "numbers.h"
+#include "tarvo/core/degreedays.h"
+#include "common/core/numbers.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calculation.h"
-#include "readinglog.h"
+#include "tarvo/core/calculation.h"
+#include "tarvo/core/readinglog.h"
 
 #include <QDate>
 #include <QList>

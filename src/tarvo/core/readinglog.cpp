@@ -1,8 +1,8 @@
-#include "readinglog.h"
+#include "tarvo/core/readinglog.h"
 
-#include "linefile.h"
-#include "numbers.h"
-#include "userfiles.h"
+#include "common/core/linefile.h"
+#include "common/core/numbers.h"
+#include "common/core/userfiles.h"
 
 #include <QFile>
 #include <QFileInfo>

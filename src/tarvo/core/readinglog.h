@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dialogs.h"
-#include "panelfields.h"
-#include "userfiles.h"
+#include "common/core/dialogs.h"
+#include "tarvo/core/panelfields.h"
+#include "common/core/userfiles.h"
 
 #include <QDate>
 #include <QList>

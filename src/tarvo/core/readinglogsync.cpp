@@ -1,6 +1,6 @@
-#include "readinglogsync.h"
+#include "tarvo/core/readinglogsync.h"
 
-#include "numbers.h"
+#include "common/core/numbers.h"
 
 #include <QHash>
 #include <algorithm>

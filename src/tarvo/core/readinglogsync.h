@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dialogs.h"
-#include "readinglog.h"
+#include "common/core/dialogs.h"
+#include "tarvo/core/readinglog.h"
 
 #include <QDate>
 #include <QList>

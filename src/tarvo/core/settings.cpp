@@ -1,7 +1,7 @@
-#include "settings.h"
+#include "tarvo/core/settings.h"
 
-#include "linefile.h"
-#include "numbers.h"
+#include "common/core/linefile.h"
+#include "common/core/numbers.h"
 
 namespace tarvo {
 

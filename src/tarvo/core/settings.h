@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panelfields.h"
-#include "userfiles.h"
+#include "tarvo/core/panelfields.h"
+#include "common/core/userfiles.h"
 
 #include <QString>
 #include <QStringList>

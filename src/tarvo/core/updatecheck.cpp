@@ -1,7 +1,7 @@
-#include "updatecheck.h"
+#include "tarvo/core/updatecheck.h"
 
-#include "linefile.h"
-#include "numbers.h"
+#include "common/core/linefile.h"
+#include "common/core/numbers.h"
 
 namespace tarvo {
 

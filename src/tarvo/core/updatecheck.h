@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "conversionerror.h"
+#include "tarvo/core/conversionerror.h"
 
 namespace tarvo {
 

@@ -1,6 +1,6 @@
-#include "weblinks.h"
+#include "tarvo/core/weblinks.h"
 
-#include "buildconfig.h"
+#include "common/core/buildconfig.h"
 
 #include <QUrl>
 #include <QUrlQuery>

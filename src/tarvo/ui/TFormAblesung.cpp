@@ -1,16 +1,16 @@
-#include "TFormAblesung.h"
+#include "tarvo/ui/TFormAblesung.h"
 
-#include "TFormAblesungParts.h"
-#include "kirutoolshost.h"
-#include "chrome.h"
-#include "datefield.h"
-#include "dialogs.h"
-#include "figuretext.h"
-#include "fullstop.h"
-#include "numbers.h"
-#include "readinglogsync.h"
-#include "windowhelp.h"
-#include "windowshelf.h"
+#include "tarvo/ui/TFormAblesungParts.h"
+#include "tarvo/ui/kirutoolshost.h"
+#include "common/ui/chrome.h"
+#include "tarvo/ui/datefield.h"
+#include "common/core/dialogs.h"
+#include "tarvo/core/figuretext.h"
+#include "common/core/fullstop.h"
+#include "common/core/numbers.h"
+#include "tarvo/core/readinglogsync.h"
+#include "tarvo/ui/windowhelp.h"
+#include "tarvo/ui/windowshelf.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

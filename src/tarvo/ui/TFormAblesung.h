@@ -1,6 +1,6 @@
 #pragma once
 
-#include "readingforecast.h"
+#include "tarvo/core/readingforecast.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
-#include "TFormAblesung.h"
+#include "tarvo/ui/TFormAblesung.h"
 
-#include "dialogs.h"
-#include "kirutoolshost.h"
-#include "filelock.h"
-#include "numbers.h"
-#include "readingcsv.h"
-#include "readinglogsync.h"
-#include "userfiles.h"
+#include "common/core/dialogs.h"
+#include "tarvo/ui/kirutoolshost.h"
+#include "common/core/filelock.h"
+#include "common/core/numbers.h"
+#include "tarvo/core/readingcsv.h"
+#include "tarvo/core/readinglogsync.h"
+#include "common/core/userfiles.h"
 
 #include <QDir>
 #include <QFileInfo>

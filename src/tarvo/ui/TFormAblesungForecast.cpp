@@ -1,15 +1,15 @@
-#include "TFormAblesung.h"
+#include "tarvo/ui/TFormAblesung.h"
 
-#include "TFormAblesungParts.h"
-#include "datefield.h"
-#include "chrome.h"
-#include "TFormPruefung.h"
-#include "consumptionchartmodule.h"
-#include "dialogs.h"
-#include "kirutoolshost.h"
-#include "modules.h"
-#include "numbers.h"
-#include "readingforecast.h"
+#include "tarvo/ui/TFormAblesungParts.h"
+#include "tarvo/ui/datefield.h"
+#include "common/ui/chrome.h"
+#include "tarvo/ui/TFormPruefung.h"
+#include "modules/consumptionchartmodule.h"
+#include "common/core/dialogs.h"
+#include "tarvo/ui/kirutoolshost.h"
+#include "common/ui/modules.h"
+#include "common/core/numbers.h"
+#include "tarvo/core/readingforecast.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -130,11 +130,11 @@ void TFormAblesung::ButtonDiagrammClick()
     if (!chartWindow_) {
         // Qt Charts comes with its module, on the first chart only.
         chartModule_ = common::loadModule<modules::ConsumptionChartModule>(
-            QStringLiteral("tarvo_piechart"));
+            QStringLiteral("tarvo_charts"));
         if (!chartModule_) {
             host_.dialogs().message(
                 MessageKind::Error,
-                QStringLiteral("Das Diagramm ist nicht verfügbar (Modul tarvo_piechart fehlt)."));
+                QStringLiteral("Das Diagramm ist nicht verfügbar (Modul tarvo_charts fehlt)."));
             return;
         }
         chartWindow_ = new QWidget(this, Qt::Window);

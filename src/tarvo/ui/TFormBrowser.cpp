@@ -1,10 +1,10 @@
-#include "TFormBrowser.h"
+#include "tarvo/ui/TFormBrowser.h"
 
-#include "accessibility.h"
-#include "chrome.h"
-#include "dialogs.h"
-#include "kirutoolshost.h"
-#include "toolwindow.h"
+#include "common/ui/accessibility.h"
+#include "common/ui/chrome.h"
+#include "common/core/dialogs.h"
+#include "tarvo/ui/kirutoolshost.h"
+#include "tarvo/ui/toolwindow.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

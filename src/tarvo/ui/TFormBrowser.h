@@ -1,6 +1,6 @@
 #pragma once
 
-#include "instalment.h"
+#include "tarvo/core/instalment.h"
 
 #include <QDialog>
 #include <optional>

@@ -1,12 +1,12 @@
-#include "TFormFreeware.h"
+#include "tarvo/ui/TFormFreeware.h"
 
-#include "accessibility.h"
-#include "chrome.h"
-#include "linkwidgets.h"
-#include "kirutoolshost.h"
-#include "platform.h"
-#include "toolwindow.h"
-#include "weblinks.h"
+#include "common/ui/accessibility.h"
+#include "common/ui/chrome.h"
+#include "tarvo/ui/linkwidgets.h"
+#include "tarvo/ui/kirutoolshost.h"
+#include "common/core/platform.h"
+#include "tarvo/ui/toolwindow.h"
+#include "tarvo/core/weblinks.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

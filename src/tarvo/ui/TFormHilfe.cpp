@@ -1,9 +1,9 @@
-#include "TFormHilfe.h"
+#include "tarvo/ui/TFormHilfe.h"
 
-#include "accessibility.h"
-#include "linkwidgets.h"
-#include "toolwindow.h"
-#include "windowhelp.h"
+#include "common/ui/accessibility.h"
+#include "tarvo/ui/linkwidgets.h"
+#include "tarvo/ui/toolwindow.h"
+#include "tarvo/ui/windowhelp.h"
 
 #include <QLabel>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "TFormHochRech.h"
+#include "tarvo/ui/TFormHochRech.h"
 
-#include "accessibility.h"
-#include "errorreport.h"
-#include "kirutoolshost.h"
-#include "toolwindow.h"
+#include "common/ui/accessibility.h"
+#include "common/ui/errorreport.h"
+#include "tarvo/ui/kirutoolshost.h"
+#include "tarvo/ui/toolwindow.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "estimate.h"
+#include "tarvo/core/estimate.h"
 
 #include <QDialog>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kirutoolshost.h"
-#include "windowshelf.h"
+#include "tarvo/ui/kirutoolshost.h"
+#include "tarvo/ui/windowshelf.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,18 +1,18 @@
 // The main window's state and commands: the panels' calculation, the energy
 // switch, the settings, and what the tools see of the window.
-#include "TFormKiru.h"
+#include "tarvo/ui/TFormKiru.h"
 
-#include "EnergyPanel.h"
-#include "KiruTools.h"
-#include "TFormPruefung.h"
-#include "calculation.h"
-#include "dialogs.h"
-#include "errorreport.h"
-#include "linefile.h"
-#include "meternumbers.h"
-#include "numbers.h"
-#include "settings.h"
-#include "userfiles.h"
+#include "tarvo/ui/energypanel.h"
+#include "tarvo/ui/kirutools.h"
+#include "tarvo/ui/TFormPruefung.h"
+#include "tarvo/core/calculation.h"
+#include "common/core/dialogs.h"
+#include "common/ui/errorreport.h"
+#include "common/core/linefile.h"
+#include "tarvo/core/meternumbers.h"
+#include "common/core/numbers.h"
+#include "tarvo/core/settings.h"
+#include "common/core/userfiles.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>

@@ -1,15 +1,15 @@
 // The main window's commands that lead to the informational windows, the web
 // pages, the update check and the cost distribution.
-#include "EnergyPanel.h"
-#include "TFormAbout.h"
-#include "TFormFreeware.h"
-#include "TFormHilfe.h"
-#include "TFormKiru.h"
-#include "TFormProz.h"
-#include "dialogs.h"
-#include "platform.h"
-#include "updatechecker.h"
-#include "weblinks.h"
+#include "tarvo/ui/energypanel.h"
+#include "tarvo/ui/TFormAbout.h"
+#include "tarvo/ui/TFormFreeware.h"
+#include "tarvo/ui/TFormHilfe.h"
+#include "tarvo/ui/TFormKiru.h"
+#include "tarvo/ui/TFormProz.h"
+#include "common/core/dialogs.h"
+#include "common/core/platform.h"
+#include "tarvo/ui/updatechecker.h"
+#include "tarvo/core/weblinks.h"
 
 #include <QApplication>
 #include <QLineEdit>

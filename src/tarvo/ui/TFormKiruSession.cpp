@@ -1,14 +1,14 @@
 // The main window's start-up and shutdown, and the keys and clicks it sees
 // before its controls do.
-#include "TFormKiru.h"
+#include "tarvo/ui/TFormKiru.h"
 
-#include "EnergyPanel.h"
-#include "KiruTools.h"
-#include "dialogs.h"
-#include "errorreport.h"
-#include "platform.h"
-#include "settings.h"
-#include "updatechecker.h"
+#include "tarvo/ui/energypanel.h"
+#include "tarvo/ui/kirutools.h"
+#include "common/core/dialogs.h"
+#include "common/ui/errorreport.h"
+#include "common/core/platform.h"
+#include "tarvo/core/settings.h"
+#include "tarvo/ui/updatechecker.h"
 
 #include <QApplication>
 #include <QCloseEvent>

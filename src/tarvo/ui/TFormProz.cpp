@@ -1,16 +1,16 @@
-#include "TFormProz.h"
+#include "tarvo/ui/TFormProz.h"
 
-#include "accessibility.h"
-#include "chrome.h"
-#include "dialogs.h"
-#include "linefile.h"
-#include "linkwidgets.h"
-#include "kirutoolshost.h"
-#include "modules.h"
-#include "numbers.h"
-#include "piechartmodule.h"
-#include "toolwindow.h"
-#include "userfiles.h"
+#include "common/ui/accessibility.h"
+#include "common/ui/chrome.h"
+#include "common/core/dialogs.h"
+#include "common/core/linefile.h"
+#include "tarvo/ui/linkwidgets.h"
+#include "tarvo/ui/kirutoolshost.h"
+#include "common/ui/modules.h"
+#include "common/core/numbers.h"
+#include "modules/piechartmodule.h"
+#include "tarvo/ui/toolwindow.h"
+#include "common/core/userfiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -349,7 +349,7 @@ void TFormProz::createChart()
     // Built on first showing only, from its module: the chart library costs
     // more than the rest of the window. Without the module the window works
     // without its pie.
-    chartModule_ = common::loadModule<modules::PieChartModule>(QStringLiteral("tarvo_piechart"));
+    chartModule_ = common::loadModule<modules::PieChartModule>(QStringLiteral("tarvo_charts"));
     if (!chartModule_)
         return;
     chart1_ = chartModule_->createPie(QStringLiteral("Chart1"), this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "distribution.h"
+#include "tarvo/core/distribution.h"
 
 #include <QDialog>
 #include <array>

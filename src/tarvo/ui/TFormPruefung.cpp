@@ -1,10 +1,10 @@
-#include "TFormPruefung.h"
+#include "tarvo/ui/TFormPruefung.h"
 
-#include "TFormPruefungCells.h"
-#include "chrome.h"
-#include "kirutoolshost.h"
-#include "windowhelp.h"
-#include "windowshelf.h"
+#include "tarvo/ui/TFormPruefungCells.h"
+#include "common/ui/chrome.h"
+#include "tarvo/ui/kirutoolshost.h"
+#include "tarvo/ui/windowhelp.h"
+#include "tarvo/ui/windowshelf.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "billcheck.h"
-#include "datefield.h"
+#include "tarvo/core/billcheck.h"
+#include "tarvo/ui/datefield.h"
 
 #include <QSet>
 #include <QWidget>

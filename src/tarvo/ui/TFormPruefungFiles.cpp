@@ -1,13 +1,13 @@
-#include "TFormPruefung.h"
+#include "tarvo/ui/TFormPruefung.h"
 
-#include "TFormPruefungCells.h"
-#include "billcheckfile.h"
-#include "billreport.h"
-#include "dialogs.h"
-#include "linefile.h"
-#include "modules.h"
-#include "printmodule.h"
-#include "userfiles.h"
+#include "tarvo/ui/TFormPruefungCells.h"
+#include "tarvo/core/billcheckfile.h"
+#include "tarvo/ui/billreport.h"
+#include "common/core/dialogs.h"
+#include "common/core/linefile.h"
+#include "common/ui/modules.h"
+#include "modules/printmodule.h"
+#include "common/core/userfiles.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "TFormPruefung.h"
+#include "tarvo/ui/TFormPruefung.h"
 
-#include "TFormPruefungCells.h"
-#include "dialogs.h"
-#include "figuretext.h"
-#include "numbers.h"
-#include "plausibility.h"
+#include "tarvo/ui/TFormPruefungCells.h"
+#include "common/core/dialogs.h"
+#include "tarvo/core/figuretext.h"
+#include "common/core/numbers.h"
+#include "tarvo/core/plausibility.h"
 
 #include <QCheckBox>
 #include <QComboBox>

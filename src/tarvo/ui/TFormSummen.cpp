@@ -1,11 +1,11 @@
-#include "TFormSummen.h"
+#include "tarvo/ui/TFormSummen.h"
 
-#include "accessibility.h"
-#include "dialogs.h"
-#include "interimsums.h"
-#include "kirutoolshost.h"
-#include "numbers.h"
-#include "toolwindow.h"
+#include "common/ui/accessibility.h"
+#include "common/core/dialogs.h"
+#include "tarvo/core/interimsums.h"
+#include "tarvo/ui/kirutoolshost.h"
+#include "common/core/numbers.h"
+#include "tarvo/ui/toolwindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
-#include "TFormZNum.h"
+#include "tarvo/ui/TFormZNum.h"
 
-#include "accessibility.h"
-#include "dialogs.h"
-#include "kirutoolshost.h"
-#include "meternumbers.h"
-#include "numbers.h"
-#include "toolwindow.h"
+#include "common/ui/accessibility.h"
+#include "common/core/dialogs.h"
+#include "tarvo/ui/kirutoolshost.h"
+#include "tarvo/core/meternumbers.h"
+#include "common/core/numbers.h"
+#include "tarvo/ui/toolwindow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "billreport.h"
+#include "tarvo/ui/billreport.h"
 
-#include "numbers.h"
+#include "common/core/numbers.h"
 
 #include <QBuffer>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "billcheck.h"
+#include "tarvo/core/billcheck.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "datefield.h"
+#include "tarvo/ui/datefield.h"
 
-#include "datetext.h"
+#include "common/core/datetext.h"
 
 #include <QAction>
 #include <QCalendarWidget>

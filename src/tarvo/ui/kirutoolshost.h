@@ -1,7 +1,7 @@
 #pragma once
 
-#include "meternumbers.h"
-#include "panelfields.h"
+#include "tarvo/core/meternumbers.h"
+#include "tarvo/core/panelfields.h"
 
 #include <QString>
 

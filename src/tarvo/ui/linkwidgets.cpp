@@ -1,4 +1,4 @@
-#include "linkwidgets.h"
+#include "tarvo/ui/linkwidgets.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>

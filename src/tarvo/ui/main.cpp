@@ -1,11 +1,11 @@
-#include "TFormFreeware.h"
-#include "TFormKiru.h"
+#include "tarvo/ui/TFormFreeware.h"
+#include "tarvo/ui/TFormKiru.h"
 
-#include "chrome.h"
-#include "errorreport.h"
-#include "linuxplatform.h"
-#include "qtdialogs.h"
-#include "qttranslations.h"
+#include "common/ui/chrome.h"
+#include "common/ui/errorreport.h"
+#include "common/ui/linuxplatform.h"
+#include "common/ui/qtdialogs.h"
+#include "common/ui/qttranslations.h"
 
 #include <memory>
 

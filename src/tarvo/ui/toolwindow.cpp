@@ -1,6 +1,6 @@
-#include "toolwindow.h"
+#include "tarvo/ui/toolwindow.h"
 
-#include "chrome.h"
+#include "common/ui/chrome.h"
 
 #include <QDialog>
 #include <QEvent>

@@ -1,12 +1,12 @@
-#include "updatechecker.h"
+#include "tarvo/ui/updatechecker.h"
 
-#include "dialogs.h"
-#include "kirutoolshost.h"
-#include "modules.h"
-#include "networkmodule.h"
-#include "platform.h"
-#include "updatecheck.h"
-#include "weblinks.h"
+#include "common/core/dialogs.h"
+#include "tarvo/ui/kirutoolshost.h"
+#include "common/ui/modules.h"
+#include "modules/networkmodule.h"
+#include "common/core/platform.h"
+#include "tarvo/core/updatecheck.h"
+#include "tarvo/core/weblinks.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "windowhelp.h"
+#include "tarvo/ui/windowhelp.h"
 
-#include "chrome.h"
-#include "linkwidgets.h"
-#include "plaintext.h"
-#include "toolwindow.h"
+#include "common/ui/chrome.h"
+#include "tarvo/ui/linkwidgets.h"
+#include "common/ui/plaintext.h"
+#include "tarvo/ui/toolwindow.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,11 +1,11 @@
-#include "calculator.h"
+#include "zifrel/calculator/calculator.h"
 
-#include "evalerror.h"
-#include "floaterrors.h"
-#include "formulalanguage.h"
-#include "linefile.h"
-#include "numbers.h"
-#include "powerexpression.h"
+#include "zifrel/engine/evalerror.h"
+#include "zifrel/engine/floaterrors.h"
+#include "zifrel/engine/formulalanguage.h"
+#include "common/core/linefile.h"
+#include "common/core/numbers.h"
+#include "zifrel/engine/powerexpression.h"
 
 #include <cmath>
 #include <cstdint>

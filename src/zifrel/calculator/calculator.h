@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dialogs.h"
-#include "history.h"
-#include "language.h"
+#include "common/core/dialogs.h"
+#include "zifrel/calculator/history.h"
+#include "zifrel/calculator/language.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "datafolder.h"
+#include "zifrel/calculator/datafolder.h"
 
-#include "linefile.h"
-#include "userfiles.h"
+#include "common/core/linefile.h"
+#include "common/core/userfiles.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "effectview.h"
+#include "zifrel/calculator/effectview.h"
 
 namespace zifrel {
 

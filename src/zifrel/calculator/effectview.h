@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calculator.h"
+#include "zifrel/calculator/calculator.h"
 
 namespace zifrel {
 

@@ -1,10 +1,10 @@
-#include "history.h"
+#include "zifrel/calculator/history.h"
 
-#include "csvcell.h"
-#include "datafolder.h"
-#include "filelock.h"
-#include "linefile.h"
-#include "userfiles.h"
+#include "common/core/csvcell.h"
+#include "zifrel/calculator/datafolder.h"
+#include "common/core/filelock.h"
+#include "common/core/linefile.h"
+#include "common/core/userfiles.h"
 
 #include <QFileInfo>
 #include <algorithm>

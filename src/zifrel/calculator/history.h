@@ -1,6 +1,6 @@
 #pragma once
 
-#include "language.h"
+#include "zifrel/calculator/language.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 // zifrel-eval: evaluates formulas from standard input, one per line, as the
 // calculator's input line in edit mode would, and prints what it shows.
 
-#include "calculator.h"
-#include "evalerror.h"
-#include "fullstop.h"
-#include "numbers.h"
+#include "zifrel/calculator/calculator.h"
+#include "zifrel/engine/evalerror.h"
+#include "common/core/fullstop.h"
+#include "common/core/numbers.h"
 
 #include <QLocale>
 #include <QString>

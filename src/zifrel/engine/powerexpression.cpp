@@ -1,9 +1,9 @@
-#include "powerexpression.h"
+#include "zifrel/engine/powerexpression.h"
 
-#include "decimaltext.h"
-#include "evalerror.h"
-#include "floaterrors.h"
-#include "numbers.h"
+#include "zifrel/engine/decimaltext.h"
+#include "zifrel/engine/evalerror.h"
+#include "zifrel/engine/floaterrors.h"
+#include "common/core/numbers.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "dialogframe.h"
+#include "zifrel/ui/dialogframe.h"
 
-#include "chrome.h"
+#include "common/ui/chrome.h"
 
 #include <QDialog>
 #include <QLineEdit>

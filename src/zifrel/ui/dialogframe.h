@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chrome.h"
+#include "common/ui/chrome.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "historypane.h"
+#include "zifrel/ui/historypane.h"
 
-#include "history.h"
+#include "zifrel/calculator/history.h"
 
 #include <QAbstractListModel>
 #include <QLabel>

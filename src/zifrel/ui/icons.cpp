@@ -1,4 +1,4 @@
-#include "icons.h"
+#include "zifrel/ui/icons.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "keytable.h"
+#include "zifrel/ui/keytable.h"
 
 namespace zifrel::ui {
 

@@ -1,10 +1,10 @@
-#include "dialogframe.h"
-#include "formrech.h"
+#include "zifrel/ui/dialogframe.h"
+#include "zifrel/ui/TFormRech.h"
 
-#include "chrome.h"
-#include "errorreport.h"
-#include "linuxplatform.h"
-#include "qtdialogs.h"
+#include "common/ui/chrome.h"
+#include "common/ui/errorreport.h"
+#include "common/ui/linuxplatform.h"
+#include "common/ui/qtdialogs.h"
 
 #include <QLayout>
 

@@ -1,7 +1,7 @@
 // tarvo-check as scripts run it: the answer on standard output, nothing else
 // there, and the exit status.
-#include "billcheck.h"
-#include "billcheckfile.h"
+#include "tarvo/core/billcheck.h"
+#include "tarvo/core/billcheckfile.h"
 
 #include <QFile>
 #include <QProcess>

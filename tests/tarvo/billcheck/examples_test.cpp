@@ -1,8 +1,8 @@
 // The worked examples of the bill check, each figure worked out by hand in the
 // comment above it. Amounts: work = kWh x ct / 100, base = EUR/year x days /
 // days of that year, VAT on the rounded work + levy + base, each to the cent.
-#include "billcheck.h"
-#include "billcheckfile.h"
+#include "tarvo/core/billcheck.h"
+#include "tarvo/core/billcheckfile.h"
 
 #include <gtest/gtest.h>
 

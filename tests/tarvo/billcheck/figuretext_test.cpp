@@ -1,6 +1,6 @@
 // Figures as a German bill prints them: which texts are read, to what, and
 // what the user is told about the others.
-#include "figuretext.h"
+#include "tarvo/core/figuretext.h"
 
 #include <gtest/gtest.h>
 

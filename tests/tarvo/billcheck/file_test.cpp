@@ -1,8 +1,8 @@
 // The .tvp file: what scripts write is read, what the program writes reads back
 // the same, damaged files are refused with a message, writes are all or nothing.
-#include "billcheck.h"
-#include "billcheckfile.h"
-#include "linefile.h"
+#include "tarvo/core/billcheck.h"
+#include "tarvo/core/billcheckfile.h"
+#include "common/core/linefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Where the bill check's file dialogs start, the folder they remember, and
 // the programs' own files refused as the target of a save.
-#include "TFormPruefung.h"
-#include "children.h"
-#include "fakes.h"
-#include "homefolder.h"
+#include "tarvo/ui/TFormPruefung.h"
+#include "support/children.h"
+#include "support/fakes.h"
+#include "support/homefolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The bill check's error line readable on the programs' own palette and on a
 // light one: a WCAG contrast of at least 4.5:1 against the window's colour.
-#include "TFormPruefung.h"
-#include "chrome.h"
-#include "children.h"
-#include "fakes.h"
+#include "tarvo/ui/TFormPruefung.h"
+#include "common/ui/chrome.h"
+#include "support/children.h"
+#include "support/fakes.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // The questions "Prüfen" asks before it computes unusual values, and the
 // warnings tarvo-check lists: each rule at its bounds, one per value.
-#include "plausibility.h"
+#include "tarvo/core/plausibility.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The bill-check window driven as a user would: start values from the main
 // window, the period, the VAT-change row, a bill's figure that differs, save,
 // load, the question before closing, and the report as PDF and CSV.
-#include "TFormKiru.h"
-#include "TFormPruefung.h"
-#include "billcheckfile.h"
-#include "children.h"
-#include "fakes.h"
-#include "keyboard.h"
-#include "qtprint.h"
-#include "userfiles.h"
+#include "tarvo/ui/TFormKiru.h"
+#include "tarvo/ui/TFormPruefung.h"
+#include "tarvo/core/billcheckfile.h"
+#include "support/children.h"
+#include "support/fakes.h"
+#include "support/keyboard.h"
+#include "support/qtprint.h"
+#include "common/core/userfiles.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,12 +2,12 @@
 // dates and amounts as the bill prints them, an interim reading and two
 // price changes. The window must reach what tarvo-check computes from the
 // same bill written by hand.
-#include "TFormPruefung.h"
-#include "children.h"
-#include "fakes.h"
-#include "keyboard.h"
-#include "qtprint.h"
-#include "numbers.h"
+#include "tarvo/ui/TFormPruefung.h"
+#include "support/children.h"
+#include "support/fakes.h"
+#include "support/keyboard.h"
+#include "support/qtprint.h"
+#include "common/core/numbers.h"
 
 #include <QApplication>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 // Bad input: each case changes one thing in a valid check and expects the one
 // message that names the field; nothing is computed.
-#include "billcheck.h"
-#include "numbers.h"
+#include "tarvo/core/billcheck.h"
+#include "common/core/numbers.h"
 
 #include <gtest/gtest.h>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "TFormProz.h"
-#include "distribution.h"
-#include "fakes.h"
-#include "fieldroom.h"
+#include "tarvo/ui/TFormProz.h"
+#include "tarvo/core/distribution.h"
+#include "support/fakes.h"
+#include "support/fieldroom.h"
 
 #include <QDir>
 #include <QFile>

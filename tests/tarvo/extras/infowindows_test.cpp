@@ -1,9 +1,9 @@
-#include "TFormAbout.h"
-#include "buildconfig.h"
-#include "TFormFreeware.h"
-#include "TFormHilfe.h"
-#include "fakes.h"
-#include "weblinks.h"
+#include "tarvo/ui/TFormAbout.h"
+#include "common/core/buildconfig.h"
+#include "tarvo/ui/TFormFreeware.h"
+#include "tarvo/ui/TFormHilfe.h"
+#include "support/fakes.h"
+#include "tarvo/core/weblinks.h"
 
 #include <QLabel>
 #include <QPushButton>

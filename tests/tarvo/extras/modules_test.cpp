@@ -1,8 +1,8 @@
-#include "consumptionchartmodule.h"
-#include "modules.h"
-#include "networkmodule.h"
-#include "piechartmodule.h"
-#include "printmodule.h"
+#include "modules/consumptionchartmodule.h"
+#include "common/ui/modules.h"
+#include "modules/networkmodule.h"
+#include "modules/piechartmodule.h"
+#include "modules/printmodule.h"
 
 #include <QChart>
 #include <QChartView>
@@ -18,25 +18,23 @@ namespace {
 TEST(Modules, LoadFromBesideTheProgramAndCheckTheirInterface)
 {
     EXPECT_TRUE(QDir(common::moduleFolder()).exists()) << qPrintable(common::moduleFolder());
-    EXPECT_NE(common::loadModule<modules::PieChartModule>(QStringLiteral("tarvo_piechart")),
-              nullptr);
+    EXPECT_NE(common::loadModule<modules::PieChartModule>(QStringLiteral("tarvo_charts")), nullptr);
     EXPECT_NE(common::loadModule<modules::NetworkModule>(QStringLiteral("tarvo_network")), nullptr);
     EXPECT_NE(common::loadModule<modules::PrintModule>(QStringLiteral("tarvo_print")), nullptr);
     // A module is only taken for the interface it declares.
-    EXPECT_EQ(common::loadModule<modules::NetworkModule>(QStringLiteral("tarvo_piechart")),
-              nullptr);
+    EXPECT_EQ(common::loadModule<modules::NetworkModule>(QStringLiteral("tarvo_charts")), nullptr);
 }
 
 TEST(Modules, MissingOrBrokenModuleIsNullNotACrash)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile junk(dir.filePath(QStringLiteral("tarvo_piechart.so")));
+    QFile junk(dir.filePath(QStringLiteral("tarvo_charts.so")));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a library");
     junk.close();
     EXPECT_EQ(
-        common::loadModule<modules::PieChartModule>(QStringLiteral("tarvo_piechart"), dir.path()),
+        common::loadModule<modules::PieChartModule>(QStringLiteral("tarvo_charts"), dir.path()),
         nullptr);
     EXPECT_EQ(common::loadModule<modules::PieChartModule>(QStringLiteral("absent"), dir.path()),
               nullptr);
@@ -47,7 +45,7 @@ TEST(Modules, MissingOrBrokenModuleIsNullNotACrash)
 TEST(Modules, ConsumptionChartAxesInRoundSteps)
 {
     auto* module = common::loadModule<modules::ConsumptionChartModule>(
-        QStringLiteral("tarvo_piechart"));
+        QStringLiteral("tarvo_charts"));
     ASSERT_NE(module, nullptr);
     std::unique_ptr<QWidget> widget(
         module->createConsumptionChart(QStringLiteral("Chart"), nullptr));

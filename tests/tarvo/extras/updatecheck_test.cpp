@@ -1,9 +1,9 @@
-#include "errorreport.h"
-#include "fakes.h"
-#include "httptestserver.h"
-#include "updatecheck.h"
-#include "updatechecker.h"
-#include "weblinks.h"
+#include "common/ui/errorreport.h"
+#include "support/fakes.h"
+#include "support/httptestserver.h"
+#include "tarvo/core/updatecheck.h"
+#include "tarvo/ui/updatechecker.h"
+#include "tarvo/core/weblinks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

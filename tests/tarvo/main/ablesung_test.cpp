@@ -1,15 +1,15 @@
-#include "EnergyPanel.h"
-#include "TFormAblesung.h"
-#include "TFormKiru.h"
-#include "TFormPruefung.h"
-#include "children.h"
-#include "fakes.h"
-#include "keyboard.h"
-#include "qtprint.h"
-#include "homefolder.h"
-#include "readinglog.h"
+#include "tarvo/ui/energypanel.h"
+#include "tarvo/ui/TFormAblesung.h"
+#include "tarvo/ui/TFormKiru.h"
+#include "tarvo/ui/TFormPruefung.h"
+#include "support/children.h"
+#include "support/fakes.h"
+#include "support/keyboard.h"
+#include "support/qtprint.h"
+#include "support/homefolder.h"
+#include "tarvo/core/readinglog.h"
 
-#include "datefield.h"
+#include "tarvo/ui/datefield.h"
 #include <QAction>
 #include <QApplication>
 #include <QBarSeries>

@@ -1,4 +1,4 @@
-#include "calculation.h"
+#include "tarvo/core/calculation.h"
 
 #include <gtest/gtest.h>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "consumptionchartmodule.h"
+#include "modules/consumptionchartmodule.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "degreedays.h"
+#include "tarvo/core/degreedays.h"
 
 #include <gtest/gtest.h>
 

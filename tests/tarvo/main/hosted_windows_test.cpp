@@ -1,19 +1,19 @@
 // The windows the main window opens, each built against a stand-in for it:
 // what they read and fill in goes through the host alone.
-#include "KiruTools.h"
-#include "TFormAblesung.h"
-#include "TFormAbout.h"
-#include "TFormBrowser.h"
-#include "TFormFreeware.h"
-#include "TFormHochRech.h"
-#include "TFormProz.h"
-#include "TFormPruefung.h"
-#include "TFormSummen.h"
-#include "TFormZNum.h"
-#include "children.h"
-#include "fakehost.h"
-#include "readinglog.h"
-#include "updatechecker.h"
+#include "tarvo/ui/kirutools.h"
+#include "tarvo/ui/TFormAblesung.h"
+#include "tarvo/ui/TFormAbout.h"
+#include "tarvo/ui/TFormBrowser.h"
+#include "tarvo/ui/TFormFreeware.h"
+#include "tarvo/ui/TFormHochRech.h"
+#include "tarvo/ui/TFormProz.h"
+#include "tarvo/ui/TFormPruefung.h"
+#include "tarvo/ui/TFormSummen.h"
+#include "tarvo/ui/TFormZNum.h"
+#include "support/children.h"
+#include "support/fakehost.h"
+#include "tarvo/core/readinglog.h"
+#include "tarvo/ui/updatechecker.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "panelfields.h"
+#include "tarvo/core/panelfields.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,5 +1,5 @@
-#include "linefile.h"
-#include "readingcsv.h"
+#include "common/core/linefile.h"
+#include "tarvo/core/readingcsv.h"
 
 #include <QFile>
 #include <QTemporaryDir>

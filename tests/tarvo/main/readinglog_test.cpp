@@ -1,9 +1,9 @@
-#include "billcheckfile.h"
-#include "fakes.h"
-#include "linefile.h"
-#include "readingforecast.h"
-#include "readingcsv.h"
-#include "readinglog.h"
+#include "tarvo/core/billcheckfile.h"
+#include "support/fakes.h"
+#include "common/core/linefile.h"
+#include "tarvo/core/readingforecast.h"
+#include "tarvo/core/readingcsv.h"
+#include "tarvo/core/readinglog.h"
 
 #include <QDir>
 #include <QFile>

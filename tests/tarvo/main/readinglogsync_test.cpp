@@ -1,6 +1,6 @@
-#include "fakes.h"
-#include "readinglog.h"
-#include "readinglogsync.h"
+#include "support/fakes.h"
+#include "tarvo/core/readinglog.h"
+#include "tarvo/core/readinglogsync.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

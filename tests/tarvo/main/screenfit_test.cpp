@@ -1,11 +1,11 @@
 // The bill check and the reading log on a small screen and at 200 %: run
 // once per screen of tests/data/screens, chosen by the platform's config
 // file; TARVO_SCREEN names the logical size the run expects ("800x600").
-#include "TFormAblesung.h"
-#include "TFormKiru.h"
-#include "TFormPruefung.h"
-#include "chrome.h"
-#include "fakes.h"
+#include "tarvo/ui/TFormAblesung.h"
+#include "tarvo/ui/TFormKiru.h"
+#include "tarvo/ui/TFormPruefung.h"
+#include "common/ui/chrome.h"
+#include "support/fakes.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

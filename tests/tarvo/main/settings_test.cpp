@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "tarvo/core/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "EnergyPanel.h"
-#include "TFormKiru.h"
-#include "accessibility.h"
-#include "children.h"
-#include "fakes.h"
-#include "testmain.h"
+#include "tarvo/ui/energypanel.h"
+#include "tarvo/ui/TFormKiru.h"
+#include "common/ui/accessibility.h"
+#include "support/children.h"
+#include "support/fakes.h"
+#include "support/testmain.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "calcfile.h"
-#include "fakes.h"
-#include "linefile.h"
-#include "numbers.h"
+#include "tarvo/core/calcfile.h"
+#include "support/fakes.h"
+#include "common/core/linefile.h"
+#include "common/core/numbers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "companion.h"
-#include "linuxplatform.h"
+#include "tarvo/core/companion.h"
+#include "common/ui/linuxplatform.h"
 
-#include "processes.h"
+#include "tarvo/tools/processes.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

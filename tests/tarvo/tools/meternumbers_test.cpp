@@ -1,8 +1,8 @@
-#include "companion.h"
-#include "dialogs.h"
-#include "fakes.h"
-#include "linefile.h"
-#include "meternumbers.h"
+#include "tarvo/core/companion.h"
+#include "common/core/dialogs.h"
+#include "support/fakes.h"
+#include "common/core/linefile.h"
+#include "tarvo/core/meternumbers.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The number-bound tools: net prices, instalments, estimate, interim sums.
-#include "estimate.h"
-#include "instalment.h"
-#include "interimsums.h"
-#include "netprice.h"
+#include "tarvo/core/estimate.h"
+#include "tarvo/core/instalment.h"
+#include "tarvo/core/interimsums.h"
+#include "tarvo/core/netprice.h"
 
 #include <gtest/gtest.h>
 

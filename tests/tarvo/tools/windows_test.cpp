@@ -1,10 +1,10 @@
-#include "TFormBrowser.h"
-#include "TFormHochRech.h"
-#include "TFormSummen.h"
-#include "TFormZNum.h"
-#include "children.h"
-#include "fakes.h"
-#include "testmain.h"
+#include "tarvo/ui/TFormBrowser.h"
+#include "tarvo/ui/TFormHochRech.h"
+#include "tarvo/ui/TFormSummen.h"
+#include "tarvo/ui/TFormZNum.h"
+#include "support/children.h"
+#include "support/fakes.h"
+#include "support/testmain.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,5 +1,5 @@
-#include "../engine/qstringprint.h"
-#include "window.h"
+#include "support/qstringprint.h"
+#include "zifrel/calculator/window.h"
 
 #include <QFile>
 #include <QTemporaryDir>

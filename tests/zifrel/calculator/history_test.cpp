@@ -1,8 +1,8 @@
-#include "../engine/qstringprint.h"
-#include "datafolder.h"
-#include "window.h"
+#include "support/qstringprint.h"
+#include "zifrel/calculator/datafolder.h"
+#include "zifrel/calculator/window.h"
 
-#include "linefile.h"
+#include "common/core/linefile.h"
 
 #include <QDir>
 #include <QDateTime>

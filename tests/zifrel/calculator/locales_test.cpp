@@ -2,8 +2,8 @@
 // and one whose separator is the full stop (Swiss German): every number the
 // calculator writes must read back, in the formula and in the keys.
 
-#include "../engine/qstringprint.h"
-#include "window.h"
+#include "support/qstringprint.h"
+#include "zifrel/calculator/window.h"
 
 #include <QHash>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calculator.h"
-#include "effectview.h"
+#include "zifrel/calculator/calculator.h"
+#include "zifrel/calculator/effectview.h"
 
 #include <QString>
 #include <QStringList>

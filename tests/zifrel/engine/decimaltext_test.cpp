@@ -1,7 +1,7 @@
 // The shortcut conversion of number texts must give exactly what a full
 // conversion gives, in double and in extended.
 
-#include "decimaltext.h"
+#include "zifrel/engine/decimaltext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Formulas typed in edit mode and evaluated with "=", as the user sees them.
 
-#include "calculator.h"
-#include "fullstop.h"
-#include "qstringprint.h"
+#include "zifrel/calculator/calculator.h"
+#include "common/core/fullstop.h"
+#include "support/qstringprint.h"
 
 #include <gtest/gtest.h>
 

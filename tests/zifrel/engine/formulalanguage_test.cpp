@@ -1,7 +1,7 @@
-#include "evalerror.h"
-#include "formulalanguage.h"
-#include "numbers.h"
-#include "qstringprint.h"
+#include "zifrel/engine/evalerror.h"
+#include "zifrel/engine/formulalanguage.h"
+#include "common/core/numbers.h"
+#include "support/qstringprint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "evalerror.h"
-#include "numbers.h"
-#include "powerexpression.h"
-#include "qstringprint.h"
+#include "zifrel/engine/evalerror.h"
+#include "common/core/numbers.h"
+#include "zifrel/engine/powerexpression.h"
+#include "support/qstringprint.h"
 
 #include <gtest/gtest.h>
 

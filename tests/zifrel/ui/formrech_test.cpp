@@ -2,22 +2,22 @@
 // keyboard keys through the window's routing, the small windows through
 // their buttons. German locale pinned.
 
-#include "children.h"
-#include "dialogframe.h"
-#include "formabout.h"
-#include "formhelp.h"
-#include "formrech.h"
-#include "formsaverech.h"
-#include "formselect.h"
-#include "formsumme.h"
+#include "support/children.h"
+#include "zifrel/ui/dialogframe.h"
+#include "zifrel/ui/TFormAbout.h"
+#include "zifrel/ui/TFormHelp.h"
+#include "zifrel/ui/TFormRech.h"
+#include "zifrel/ui/TFormSaveRech.h"
+#include "zifrel/ui/TFormSelect.h"
+#include "zifrel/ui/TFormSumme.h"
 
-#include "accessibility.h"
-#include "buildconfig.h"
-#include "chrome.h"
-#include "fakes.h"
-#include "keynames.h"
-#include "keytable.h"
-#include "testmain.h"
+#include "common/ui/accessibility.h"
+#include "common/core/buildconfig.h"
+#include "common/ui/chrome.h"
+#include "support/fakes.h"
+#include "zifrel/ui/keynames.h"
+#include "zifrel/ui/keytable.h"
+#include "support/testmain.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -2,15 +2,15 @@
 // clicked, the pane through F12 and the menu, entries clicked. German
 // locale pinned; each test has its own data folder.
 
-#include "testmain.h"
-#include "formrech.h"
-#include "formsumme.h"
-#include "historypane.h"
+#include "support/testmain.h"
+#include "zifrel/ui/TFormRech.h"
+#include "zifrel/ui/TFormSumme.h"
+#include "zifrel/ui/historypane.h"
 
-#include "fakes.h"
-#include "keynames.h"
-#include "homefolder.h"
-#include "linefile.h"
+#include "support/fakes.h"
+#include "zifrel/ui/keynames.h"
+#include "support/homefolder.h"
+#include "common/core/linefile.h"
 
 #include <QAbstractButton>
 #include <QAction>
