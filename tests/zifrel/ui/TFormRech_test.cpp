@@ -1352,4 +1352,4 @@ int testing_support::runQtTests(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "formrech_test.moc"
+#include "TFormRech_test.moc"

@@ -11,7 +11,7 @@
 #include "support/fieldroom.h"
 #include "common/core/linefile.h"
 #include "common/ui/linuxplatform.h"
-#include "tarvo/tools/processes.h"
+#include "support/processes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -373,4 +373,4 @@ private slots:
 
 QObject* makeKiruToolsTest() { return new KiruToolsTest; }
 
-#include "kiru_tools_test.moc"
+#include "kirutools_test.moc"

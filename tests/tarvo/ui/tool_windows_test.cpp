@@ -373,4 +373,4 @@ int testing_support::runQtTests(int argc, char** argv)
     return failed;
 }
 
-#include "windows_test.moc"
+#include "tool_windows_test.moc"

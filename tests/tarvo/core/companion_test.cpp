@@ -1,7 +1,7 @@
 #include "tarvo/core/companion.h"
 #include "common/ui/linuxplatform.h"
 
-#include "tarvo/tools/processes.h"
+#include "support/processes.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -654,4 +654,4 @@ int testing_support::runQtTests(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "history_test.moc"
+#include "historypane_test.moc"

@@ -525,4 +525,4 @@ int testing_support::runQtTests(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tformkiru_test.moc"
+#include "TFormKiru_test.moc"
