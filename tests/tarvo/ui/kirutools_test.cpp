@@ -12,6 +12,7 @@
 #include "common/core/linefile.h"
 #include "common/ui/linuxplatform.h"
 #include "support/processes.h"
+#include "support/qtprint.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include <csignal>
@@ -58,7 +60,7 @@ template <class Window> void whenShown(std::function<void(Window*)> step)
 {
     QTimer::singleShot(0, [step] {
         auto* w = qobject_cast<Window*>(QApplication::activeModalWidget());
-        QVERIFY(w);
+        ASSERT_TRUE(w);
         step(w);
     });
 }
@@ -66,19 +68,15 @@ template <class Window> void whenShown(std::function<void(Window*)> step)
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
 
 const QByteArray kGasLines
     = "10000\r\n11500\r\n0,9599\r\n11,3670\r\n19\r\n100\r\n19\r\n900\r\n6,7684\r\n";
 
-} // namespace
-
-class KiruToolsTest : public QObject {
-    Q_OBJECT
-
-private:
+class KiruToolsTest : public ::testing::Test {
+protected:
     std::unique_ptr<QTemporaryDir> tmp;
     std::unique_ptr<FakeDialogs> dialogs;
     std::unique_ptr<ProcessPlatform> platform;
@@ -90,7 +88,7 @@ private:
     {
         form = std::make_unique<TFormKiru>(*dialogs, *platform);
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
 
     void load(const QString& path)
@@ -101,8 +99,7 @@ private:
 
     QStringList settingsLines() const { return common::readLines(dataFile("velmora.ini")); }
 
-private slots:
-    void init()
+    void SetUp() override
     {
         tmp = std::make_unique<QTemporaryDir>();
         dialogs = std::make_unique<FakeDialogs>();
@@ -110,267 +107,264 @@ private slots:
         platform->dataFolder = tmp->path();
     }
 
-    void cleanup() { form.reset(); }
-
-    void saveAndLoadGasCalculation()
-    {
-        start();
-        child<QLineEdit>(*form, "Edit1")->setText("10000");
-        child<QLineEdit>(*form, "Edit2")->setText(" 11500");
-        const QString path = dataFile("gas.dat");
-        dialogs->textAnswers.enqueue(path);
-        child<QAction>(*form, "BerechnungSpeichern1")->trigger();
-        QCOMPARE(dialogs->shown[0].what, "saveFile");
-        QCOMPARE(dialogs->shown[0].text, form->host().dataFolder());
-        QCOMPARE(dialogs->shown[0].caption,
-                 "gas" + QDate::currentDate().toString("ddMMyyyy") + ".dat");
-        QCOMPARE(dialogs->messages(), QStringList{path + " gespeichert"});
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), kGasLines);
-
-        child<QPushButton>(*form, "Button2")->click(); // "Neu"
-        dialogs->clear();
-        load(path);
-        QVERIFY(dialogs->messages().isEmpty());
-        QCOMPARE(child<QLineEdit>(*form, "Edit2")->text(), "11500");
-        QCOMPARE(child<QLineEdit>(*form, "EditTotal")->text(), "1437,25");
-        QCOMPARE(child<QLineEdit>(*form, "EditSaldo")->text(), "-537,25");
-        QCOMPARE(child<QLabel>(*form, "StatusFilePanel")->text(), path);
-
-        // The loaded path is no meter number: the stored one stays at close.
-        form->host().setMeterNumber(tarvo::EnergyType::Gas, "4711");
-        form->close();
-        QCOMPARE(settingsLines().value(1), "4711");
-    }
-
-    void fileNameDecidesTheType()
-    {
-        start();
-        const QString winter = dataFile("Winter.dat");
-        writeFile(winter, kGasLines);
-        load(winter);
-        QVERIFY(!form->gasVisible());
-        QCOMPARE(child<QLineEdit>(*form, "EditStromUst1")->text(), "0,9599");
-        QCOMPARE(dialogs->messages(), QStringList{"Ungültige Verbrauchspreisangabe!"});
-        QCOMPARE(child<QLabel>(*form, "StatusFilePanel")->text(), ""); // the switch emptied it
-
-        dialogs->clear();
-        const QString gas8 = dataFile("GAS-alt.txt");
-        writeFile(gas8, kGasLines.left(kGasLines.lastIndexOf("6,7684")));
-        child<QLineEdit>(*form, "EditCent")->setText("5,0");
-        load(gas8);
-        QVERIFY(form->gasVisible());
-        QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "5,0"); // line 9 missing: field kept
-        QCOMPARE(dialogs->messages(), QStringList{"Dateifehler!"});
-        QCOMPARE(child<QLineEdit>(*form, "EditTotal")->text(),
-                 "1092,82"); // then the calculation ran
-
-        dialogs->clear(); // a cancelled dialog still clears and calculates
-        child<QAction>(*form, "BerechnungLaden1")->trigger();
-        QCOMPARE(child<QLineEdit>(*form, "Edit1")->text(), "");
-        QCOMPARE(dialogs->messages(), QStringList{"Bitte Zählerstände eingeben!"});
-    }
-
-    void netButtonsAndCtrlZ()
-    {
-        start();
-        auto* addButton = form->findChild<QToolButton*>("ButtomAdd");
-        QTest::mouseClick(addButton, Qt::LeftButton);
-        QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "5,6877");
-        QTest::mouseClick(child<QToolButton>(*form, "ButtonNetB"), Qt::LeftButton);
-        QCOMPARE(child<QLineEdit>(*form, "EditBasis")->text(), "84,03");
-        QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "6,7684");
-        QCOMPARE(child<QLineEdit>(*form, "EditBasis")->text(), "84,03");
-        QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(child<QLineEdit>(*form, "EditBasis")->text(), "100");
-        QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(child<QLineEdit>(*form, "EditCent")->text(), "6,7684");
-
-        form->setEnergyItem(tarvo::EnergyType::Strom);
-        child<QLineEdit>(*form, "EditStromCent")->setText("10,1197");
-        QTest::mouseClick(child<QToolButton>(*form, "SpeedButton2"), Qt::LeftButton);
-        QCOMPARE(child<QLineEdit>(*form, "EditStromCent")->text(), "8,5040");
-        child<QLineEdit>(*form, "EditStromBasisN")->setText("6.0");
-        QTest::mouseClick(child<QToolButton>(*form, "ButtonNet2"), Qt::LeftButton);
-        QCOMPARE(dialogs->messages(), QStringList{"Ungültige Zahlenangabe!"});
-        QCOMPARE(form->host().replacedPrice(tarvo::FieldRole::BasePrice), "6.0");
-        QVERIFY(dialogs->shown.size() == 1);
-    }
-
-    void instalmentEstimateAndInterimSums()
-    {
-        start();
-        child<QLineEdit>(*form, "Edit1")->setText("10000");
-        child<QLineEdit>(*form, "Edit2")->setText("11500");
-        whenShown<TFormBrowser>([](TFormBrowser* w) {
-            QCOMPARE(child<QLineEdit>(*w, "Edit1")->text(), "75,00");
-            child<QPushButton>(*w, "ButtonQuit")->click();
-        });
-        QTest::mouseClick(child<QToolButton>(*form, "ButtonAb"), Qt::LeftButton);
-        QCOMPARE(child<QLineEdit>(*form, "EditAbschlag")->text(), "900,00");
-        QCOMPARE(child<QLineEdit>(*form, "EditTotal")->text(), "1437,25"); // recalculated
-
-        child<QLineEdit>(*form, "Edit1")->setText("1000");
-        child<QLineEdit>(*form, "Edit2")->setText("1300");
-        whenShown<TFormHochRech>([](TFormHochRech* w) {
-            QCOMPARE(child<QLineEdit>(*w, "EditCurVerbrauch")->text(), "300");
-            child<QPushButton>(*w, "ButtonGet")->click();
-            child<QPushButton>(*w, "ButtonQuit")->click();
-        });
-        QTest::mouseClick(child<QPushButton>(*form, "ButtonCalcHoch"), Qt::LeftButton);
-        QCOMPARE(child<QLineEdit>(*form, "Edit2")->text(), "2800");
-
-        child<QLineEdit>(*form, "EditTotal")->setText("1234,56");
-        whenShown<TFormSummen>(
-            [](TFormSummen* w) { child<QPushButton>(*w, "ButtonClose")->click(); });
-        QTest::mouseClick(child<QToolButton>(*form, "ButtonMem"), Qt::LeftButton);
-        child<QLineEdit>(*form, "EditTotal")->setText("789,01");
-        whenShown<TFormSummen>([](TFormSummen* w) {
-            QCOMPARE(child<QLabel>(*w, "LabelName")->text(), "Zwischensummen GAS");
-            QCOMPARE(child<QLineEdit>(*w, "Edit1")->text(), "2023,57");
-            child<QPushButton>(*w, "ButtonClose")->click();
-        });
-        QTest::mouseClick(child<QToolButton>(*form, "ButtonMem"), Qt::LeftButton);
-        QVERIFY(dialogs->shown.isEmpty());
-    }
-
-    // The small windows have a dialog frame of their own (no title, system
-    // menu or buttons from the window manager) and open where they belong
-    // every time, even after the user has moved them.
-    void dialogsOpenInTheirPlaceWithoutSystemButtons()
-    {
-        start();
-        form->move(40, 30);
-        const QPoint owner = form->frameGeometry().center();
-        const QPoint desktop = form->screen()->availableGeometry().center();
-        const auto opensAt = [&](const char* name, const std::function<void()>& open,
-                                 const QPoint& centre, bool ownFrame) {
-            QList<QRect> places;
-            QList<Qt::WindowFlags> flags;
-            QStringList titles;
-            QList<QMargins> margins;
-            for (int i = 0; i < 3; ++i) {
-                QTimer::singleShot(0, [&] {
-                    auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                    if (!w)
-                        return;
-                    places << w->frameGeometry();
-                    flags << w->windowFlags();
-                    titles << w->windowTitle();
-                    margins << w->contentsMargins();
-                    w->move(w->pos() + QPoint(37, 41)); // the user drags it away
-                    w->reject();
-                });
-                open();
-                dialogs->clear();
-            }
-            QVERIFY2(places.size() == 3, name);
-            QCOMPARE(places[1], places[0]);
-            QCOMPARE(places[2], places[0]);
-            QVERIFY2((places[0].center() - centre).manhattanLength() <= 2, name);
-            QVERIFY2(flags[0] & Qt::FramelessWindowHint, name);
-            QVERIFY2(titles[0].isEmpty(), name);
-            if (ownFrame) {
-                QVERIFY2(!(flags[0]
-                           & (Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)),
-                         name);
-                // Room for the empty caption band above the content.
-                QVERIFY2(margins[0].top() > margins[0].left(), name);
-            }
-        };
-        // clang-format off
-        opensAt("TFormSummen", [&] { child<QToolButton>(*form, "ButtonMem")->click(); }, owner, true);
-        opensAt("TFormHochRech", [&] { child<QPushButton>(*form, "ButtonCalcHoch")->click(); }, owner, true);
-        opensAt("TFormZNum", [&] { child<QAction>(*form, "Zhlernummern1")->trigger(); }, owner, true);
-        opensAt("TFormBrowser", [&] { child<QToolButton>(*form, "ButtonAb")->click(); }, desktop, false);
-        // clang-format on
-    }
-
-    // Every field of every tool window, and of the main window, shows an
-    // amount up to -9999999999,99 in full, at 100 % and 200 % scaling.
-    void fieldsShowTheLargestAmountInFull()
-    {
-        start();
-        auto* tools = form->findChild<KiruTools*>("KiruTools");
-        QVERIFY(tools);
-        const QList<QWidget*> windows{form.get(), tools->formSummen(), tools->formHochRech(),
-                                      tools->formBrowser(), tools->formZNum()};
-        const QString amount = "-9999999999,99";
-        QStringList cut;
-        for (QWidget* window : windows) {
-            window->show();
-            QVERIFY(QTest::qWaitForWindowExposed(window));
-            cut << testing_support::fieldsTooNarrow(window, amount);
-            if (window != form.get())
-                window->hide();
-        }
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
-    }
-
-    void meterNumbers()
-    {
-        QDir().mkpath(tmp->path() + "/velmora");
-        writeFile(dataFile("znum.dat"), "4711\r\n0815\r\n");
-        writeFile(dataFile("velmora.ini"), "x\r\n1\r\n2\r\n");
-        start();
-        QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:4711");
-        form->setEnergyItem(tarvo::EnergyType::Strom);
-        QCOMPARE(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:0815");
-
-        whenShown<TFormZNum>([](TFormZNum* w) {
-            QCOMPARE(child<QLineEdit>(*w, "Edit2")->text(), "0815");
-            child<QPushButton>(*w, "Button2")->click();
-        });
-        child<QAction>(*form, "Zhlernummern1")->trigger();
-        QCOMPARE(form->findChild<TFormZNum*>()->ZaehlerDatei, form->host().meterNumberFile());
-
-        // Typed through the status bar: saved with the calculation and at close.
-        dialogs->textAnswers.enqueue(QString(" 99 88"));
-        QTest::mouseClick(child<QStatusBar>(*form, "StatusBar1"), Qt::LeftButton);
-        QCOMPARE(child<QLabel>(*form, "StatusFilePanel")->text(), " 99 88");
-        const QString path = dataFile("strom.dat");
-        dialogs->textAnswers.enqueue(path);
-        child<QAction>(*form, "BerechnungSpeichern1")->trigger();
-        QCOMPARE(form->host().meterNumber(tarvo::EnergyType::Strom), "99 88");
-        QCOMPARE(common::readLines(path).value(6), "99 88");
-
-        // After loading, line 7 still holds the panel, the meter number stays.
-        load(path);
-        child<QLineEdit>(*form, "EditStromCent")->setText("26,46");
-        dialogs->textAnswers.enqueue(path);
-        child<QAction>(*form, "BerechnungSpeichern1")->trigger();
-        QCOMPARE(common::readLines(path).value(6), path);
-        QCOMPARE(form->host().meterNumber(tarvo::EnergyType::Strom), "99 88");
-        form->close();
-        QCOMPARE(settingsLines().mid(1), (QStringList{"4711", "99 88"}));
-    }
-
-    void calculatorEndsAtClose()
-    {
-        start();
-        // A name of this test's own, so that no one else's calculator is ended.
-        form->setCalculatorFile(tmp->filePath(QString("zifrel%1").arg(getpid())));
-        const QString other = tmp->filePath(QString("myzifrel%1").arg(getpid()));
-        QVERIFY(tools_test::placeIdleProgram(form->host().calculatorFile()));
-        QVERIFY(tools_test::placeIdleProgram(other));
-        QTest::mouseClick(child<QPushButton>(*form, "ButtonCalc"), Qt::LeftButton);
-        platform->real.startDetached(other);
-        int calculator = 0, stranger = 0;
-        QVERIFY(tools_test::waitFor(
-            [&] { return (calculator = tools_test::pidOf(form->host().calculatorFile())) != 0; }));
-        QVERIFY(tools_test::waitFor([&] { return (stranger = tools_test::pidOf(other)) != 0; }));
-
-        form->close();
-        QVERIFY(tools_test::waitFor([&] { return !tools_test::running(calculator); }));
-        QVERIFY(tools_test::running(stranger));
-        ::kill(stranger, SIGTERM);
-        QVERIFY(dialogs->shown.isEmpty());
-    }
+    void TearDown() override { form.reset(); }
 };
 
-QObject* makeKiruToolsTest() { return new KiruToolsTest; }
+} // namespace
 
-#include "kirutools_test.moc"
+TEST_F(KiruToolsTest, SaveAndLoadGasCalculation)
+{
+    start();
+    child<QLineEdit>(*form, "Edit1")->setText("10000");
+    child<QLineEdit>(*form, "Edit2")->setText(" 11500");
+    const QString path = dataFile("gas.dat");
+    dialogs->textAnswers.enqueue(path);
+    child<QAction>(*form, "BerechnungSpeichern1")->trigger();
+    ASSERT_EQ(dialogs->shown[0].what, "saveFile");
+    ASSERT_EQ(dialogs->shown[0].text, form->host().dataFolder());
+    ASSERT_EQ(dialogs->shown[0].caption,
+              "gas" + QDate::currentDate().toString("ddMMyyyy") + ".dat");
+    ASSERT_EQ(dialogs->messages(), QStringList{path + " gespeichert"});
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_EQ(f.readAll(), kGasLines);
+
+    child<QPushButton>(*form, "Button2")->click(); // "Neu"
+    dialogs->clear();
+    load(path);
+    ASSERT_TRUE(dialogs->messages().isEmpty());
+    ASSERT_EQ(child<QLineEdit>(*form, "Edit2")->text(), "11500");
+    ASSERT_EQ(child<QLineEdit>(*form, "EditTotal")->text(), "1437,25");
+    ASSERT_EQ(child<QLineEdit>(*form, "EditSaldo")->text(), "-537,25");
+    ASSERT_EQ(child<QLabel>(*form, "StatusFilePanel")->text(), path);
+
+    // The loaded path is no meter number: the stored one stays at close.
+    form->host().setMeterNumber(tarvo::EnergyType::Gas, "4711");
+    form->close();
+    ASSERT_EQ(settingsLines().value(1), "4711");
+}
+
+TEST_F(KiruToolsTest, FileNameDecidesTheType)
+{
+    start();
+    const QString winter = dataFile("Winter.dat");
+    writeFile(winter, kGasLines);
+    load(winter);
+    ASSERT_FALSE(form->gasVisible());
+    ASSERT_EQ(child<QLineEdit>(*form, "EditStromUst1")->text(), "0,9599");
+    ASSERT_EQ(dialogs->messages(), QStringList{"Ungültige Verbrauchspreisangabe!"});
+    ASSERT_EQ(child<QLabel>(*form, "StatusFilePanel")->text(), ""); // the switch emptied it
+
+    dialogs->clear();
+    const QString gas8 = dataFile("GAS-alt.txt");
+    writeFile(gas8, kGasLines.left(kGasLines.lastIndexOf("6,7684")));
+    child<QLineEdit>(*form, "EditCent")->setText("5,0");
+    load(gas8);
+    ASSERT_TRUE(form->gasVisible());
+    ASSERT_EQ(child<QLineEdit>(*form, "EditCent")->text(), "5,0"); // line 9 missing: field kept
+    ASSERT_EQ(dialogs->messages(), QStringList{"Dateifehler!"});
+    ASSERT_EQ(child<QLineEdit>(*form, "EditTotal")->text(),
+              "1092,82"); // then the calculation ran
+
+    dialogs->clear(); // a cancelled dialog still clears and calculates
+    child<QAction>(*form, "BerechnungLaden1")->trigger();
+    ASSERT_EQ(child<QLineEdit>(*form, "Edit1")->text(), "");
+    ASSERT_EQ(dialogs->messages(), QStringList{"Bitte Zählerstände eingeben!"});
+}
+
+TEST_F(KiruToolsTest, NetButtonsAndCtrlZ)
+{
+    start();
+    auto* addButton = form->findChild<QToolButton*>("ButtomAdd");
+    QTest::mouseClick(addButton, Qt::LeftButton);
+    ASSERT_EQ(child<QLineEdit>(*form, "EditCent")->text(), "5,6877");
+    QTest::mouseClick(child<QToolButton>(*form, "ButtonNetB"), Qt::LeftButton);
+    ASSERT_EQ(child<QLineEdit>(*form, "EditBasis")->text(), "84,03");
+    QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(child<QLineEdit>(*form, "EditCent")->text(), "6,7684");
+    ASSERT_EQ(child<QLineEdit>(*form, "EditBasis")->text(), "84,03");
+    QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(child<QLineEdit>(*form, "EditBasis")->text(), "100");
+    QTest::keyClick(child<QLineEdit>(*form, "Edit1"), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(child<QLineEdit>(*form, "EditCent")->text(), "6,7684");
+
+    form->setEnergyItem(tarvo::EnergyType::Strom);
+    child<QLineEdit>(*form, "EditStromCent")->setText("10,1197");
+    QTest::mouseClick(child<QToolButton>(*form, "SpeedButton2"), Qt::LeftButton);
+    ASSERT_EQ(child<QLineEdit>(*form, "EditStromCent")->text(), "8,5040");
+    child<QLineEdit>(*form, "EditStromBasisN")->setText("6.0");
+    QTest::mouseClick(child<QToolButton>(*form, "ButtonNet2"), Qt::LeftButton);
+    ASSERT_EQ(dialogs->messages(), QStringList{"Ungültige Zahlenangabe!"});
+    ASSERT_EQ(form->host().replacedPrice(tarvo::FieldRole::BasePrice), "6.0");
+    ASSERT_TRUE(dialogs->shown.size() == 1);
+}
+
+TEST_F(KiruToolsTest, InstalmentEstimateAndInterimSums)
+{
+    start();
+    child<QLineEdit>(*form, "Edit1")->setText("10000");
+    child<QLineEdit>(*form, "Edit2")->setText("11500");
+    whenShown<TFormBrowser>([](TFormBrowser* w) {
+        ASSERT_EQ(child<QLineEdit>(*w, "Edit1")->text(), "75,00");
+        child<QPushButton>(*w, "ButtonQuit")->click();
+    });
+    QTest::mouseClick(child<QToolButton>(*form, "ButtonAb"), Qt::LeftButton);
+    ASSERT_EQ(child<QLineEdit>(*form, "EditAbschlag")->text(), "900,00");
+    ASSERT_EQ(child<QLineEdit>(*form, "EditTotal")->text(), "1437,25"); // recalculated
+
+    child<QLineEdit>(*form, "Edit1")->setText("1000");
+    child<QLineEdit>(*form, "Edit2")->setText("1300");
+    whenShown<TFormHochRech>([](TFormHochRech* w) {
+        ASSERT_EQ(child<QLineEdit>(*w, "EditCurVerbrauch")->text(), "300");
+        child<QPushButton>(*w, "ButtonGet")->click();
+        child<QPushButton>(*w, "ButtonQuit")->click();
+    });
+    QTest::mouseClick(child<QPushButton>(*form, "ButtonCalcHoch"), Qt::LeftButton);
+    ASSERT_EQ(child<QLineEdit>(*form, "Edit2")->text(), "2800");
+
+    child<QLineEdit>(*form, "EditTotal")->setText("1234,56");
+    whenShown<TFormSummen>([](TFormSummen* w) { child<QPushButton>(*w, "ButtonClose")->click(); });
+    QTest::mouseClick(child<QToolButton>(*form, "ButtonMem"), Qt::LeftButton);
+    child<QLineEdit>(*form, "EditTotal")->setText("789,01");
+    whenShown<TFormSummen>([](TFormSummen* w) {
+        ASSERT_EQ(child<QLabel>(*w, "LabelName")->text(), "Zwischensummen GAS");
+        ASSERT_EQ(child<QLineEdit>(*w, "Edit1")->text(), "2023,57");
+        child<QPushButton>(*w, "ButtonClose")->click();
+    });
+    QTest::mouseClick(child<QToolButton>(*form, "ButtonMem"), Qt::LeftButton);
+    ASSERT_TRUE(dialogs->shown.isEmpty());
+}
+
+// The small windows have a dialog frame of their own (no title, system
+// menu or buttons from the window manager) and open where they belong
+// every time, even after the user has moved them.
+TEST_F(KiruToolsTest, DialogsOpenInTheirPlaceWithoutSystemButtons)
+{
+    start();
+    form->move(40, 30);
+    const QPoint owner = form->frameGeometry().center();
+    const QPoint desktop = form->screen()->availableGeometry().center();
+    const auto opensAt = [&](const char* name, const std::function<void()>& open,
+                             const QPoint& centre, bool ownFrame) {
+        QList<QRect> places;
+        QList<Qt::WindowFlags> flags;
+        QStringList titles;
+        QList<QMargins> margins;
+        for (int i = 0; i < 3; ++i) {
+            QTimer::singleShot(0, [&] {
+                auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!w)
+                    return;
+                places << w->frameGeometry();
+                flags << w->windowFlags();
+                titles << w->windowTitle();
+                margins << w->contentsMargins();
+                w->move(w->pos() + QPoint(37, 41)); // the user drags it away
+                w->reject();
+            });
+            open();
+            dialogs->clear();
+        }
+        ASSERT_TRUE(places.size() == 3) << name;
+        ASSERT_EQ(places[1], places[0]);
+        ASSERT_EQ(places[2], places[0]);
+        ASSERT_TRUE((places[0].center() - centre).manhattanLength() <= 2) << name;
+        ASSERT_TRUE(flags[0] & Qt::FramelessWindowHint) << name;
+        ASSERT_TRUE(titles[0].isEmpty()) << name;
+        if (ownFrame) {
+            ASSERT_FALSE(flags[0]
+                         & (Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                            | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint))
+                << name;
+            // Room for the empty caption band above the content.
+            ASSERT_TRUE(margins[0].top() > margins[0].left()) << name;
+        }
+    };
+    // clang-format off
+    opensAt("TFormSummen", [&] { child<QToolButton>(*form, "ButtonMem")->click(); }, owner, true);
+    opensAt("TFormHochRech", [&] { child<QPushButton>(*form, "ButtonCalcHoch")->click(); }, owner, true);
+    opensAt("TFormZNum", [&] { child<QAction>(*form, "Zhlernummern1")->trigger(); }, owner, true);
+    opensAt("TFormBrowser", [&] { child<QToolButton>(*form, "ButtonAb")->click(); }, desktop, false);
+    // clang-format on
+}
+
+// Every field of every tool window, and of the main window, shows an
+// amount up to -9999999999,99 in full, at 100 % and 200 % scaling.
+TEST_F(KiruToolsTest, FieldsShowTheLargestAmountInFull)
+{
+    start();
+    auto* tools = form->findChild<KiruTools*>("KiruTools");
+    ASSERT_TRUE(tools);
+    const QList<QWidget*> windows{form.get(), tools->formSummen(), tools->formHochRech(),
+                                  tools->formBrowser(), tools->formZNum()};
+    const QString amount = "-9999999999,99";
+    QStringList cut;
+    for (QWidget* window : windows) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        cut << testing_support::fieldsTooNarrow(window, amount);
+        if (window != form.get())
+            window->hide();
+    }
+    ASSERT_TRUE(cut.isEmpty()) << qPrintable(cut.join(", "));
+}
+
+TEST_F(KiruToolsTest, MeterNumbers)
+{
+    QDir().mkpath(tmp->path() + "/velmora");
+    writeFile(dataFile("znum.dat"), "4711\r\n0815\r\n");
+    writeFile(dataFile("velmora.ini"), "x\r\n1\r\n2\r\n");
+    start();
+    ASSERT_EQ(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:4711");
+    form->setEnergyItem(tarvo::EnergyType::Strom);
+    ASSERT_EQ(child<QLabel>(*form, "LabelNum")->text(), "Zählernummer:0815");
+
+    whenShown<TFormZNum>([](TFormZNum* w) {
+        ASSERT_EQ(child<QLineEdit>(*w, "Edit2")->text(), "0815");
+        child<QPushButton>(*w, "Button2")->click();
+    });
+    child<QAction>(*form, "Zhlernummern1")->trigger();
+    ASSERT_EQ(form->findChild<TFormZNum*>()->ZaehlerDatei, form->host().meterNumberFile());
+
+    // Typed through the status bar: saved with the calculation and at close.
+    dialogs->textAnswers.enqueue(QString(" 99 88"));
+    QTest::mouseClick(child<QStatusBar>(*form, "StatusBar1"), Qt::LeftButton);
+    ASSERT_EQ(child<QLabel>(*form, "StatusFilePanel")->text(), " 99 88");
+    const QString path = dataFile("strom.dat");
+    dialogs->textAnswers.enqueue(path);
+    child<QAction>(*form, "BerechnungSpeichern1")->trigger();
+    ASSERT_EQ(form->host().meterNumber(tarvo::EnergyType::Strom), "99 88");
+    ASSERT_EQ(common::readLines(path).value(6), "99 88");
+
+    // After loading, line 7 still holds the panel, the meter number stays.
+    load(path);
+    child<QLineEdit>(*form, "EditStromCent")->setText("26,46");
+    dialogs->textAnswers.enqueue(path);
+    child<QAction>(*form, "BerechnungSpeichern1")->trigger();
+    ASSERT_EQ(common::readLines(path).value(6), path);
+    ASSERT_EQ(form->host().meterNumber(tarvo::EnergyType::Strom), "99 88");
+    form->close();
+    ASSERT_EQ(settingsLines().mid(1), (QStringList{"4711", "99 88"}));
+}
+
+TEST_F(KiruToolsTest, CalculatorEndsAtClose)
+{
+    start();
+    // A name of this test's own, so that no one else's calculator is ended.
+    form->setCalculatorFile(tmp->filePath(QString("zifrel%1").arg(getpid())));
+    const QString other = tmp->filePath(QString("myzifrel%1").arg(getpid()));
+    ASSERT_TRUE(tools_test::placeIdleProgram(form->host().calculatorFile()));
+    ASSERT_TRUE(tools_test::placeIdleProgram(other));
+    QTest::mouseClick(child<QPushButton>(*form, "ButtonCalc"), Qt::LeftButton);
+    platform->real.startDetached(other);
+    int calculator = 0, stranger = 0;
+    ASSERT_TRUE(tools_test::waitFor(
+        [&] { return (calculator = tools_test::pidOf(form->host().calculatorFile())) != 0; }));
+    ASSERT_TRUE(tools_test::waitFor([&] { return (stranger = tools_test::pidOf(other)) != 0; }));
+
+    form->close();
+    ASSERT_TRUE(tools_test::waitFor([&] { return !tools_test::running(calculator); }));
+    ASSERT_TRUE(tools_test::running(stranger));
+    ::kill(stranger, SIGTERM);
+    ASSERT_TRUE(dialogs->shown.isEmpty());
+}
