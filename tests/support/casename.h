@@ -4,6 +4,7 @@
 // "de: Shift+7 for the slash") in CamelCase, its operators spelt out, as
 // GoogleTest takes only letters and digits.
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -53,3 +54,9 @@ struct CaseName {
 };
 
 } // namespace testing_support
+
+// A row in GoogleTest's messages: its tag, not its bytes. Global, as the
+// rows are, for GoogleTest to find it.
+template <class Row>
+requires requires(const Row& row) { std::string_view(row.tag); }
+void PrintTo(const Row& row, std::ostream* os) { *os << '"' << row.tag << '"'; }
