@@ -14,10 +14,12 @@
 #include "common/ui/accessibility.h"
 #include "common/core/buildconfig.h"
 #include "common/ui/chrome.h"
+#include "support/casename.h"
+#include "support/eventually.h"
 #include "support/fakes.h"
 #include "zifrel/ui/keynames.h"
 #include "zifrel/ui/keytable.h"
-#include "support/testmain.h"
+#include "support/qtprint.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -38,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -199,60 +202,18 @@ void whenShown(QWidget* dialog, std::function<void()> action)
 
 } // namespace
 
-class FormRechTest : public QObject {
-    Q_OBJECT
+class FormRechTest : public ::testing::Test {
+protected:
+    // The calculator's own look, as its main sets it: once for the program,
+    // though every table of cases is a suite of its own.
+    static void SetUpTestSuite()
+    {
+        static const bool styled = (common::applyVisualStyle(), true);
+        (void)styled;
+    }
+    void SetUp() override;
+    void TearDown() override;
 
-private slots:
-    void init();
-    void cleanup();
-
-    void keypadSequences_data();
-    void keypadSequences();
-    void keyboardSequences_data();
-    void keyboardSequences();
-    void typedOperatorsOnEachLayout_data();
-    void typedOperatorsOnEachLayout();
-    void keyboardFollowsClicks_data();
-    void keyboardFollowsClicks();
-    void everyKeyboardRouteReachesAButton();
-    void pasteWithCtrlV_data();
-    void pasteWithCtrlV();
-    void copyWithCtrlC();
-    void pendingFormulaIsShown_data();
-    void pendingFormulaIsShown();
-    void formulaLineIsReadable();
-    void pendingOperatorShowsSubtotal();
-    void enterRunsEqualsOnce_data();
-    void enterRunsEqualsOnce();
-    void escapeStoresInMemoryInEveryMode();
-    void circumflexInEditModeAppearsAtOnce();
-    void functionKeysDoNothingInEditMode();
-    void powerFromEditModeTypesDigitsOnce();
-    void hexToIntSwitchesToEditMode();
-    void conversionsInEditMode_data();
-    void conversionsInEditMode();
-    void roundingSwitch();
-    void vatWindowShowsTheThreeAmounts_data();
-    void vatWindowShowsTheThreeAmounts();
-    void vatCopyFillsClipboardAndMemory();
-    void vatWindowMovesDownOnActivation();
-    void saveAndLoadFormulaFile();
-    void saveWhileSubtotalWindowIsOpen();
-    void saveWithNothingToSave();
-    void clipboardKey_data();
-    void clipboardKey();
-    void showAndCloseHandling();
-    void languageSwitches();
-    void menuOpensAtFixedPlace();
-    void aboutLinkOpensConfiguredAddress_data();
-    void aboutLinkOpensConfiguredAddress();
-    void auxiliaryWindowsHaveNoSystemButtons();
-    void everyControlIsThere();
-    void screenReaderNamesFollowTheTexts();
-    void standardDialogsSpeakTheUsersLanguage();
-    void screenshots();
-
-private:
     QLineEdit* edit() const { return form->findChild<QLineEdit*>(QStringLiteral("Edit1")); }
     QAbstractButton* button(const QString& name) const
     {
@@ -274,7 +235,7 @@ private:
     std::unique_ptr<TFormRech> form;
 };
 
-void FormRechTest::init()
+void FormRechTest::SetUp()
 {
     dialogs = std::make_unique<FakeDialogs>();
     platform = std::make_unique<FakePlatform>();
@@ -283,12 +244,12 @@ void FormRechTest::init()
     form = std::make_unique<TFormRech>(*dialogs, *platform, nullptr,
                                        QLocale(QLocale::German, QLocale::Germany));
     form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     form->activateWindow();
     QApplication::clipboard()->setText(QStringLiteral("vorher"));
 }
 
-void FormRechTest::cleanup()
+void FormRechTest::TearDown()
 {
     form.reset();
     temp.reset();
@@ -298,164 +259,205 @@ void FormRechTest::clickKeys(const QString& sequence)
 {
     for (const QString& caption : sequence.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QString name = keyName(caption);
-        QVERIFY2(!name.isEmpty(), qPrintable(caption));
+        ASSERT_TRUE(!name.isEmpty()) << qPrintable(caption);
         QTest::mouseClick(button(name), Qt::LeftButton);
     }
 }
 
-void FormRechTest::keypadSequences_data()
+struct KeypadSequencesRow {
+    const char* tag;
+    QString keys;
+    QString shown;
+};
+
+std::vector<KeypadSequencesRow> keypadSequencesRows()
 {
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("shown");
-    // clang-format off
-    QTest::newRow("sum") << "1 2 + 5 =" << "17";
-    QTest::newRow("next digit extends the result") << "1 2 + 5 = 5" << "175";
-    QTest::newRow("power") << "2 x^n 1 0 =" << "1024";
-    QTest::newRow("CE keeps power mode") << "2 x^n CE 3 =" << "8";
-    QTest::newRow("percent of a sum") << "2 0 0 + 1 5 %" << "230";
-    QTest::newRow("percent result continues") << "2 0 0 + 1 5 % + 5 =" << "235";
-    QTest::newRow("percent of a product") << "2 0 0 * 1 5 %" << "30";
-    QTest::newRow("reciprocal") << "4 1/x" << "0,25";
-    QTest::newRow("reciprocal continues") << "4 1/x + 1 =" << "1,25";
-    QTest::newRow("sign change continues") << "5 +/- + 3 =" << "-2";
-    QTest::newRow("square root in single precision") << "2 √" << "1,41421353816986";
-    QTest::newRow("square root drops the pending sum") << "3 + 9 √" << "3";
-    QTest::newRow("full stops accepted at entry") << "1 2 . ." << "12..";
-    QTest::newRow("keypad point is a decimal point") << "2 . 5 * 2 =" << "5";
-    QTest::newRow("memory recall") << "7 M+ CE M-" << "7";
-    QTest::newRow("memory cleared") << "7 M+ CE MC M-" << "";
-    // clang-format on
+    return {
+        // clang-format off
+        {"sum", "1 2 + 5 =", "17"},
+        {"next digit extends the result", "1 2 + 5 = 5", "175"},
+        {"power", "2 x^n 1 0 =", "1024"},
+        {"CE keeps power mode", "2 x^n CE 3 =", "8"},
+        {"percent of a sum", "2 0 0 + 1 5 %", "230"},
+        {"percent result continues", "2 0 0 + 1 5 % + 5 =", "235"},
+        {"percent of a product", "2 0 0 * 1 5 %", "30"},
+        {"reciprocal", "4 1/x", "0,25"},
+        {"reciprocal continues", "4 1/x + 1 =", "1,25"},
+        {"sign change continues", "5 +/- + 3 =", "-2"},
+        {"square root in single precision", "2 √", "1,41421353816986"},
+        {"square root drops the pending sum", "3 + 9 √", "3"},
+        {"full stops accepted at entry", "1 2 . .", "12.."},
+        {"keypad point is a decimal point", "2 . 5 * 2 =", "5"},
+        {"memory recall", "7 M+ CE M-", "7"},
+        {"memory cleared", "7 M+ CE MC M-", ""},
+        // clang-format on
+    };
 }
 
-void FormRechTest::keypadSequences()
+class KeypadSequencesTest : public FormRechTest,
+                            public ::testing::WithParamInterface<KeypadSequencesRow> { };
+
+TEST_P(KeypadSequencesTest, KeypadSequences)
 {
-    QFETCH(QString, keys);
-    QFETCH(QString, shown);
+    const QString& keys = GetParam().keys;
+    const QString& shown = GetParam().shown;
     clickKeys(keys);
-    QCOMPARE(edit()->text(), shown);
-    QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
+    ASSERT_EQ(edit()->text(), shown);
+    ASSERT_TRUE(dialogs->shown.isEmpty()) << qPrintable(dialogs->messages().join(QLatin1Char('|')));
 }
 
-void FormRechTest::keyboardSequences_data()
+INSTANTIATE_TEST_SUITE_P(FormRech, KeypadSequencesTest, ::testing::ValuesIn(keypadSequencesRows()),
+                         testing_support::CaseName());
+
+struct KeyboardSequencesRow {
+    const char* tag;
+    QList<int> keys;
+    QList<int> modifiers;
+    QString shown;
+};
+
+std::vector<KeyboardSequencesRow> keyboardSequencesRows()
 {
-    QTest::addColumn<QList<int>>("keys");
-    QTest::addColumn<QList<int>>("modifiers");
-    QTest::addColumn<QString>("shown");
     using L = QList<int>;
     const int none = Qt::NoModifier;
     const int pad = Qt::KeypadModifier;
-    QTest::newRow("digits and plus, Enter")
-        << L{Qt::Key_1, Qt::Key_2, Qt::Key_Plus, Qt::Key_5, Qt::Key_Return}
-        << L{none, none, none, none, none} << "17";
-    QTest::newRow("numeric keypad")
-        << L{Qt::Key_9, Qt::Key_Slash, Qt::Key_4, Qt::Key_Asterisk, Qt::Key_2, Qt::Key_Enter}
-        << L{pad, pad, pad, pad, pad, pad} << "4,5";
-    QTest::newRow("comma types the decimal point")
-        << L{Qt::Key_1, Qt::Key_Comma, Qt::Key_5, Qt::Key_Minus, Qt::Key_1, Qt::Key_Return}
-        << L{none, none, none, none, none, none} << "0,5";
-    QTest::newRow("a digit with Shift does nothing")
-        << L{Qt::Key_7} << L{int(Qt::ShiftModifier)} << "";
-    QTest::newRow("slash outside the keypad divides")
-        << L{Qt::Key_8, Qt::Key_Slash, Qt::Key_2, Qt::Key_Return} << L{none, none, none, none}
-        << "4";
-    QTest::newRow("circumflex key is x to the power n")
-        << L{Qt::Key_3, Qt::Key_Dead_Circumflex, Qt::Key_2, Qt::Key_Return}
-        << L{none, none, none, none} << "9";
-    QTest::newRow("Backspace clears the line, formula stays")
-        << L{Qt::Key_1, Qt::Key_Plus, Qt::Key_7, Qt::Key_Backspace, Qt::Key_2, Qt::Key_Return}
-        << L{none, none, none, none, none, none} << "3";
-    QTest::newRow("F8 is percent")
-        << L{Qt::Key_5, Qt::Key_0, Qt::Key_Minus, Qt::Key_1, Qt::Key_0, Qt::Key_F8}
-        << L{none, none, none, none, none, none} << "45";
+    return {
+        {"digits and plus, Enter", L{Qt::Key_1, Qt::Key_2, Qt::Key_Plus, Qt::Key_5, Qt::Key_Return},
+         L{none, none, none, none, none}, "17"},
+        {"numeric keypad",
+         L{Qt::Key_9, Qt::Key_Slash, Qt::Key_4, Qt::Key_Asterisk, Qt::Key_2, Qt::Key_Enter},
+         L{pad, pad, pad, pad, pad, pad}, "4,5"},
+        {"comma types the decimal point",
+         L{Qt::Key_1, Qt::Key_Comma, Qt::Key_5, Qt::Key_Minus, Qt::Key_1, Qt::Key_Return},
+         L{none, none, none, none, none, none}, "0,5"},
+        {"a digit with Shift does nothing", L{Qt::Key_7}, L{int(Qt::ShiftModifier)}, ""},
+        {"slash outside the keypad divides", L{Qt::Key_8, Qt::Key_Slash, Qt::Key_2, Qt::Key_Return},
+         L{none, none, none, none}, "4"},
+        {"circumflex key is x to the power n",
+         L{Qt::Key_3, Qt::Key_Dead_Circumflex, Qt::Key_2, Qt::Key_Return},
+         L{none, none, none, none}, "9"},
+        {"Backspace clears the line, formula stays",
+         L{Qt::Key_1, Qt::Key_Plus, Qt::Key_7, Qt::Key_Backspace, Qt::Key_2, Qt::Key_Return},
+         L{none, none, none, none, none, none}, "3"},
+        {"F8 is percent", L{Qt::Key_5, Qt::Key_0, Qt::Key_Minus, Qt::Key_1, Qt::Key_0, Qt::Key_F8},
+         L{none, none, none, none, none, none}, "45"},
+    };
 }
 
-void FormRechTest::keyboardSequences()
+class KeyboardSequencesTest : public FormRechTest,
+                              public ::testing::WithParamInterface<KeyboardSequencesRow> { };
+
+TEST_P(KeyboardSequencesTest, KeyboardSequences)
 {
-    QFETCH(QList<int>, keys);
-    QFETCH(QList<int>, modifiers);
-    QFETCH(QString, shown);
+    const QList<int>& keys = GetParam().keys;
+    const QList<int>& modifiers = GetParam().modifiers;
+    const QString& shown = GetParam().shown;
     for (int i = 0; i < keys.size(); ++i)
         typeKey(edit(), Qt::Key(keys[i]), Qt::KeyboardModifiers(modifiers[i]));
-    QCOMPARE(edit()->text(), shown);
+    ASSERT_EQ(edit()->text(), shown);
 }
 
-void FormRechTest::typedOperatorsOnEachLayout_data()
+INSTANTIATE_TEST_SUITE_P(FormRech, KeyboardSequencesTest,
+                         ::testing::ValuesIn(keyboardSequencesRows()), testing_support::CaseName());
+
+struct TypedOperatorsOnEachLayoutRow {
+    const char* tag;
+    QString layout;
+    QString typed;
+    QString shown;
+};
+
+std::vector<TypedOperatorsOnEachLayoutRow> typedOperatorsOnEachLayoutRows()
 {
-    QTest::addColumn<QString>("layout");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
-    // clang-format off
-    QTest::newRow("de: Shift+ for the star, Enter") << "de" << "12*3\r" << "36";
-    QTest::newRow("de: Shift+7 for the slash") << "de" << "12/3\r" << "4";
-    QTest::newRow("de: Shift+0 for equals") << "de" << "12/3=" << "4";
-    QTest::newRow("de: Shift+5 for percent") << "de" << "200+15%" << "230";
-    QTest::newRow("de: minus") << "de" << "7-2=" << "5";
-    QTest::newRow("de: comma") << "de" << "1,5*2=" << "3";
-    QTest::newRow("de: full stop") << "de" << "1.5*2=" << "3";
-    QTest::newRow("us: Shift+8 for the star") << "us" << "12*3=" << "36";
-    QTest::newRow("us: slash and Enter") << "us" << "12/3\r" << "4";
-    QTest::newRow("us: Shift+= for plus, Shift+5") << "us" << "200+15%" << "230";
-    QTest::newRow("us: full stop") << "us" << "1.5+1=" << "2,5";
-    QTest::newRow("us: minus") << "us" << "7-2=" << "5";
-    QTest::newRow("de number block") << "de-numpad" << "9/4*2\r" << "4,5";
-    QTest::newRow("de number block, decimal key") << "de-numpad" << "1,5+1-2\r" << "0,5";
-    QTest::newRow("us number block, decimal key") << "us-numpad" << "1.5*3\r" << "4,5";
-    QTest::newRow("key codes of the unshifted keys") << "base-code" << "12*3=" << "36";
-    QTest::newRow("key code of the 7, character slash") << "base-code" << "12/3=" << "4";
-    QTest::newRow("key code of the 5, character percent") << "base-code" << "200+15%" << "230";
-    // clang-format on
+    return {
+        // clang-format off
+        {"de: Shift+ for the star, Enter", "de", "12*3\r", "36"},
+        {"de: Shift+7 for the slash", "de", "12/3\r", "4"},
+        {"de: Shift+0 for equals", "de", "12/3=", "4"},
+        {"de: Shift+5 for percent", "de", "200+15%", "230"},
+        {"de: minus", "de", "7-2=", "5"},
+        {"de: comma", "de", "1,5*2=", "3"},
+        {"de: full stop", "de", "1.5*2=", "3"},
+        {"us: Shift+8 for the star", "us", "12*3=", "36"},
+        {"us: slash and Enter", "us", "12/3\r", "4"},
+        {"us: Shift+= for plus, Shift+5", "us", "200+15%", "230"},
+        {"us: full stop", "us", "1.5+1=", "2,5"},
+        {"us: minus", "us", "7-2=", "5"},
+        {"de number block", "de-numpad", "9/4*2\r", "4,5"},
+        {"de number block, decimal key", "de-numpad", "1,5+1-2\r", "0,5"},
+        {"us number block, decimal key", "us-numpad", "1.5*3\r", "4,5"},
+        {"key codes of the unshifted keys", "base-code", "12*3=", "36"},
+        {"key code of the 7, character slash", "base-code", "12/3=", "4"},
+        {"key code of the 5, character percent", "base-code", "200+15%", "230"},
+        // clang-format on
+    };
 }
+
+class TypedOperatorsOnEachLayoutTest
+    : public FormRechTest,
+      public ::testing::WithParamInterface<TypedOperatorsOnEachLayoutRow> { };
 
 // The character a key produces decides which key it acts as, not its code
 // and not the Shift it needed.
-void FormRechTest::typedOperatorsOnEachLayout()
+TEST_P(TypedOperatorsOnEachLayoutTest, TypedOperatorsOnEachLayout)
 {
-    QFETCH(QString, layout);
-    QFETCH(QString, typed);
-    QFETCH(QString, shown);
+    const QString& layout = GetParam().layout;
+    const QString& typed = GetParam().typed;
+    const QString& shown = GetParam().shown;
     typeOnWindow(form.get(), layout, typed);
-    QCOMPARE(edit()->text(), shown);
-    QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
-    QCOMPARE(form->calculator().formulaText(), QString());
+    ASSERT_EQ(edit()->text(), shown);
+    ASSERT_TRUE(dialogs->shown.isEmpty()) << qPrintable(dialogs->messages().join(QLatin1Char('|')));
+    ASSERT_EQ(form->calculator().formulaText(), QString());
 }
 
-void FormRechTest::keyboardFollowsClicks_data()
+INSTANTIATE_TEST_SUITE_P(FormRech, TypedOperatorsOnEachLayoutTest,
+                         ::testing::ValuesIn(typedOperatorsOnEachLayoutRows()),
+                         testing_support::CaseName());
+
+struct KeyboardFollowsClicksRow {
+    const char* tag;
+    QString before;
+    QString click;
+    QString message;
+    QString after;
+    QString shown;
+};
+
+std::vector<KeyboardFollowsClicksRow> keyboardFollowsClicksRows()
 {
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<QString>("click");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("after");
-    QTest::addColumn<QString>("shown");
-    // clang-format off
-    QTest::newRow("=") << "2*3" << "BitBtn19" << "" << "+1\r" << "7";
-    QTest::newRow("rounding switch") << "2,5" << "CheckBoxRunden" << "" << "+1\r" << "3,50";
-    QTest::newRow("clipboard key, then its message")
-        << "12" << "ButtonCipboard" << "Daten kopiert. Einfügen mit STRG+V" << "+1\r" << "13";
-    QTest::newRow("M+ selects nothing") << "4" << "BitBtn25" << "" << "+1\r" << "5";
-    QTest::newRow("error message of a key") << "-4" << "BitBtn18" << "Ungültige Eingabe"
-                                            << "*-1\r" << "4";
-    QTest::newRow("error report of =") << "1/0" << "BitBtn19" << "Gleitkommadivision durch Null."
-                                        << "\b2\r" << "0,5";
-    // clang-format on
+    return {
+        // clang-format off
+        {"=", "2*3", "BitBtn19", "", "+1\r", "7"},
+        {"rounding switch", "2,5", "CheckBoxRunden", "", "+1\r", "3,50"},
+        {"clipboard key, then its message", "12", "ButtonCipboard", "Daten kopiert. Einfügen mit STRG+V", "+1\r", "13"},
+        {"M+ selects nothing", "4", "BitBtn25", "", "+1\r", "5"},
+        {"error message of a key", "-4", "BitBtn18", "Ungültige Eingabe", "*-1\r", "4"},
+        {"error report of =", "1/0", "BitBtn19", "Gleitkommadivision durch Null.", "\b2\r", "0,5"},
+        // clang-format on
+    };
 }
+
+class KeyboardFollowsClicksTest : public FormRechTest,
+                                  public ::testing::WithParamInterface<KeyboardFollowsClicksRow> {
+};
 
 // Edit mode: after a mouse click on a key or the switch, and after the
 // message box it showed, typing goes on at the end of the formula.
-void FormRechTest::keyboardFollowsClicks()
+TEST_P(KeyboardFollowsClicksTest, KeyboardFollowsClicks)
 {
-    QFETCH(QString, before);
-    QFETCH(QString, click);
-    QFETCH(QString, message);
-    QFETCH(QString, after);
-    QFETCH(QString, shown);
+    const QString& before = GetParam().before;
+    const QString& click = GetParam().click;
+    const QString& message = GetParam().message;
+    const QString& after = GetParam().after;
+    const QString& shown = GetParam().shown;
     form.reset();
     dialogs = std::make_unique<ModalDialogs>();
     form = std::make_unique<TFormRech>(*dialogs, *platform, nullptr,
                                        QLocale(QLocale::German, QLocale::Germany));
     form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
 
     clickKeys(QStringLiteral("Edit"));
     typeOnWindow(form.get(), QStringLiteral("de"), before);
@@ -463,20 +465,24 @@ void FormRechTest::keyboardFollowsClicks()
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(6, target->height() / 2));
     // The desktop activates the calculator again when a box has closed.
     form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QCOMPARE(dialogs->messages(), message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(QApplication::focusWidget(), edit());
-    QVERIFY(!edit()->hasSelectedText());
-    QCOMPARE(edit()->cursorPosition(), edit()->text().size());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_EQ(dialogs->messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    ASSERT_EQ(QApplication::focusWidget(), edit());
+    ASSERT_TRUE(!edit()->hasSelectedText());
+    ASSERT_EQ(edit()->cursorPosition(), edit()->text().size());
     typeOnWindow(form.get(), QStringLiteral("de"), after);
-    QCOMPARE(edit()->text(), shown);
+    ASSERT_EQ(edit()->text(), shown);
     // The keys still take the focus from the keyboard.
-    QVERIFY(target->focusPolicy() & Qt::TabFocus);
+    ASSERT_TRUE(target->focusPolicy() & Qt::TabFocus);
 }
+
+INSTANTIATE_TEST_SUITE_P(FormRech, KeyboardFollowsClicksTest,
+                         ::testing::ValuesIn(keyboardFollowsClicksRows()),
+                         testing_support::CaseName());
 
 // A key the keyboard is routed to must have its button on the keypad: a
 // route to one without would end the program on that key.
-void FormRechTest::everyKeyboardRouteReachesAButton()
+TEST_F(FormRechTest, EveryKeyboardRouteReachesAButton)
 {
     using zifrel::ui::KeyDef;
     const auto hasButton = [](zifrel::Key key) {
@@ -485,50 +491,56 @@ void FormRechTest::everyKeyboardRouteReachesAButton()
                            [key](const KeyDef& def) { return def.key == key; });
     };
     for (const zifrel::ui::KeyRoute& route : zifrel::ui::keyRoutes())
-        QVERIFY2(hasButton(route.key), qPrintable(QKeySequence(route.code).toString()));
+        ASSERT_TRUE(hasButton(route.key)) << qPrintable(QKeySequence(route.code).toString());
     for (const QChar c : QStringLiteral("+-*/%=,.")) {
         const std::optional<zifrel::Key> key = zifrel::ui::keyForCharacter(QString(c));
-        QVERIFY2(key && hasButton(*key), qPrintable(QString(c)));
+        ASSERT_TRUE(key && hasButton(*key)) << qPrintable(QString(c));
     }
-    QVERIFY(!zifrel::ui::keyForCharacter(QStringLiteral("a")));
+    ASSERT_TRUE(!zifrel::ui::keyForCharacter(QStringLiteral("a")));
 }
 
-void FormRechTest::pasteWithCtrlV_data()
+struct PasteWithCtrlVRow {
+    const char* tag;
+    QString keys;
+    QString typed;
+    QString clipboard;
+    QString shown;
+    QString message;
+};
+
+std::vector<PasteWithCtrlVRow> pasteWithCtrlVRows()
 {
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("clipboard");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("message");
     const QString refused = QStringLiteral("Ungültige Eingabe");
-    // clang-format off
-    QTest::newRow("keypad: a number replaces the line") << "9" << "" << "12,5" << "12,5" << "";
-    QTest::newRow("keypad: with a full stop") << "9" << "" << "12.5" << "12.5" << "";
-    QTest::newRow("keypad: blanks and a line break around")
-        << "9" << "" << " -7\r\n" << "-7" << "";
-    QTest::newRow("keypad: words refused") << "9" << "" << "abc" << "9" << refused;
-    QTest::newRow("keypad: a formula refused") << "9" << "" << "3+4" << "9" << refused;
-    QTest::newRow("keypad: thousands refused") << "9" << "" << "1.234,5" << "9" << refused;
-    QTest::newRow("keypad: two lines refused") << "9" << "" << "1\n2" << "9" << refused;
-    QTest::newRow("keypad: empty clipboard") << "9" << "" << "" << "9" << "";
-    QTest::newRow("edit: a formula at the caret") << "Edit" << "2*" << "(1+2)" << "2*(1+2)" << "";
-    QTest::newRow("edit: two lines refused") << "Edit" << "2*" << "(1+\n2)" << "2*" << refused;
-    QTest::newRow("power: the exponent") << "2 x^n" << "" << "10" << "10" << "";
-    QTest::newRow("power: words refused") << "2 x^n" << "" << "zehn" << "" << refused;
-    QTest::newRow("power from edit mode: inserted")
-        << "Edit 2 x^n" << "" << "1,5" << "1,5" << "";
-    QTest::newRow("power from edit mode: a formula refused")
-        << "Edit 2 x^n" << "" << "1+1" << "" << refused;
-    // clang-format on
+    return {
+        // clang-format off
+        {"keypad: a number replaces the line", "9", "", "12,5", "12,5", ""},
+        {"keypad: with a full stop", "9", "", "12.5", "12.5", ""},
+        {"keypad: blanks and a line break around", "9", "", " -7\r\n", "-7", ""},
+        {"keypad: words refused", "9", "", "abc", "9", refused},
+        {"keypad: a formula refused", "9", "", "3+4", "9", refused},
+        {"keypad: thousands refused", "9", "", "1.234,5", "9", refused},
+        {"keypad: two lines refused", "9", "", "1\n2", "9", refused},
+        {"keypad: empty clipboard", "9", "", "", "9", ""},
+        {"edit: a formula at the caret", "Edit", "2*", "(1+2)", "2*(1+2)", ""},
+        {"edit: two lines refused", "Edit", "2*", "(1+\n2)", "2*", refused},
+        {"power: the exponent", "2 x^n", "", "10", "10", ""},
+        {"power: words refused", "2 x^n", "", "zehn", "", refused},
+        {"power from edit mode: inserted", "Edit 2 x^n", "", "1,5", "1,5", ""},
+        {"power from edit mode: a formula refused", "Edit 2 x^n", "", "1+1", "", refused},
+        // clang-format on
+    };
 }
 
-void FormRechTest::pasteWithCtrlV()
+class PasteWithCtrlVTest : public FormRechTest,
+                           public ::testing::WithParamInterface<PasteWithCtrlVRow> { };
+
+TEST_P(PasteWithCtrlVTest, PasteWithCtrlV)
 {
-    QFETCH(QString, keys);
-    QFETCH(QString, typed);
-    QFETCH(QString, clipboard);
-    QFETCH(QString, shown);
-    QFETCH(QString, message);
+    const QString& keys = GetParam().keys;
+    const QString& typed = GetParam().typed;
+    const QString& clipboard = GetParam().clipboard;
+    const QString& shown = GetParam().shown;
+    const QString& message = GetParam().message;
     const QStringList steps = keys.split(QLatin1Char(' '));
     // "Edit 2 x^n": 2 typed into the editable line before the power key.
     clickKeys(steps.first());
@@ -541,86 +553,103 @@ void FormRechTest::pasteWithCtrlV()
     typeOnWindow(form.get(), QStringLiteral("de"), typed);
     QApplication::clipboard()->setText(clipboard);
     pressOnWindow(form.get(), ctrlV);
-    QCOMPARE(edit()->text(), shown);
-    QCOMPARE(dialogs->messages(), message.isEmpty() ? QStringList() : QStringList{message});
-    if (!message.isEmpty())
-        QCOMPARE(dialogs->shown.first().kind, common::MessageKind::Error);
+    ASSERT_EQ(edit()->text(), shown);
+    ASSERT_EQ(dialogs->messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (!message.isEmpty()) {
+        ASSERT_EQ(dialogs->shown.first().kind, common::MessageKind::Error);
+    }
 }
 
-void FormRechTest::copyWithCtrlC()
+INSTANTIATE_TEST_SUITE_P(FormRech, PasteWithCtrlVTest, ::testing::ValuesIn(pasteWithCtrlVRows()),
+                         testing_support::CaseName());
+
+TEST_F(FormRechTest, CopyWithCtrlC)
 {
     // The whole line without a message; a power exponent pasted goes on.
     clickKeys(QStringLiteral("1 2 5 + 7 ="));
     pressOnWindow(form.get(), ctrlC);
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("132"));
-    QVERIFY(dialogs->shown.isEmpty());
+    ASSERT_EQ(QApplication::clipboard()->text(), QStringLiteral("132"));
+    ASSERT_TRUE(dialogs->shown.isEmpty());
 
     // An empty line copies nothing and says nothing.
     clickKeys(QStringLiteral("CE"));
     pressOnWindow(form.get(), ctrlC);
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("132"));
-    QVERIFY(dialogs->shown.isEmpty());
+    ASSERT_EQ(QApplication::clipboard()->text(), QStringLiteral("132"));
+    ASSERT_TRUE(dialogs->shown.isEmpty());
 
     // A selection is copied as it is; English messages for a refused paste.
     clickKeys(QStringLiteral("Edit"));
     typeOnWindow(form.get(), QStringLiteral("de"), QStringLiteral("3*(4+5)"));
     edit()->setSelection(3, 3);
     pressOnWindow(form.get(), ctrlC);
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("4+5"));
+    ASSERT_EQ(QApplication::clipboard()->text(), QStringLiteral("4+5"));
     action(QStringLiteral("Englisch"))->trigger();
     QApplication::clipboard()->setText(QStringLiteral("1\n2"));
     pressOnWindow(form.get(), ctrlV);
-    QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("Invalid input")});
-    QCOMPARE(edit()->text(), QStringLiteral("3*(4+5)"));
+    ASSERT_EQ(dialogs->messages(), QStringList{QStringLiteral("Invalid input")});
+    ASSERT_EQ(edit()->text(), QStringLiteral("3*(4+5)"));
 }
 
-void FormRechTest::pendingFormulaIsShown_data()
+struct PendingFormulaIsShownRow {
+    const char* tag;
+    QString keys;
+    QString typed;
+    QString shown;
+    QString formula;
+};
+
+std::vector<PendingFormulaIsShownRow> pendingFormulaIsShownRows()
 {
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("formula");
-    // clang-format off
-    QTest::newRow("keypad: operator pending") << "1 2 +" << "" << "" << "12+";
-    QTest::newRow("keypad: a failed = keeps its formula") << "1 / 0 =" << "" << "0" << "1/0";
-    QTest::newRow("keypad: and the next = uses it") << "1 / 0 = 5 =" << "" << "0,2" << "";
-    QTest::newRow("keypad: CE empties it") << "1 / 0 = CE" << "" << "" << "";
-    QTest::newRow("edit mode: subtotal") << "Edit" << "1+\r" << "1+" << "1+";
-    QTest::newRow("edit mode: the evaluated formula") << "Edit" << "3*(4+5)\r" << "27"
-                                                      << "3*(4+5)";
-    QTest::newRow("carried into keypad mode") << "Edit" << "1+\r" << "" << "1+";
-    QTest::newRow("power mode empties it") << "1 2 + 2 x^n" << "" << "" << "";
-    // clang-format on
+    return {
+        // clang-format off
+        {"keypad: operator pending", "1 2 +", "", "", "12+"},
+        {"keypad: a failed = keeps its formula", "1 / 0 =", "", "0", "1/0"},
+        {"keypad: and the next = uses it", "1 / 0 = 5 =", "", "0,2", ""},
+        {"keypad: CE empties it", "1 / 0 = CE", "", "", ""},
+        {"edit mode: subtotal", "Edit", "1+\r", "1+", "1+"},
+        {"edit mode: the evaluated formula", "Edit", "3*(4+5)\r", "27", "3*(4+5)"},
+        {"carried into keypad mode", "Edit", "1+\r", "", "1+"},
+        {"power mode empties it", "1 2 + 2 x^n", "", "", ""},
+        // clang-format on
+    };
 }
+
+class PendingFormulaIsShownTest : public FormRechTest,
+                                  public ::testing::WithParamInterface<PendingFormulaIsShownRow> {
+};
 
 // Whenever FormulaText holds something, in every mode, the line beside the
 // input line shows it; the figures shown stay as they are.
-void FormRechTest::pendingFormulaIsShown()
+TEST_P(PendingFormulaIsShownTest, PendingFormulaIsShown)
 {
-    QFETCH(QString, keys);
-    QFETCH(QString, typed);
-    QFETCH(QString, shown);
-    QFETCH(QString, formula);
+    const QString& keys = GetParam().keys;
+    const QString& typed = GetParam().typed;
+    const QString& shown = GetParam().shown;
+    const QString& formula = GetParam().formula;
     clickKeys(keys);
     typeOnWindow(form.get(), QStringLiteral("de"), typed);
-    if (QByteArray(QTest::currentDataTag()).startsWith("carried")) {
+    if (QByteArray(GetParam().tag).startsWith("carried")) {
         clickKeys(QStringLiteral("Edit"));
-        QVERIFY(edit()->isReadOnly());
+        ASSERT_TRUE(edit()->isReadOnly());
     }
     auto* line = form->findChild<QLabel*>(QStringLiteral("LabelFormel"));
-    QVERIFY(line);
-    QCOMPARE(edit()->text(), shown);
-    QCOMPARE(form->calculator().formulaText(), formula);
-    QCOMPARE(line->text(), formula);
-    QVERIFY(line->isVisible());
-    QCOMPARE(line->accessibleName(),
-             formula.isEmpty() ? QStringLiteral("Formel") : QStringLiteral("Formel: ") + formula);
+    ASSERT_TRUE(line);
+    ASSERT_EQ(edit()->text(), shown);
+    ASSERT_EQ(form->calculator().formulaText(), formula);
+    ASSERT_EQ(line->text(), formula);
+    ASSERT_TRUE(line->isVisible());
+    ASSERT_EQ(line->accessibleName(),
+              formula.isEmpty() ? QStringLiteral("Formel") : QStringLiteral("Formel: ") + formula);
 }
+
+INSTANTIATE_TEST_SUITE_P(FormRech, PendingFormulaIsShownTest,
+                         ::testing::ValuesIn(pendingFormulaIsShownRows()),
+                         testing_support::CaseName());
 
 // The line's text is not clipped, reads clearly against its background and
 // keeps the end of a long formula in sight, in German and English; the test
 // also runs at 200 % scaling.
-void FormRechTest::formulaLineIsReadable()
+TEST_F(FormRechTest, FormulaLineIsReadable)
 {
     auto* line = form->findChild<QLabel*>(QStringLiteral("LabelFormel"));
     auto luminance = [](const QColor& c) {
@@ -633,56 +662,66 @@ void FormRechTest::formulaLineIsReadable()
     for (const QString& language : {QStringLiteral("Deutsch"), QStringLiteral("Englisch")}) {
         action(language)->trigger();
         clickKeys(QStringLiteral("CE 1 2 3 4 5 + 6 7 8 9 0 *"));
-        QCOMPARE(line->text(), QStringLiteral("12345+67890*"));
-        QVERIFY(line->height() >= line->fontMetrics().height());
-        QVERIFY(line->font().pixelSize() >= 11);
+        ASSERT_EQ(line->text(), QStringLiteral("12345+67890*"));
+        ASSERT_TRUE(line->height() >= line->fontMetrics().height());
+        ASSERT_TRUE(line->font().pixelSize() >= 11);
         const QRect inWindow(line->mapTo(form.get(), QPoint(0, 0)), line->size());
-        QVERIFY(form->rect().contains(inWindow));
-        QVERIFY(line->fontMetrics().horizontalAdvance(line->text())
-                <= line->contentsRect().width());
+        ASSERT_TRUE(form->rect().contains(inWindow));
+        ASSERT_TRUE(line->fontMetrics().horizontalAdvance(line->text())
+                    <= line->contentsRect().width());
         const double a = luminance(line->palette().color(QPalette::WindowText));
         const double b = luminance(line->parentWidget()->palette().color(QPalette::Window));
-        QVERIFY2((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 4.5, "contrast below 4.5:1");
+        ASSERT_TRUE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 4.5)
+            << "contrast below 4.5:1";
         // It sits beside the input line, above it, and takes nothing of its width.
-        QVERIFY(inWindow.bottom() <= edit()->mapTo(form.get(), QPoint(0, 0)).y());
+        ASSERT_TRUE(inWindow.bottom() <= edit()->mapTo(form.get(), QPoint(0, 0)).y());
     }
     for (int i = 0; i < 12; ++i)
         clickKeys(QStringLiteral("9 8 7 6 5 4 +"));
-    QVERIFY(line->text().endsWith(QStringLiteral("987654+")));
-    QVERIFY(line->text().startsWith(QChar(0x2026)));
-    QVERIFY(line->accessibleName().endsWith(form->calculator().formulaText()));
-    QCOMPARE(line->toolTip(), form->calculator().formulaText());
+    ASSERT_TRUE(line->text().endsWith(QStringLiteral("987654+")));
+    ASSERT_TRUE(line->text().startsWith(QChar(0x2026)));
+    ASSERT_TRUE(line->accessibleName().endsWith(form->calculator().formulaText()));
+    ASSERT_EQ(line->toolTip(), form->calculator().formulaText());
 }
 
-void FormRechTest::pendingOperatorShowsSubtotal()
+TEST_F(FormRechTest, PendingOperatorShowsSubtotal)
 {
     clickKeys(QStringLiteral("1 2 + ="));
-    QVERIFY(form->windows().FormSaveRech->isVisible());
-    QVERIFY(!form->windows().FormSaveRech->isModal());
-    QCOMPARE(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->text(),
-             QStringLiteral("12,00"));
-    QCOMPARE(child<QLabel>(*form->windows().FormSaveRech, "Label1")->text(),
-             QStringLiteral("Zwischensumme"));
-    QCOMPARE(edit()->text(), QString());
-    QCOMPARE(form->calculator().formulaText(), QString());
+    ASSERT_TRUE(form->windows().FormSaveRech->isVisible());
+    ASSERT_TRUE(!form->windows().FormSaveRech->isModal());
+    ASSERT_EQ(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->text(),
+              QStringLiteral("12,00"));
+    ASSERT_EQ(child<QLabel>(*form->windows().FormSaveRech, "Label1")->text(),
+              QStringLiteral("Zwischensumme"));
+    ASSERT_EQ(edit()->text(), QString());
+    ASSERT_EQ(form->calculator().formulaText(), QString());
     // later subtotals go into the open window
     clickKeys(QStringLiteral("3 * ="));
-    QCOMPARE(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->text(),
-             QStringLiteral("3,00"));
+    ASSERT_EQ(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->text(),
+              QStringLiteral("3,00"));
 }
 
-void FormRechTest::enterRunsEqualsOnce_data()
+struct EnterRunsEqualsOnceRow {
+    const char* tag;
+    bool editMode;
+};
+
+std::vector<EnterRunsEqualsOnceRow> enterRunsEqualsOnceRows()
 {
-    QTest::addColumn<bool>("editMode");
-    QTest::newRow("keypad mode") << false;
-    QTest::newRow("edit mode") << true;
+    return {
+        {"keypad mode", false},
+        {"edit mode", true},
+    };
 }
+
+class EnterRunsEqualsOnceTest : public FormRechTest,
+                                public ::testing::WithParamInterface<EnterRunsEqualsOnceRow> { };
 
 // A failing "=" leaves its formula behind, so a second run would report a
 // second error.
-void FormRechTest::enterRunsEqualsOnce()
+TEST_P(EnterRunsEqualsOnceTest, EnterRunsEqualsOnce)
 {
-    QFETCH(bool, editMode);
+    const bool& editMode = GetParam().editMode;
     if (editMode) {
         clickKeys(QStringLiteral("Edit"));
         QTest::keyClicks(edit(), QStringLiteral("1/0"));
@@ -690,141 +729,166 @@ void FormRechTest::enterRunsEqualsOnce()
         clickKeys(QStringLiteral("1 / 0"));
     }
     QTest::keyClick(edit(), Qt::Key_Return);
-    QCOMPARE(dialogs->messages().size(), 1);
-    QCOMPARE(dialogs->shown.first().kind, common::MessageKind::Failure);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    ASSERT_EQ(dialogs->shown.first().kind, common::MessageKind::Failure);
 }
 
-void FormRechTest::escapeStoresInMemoryInEveryMode()
+INSTANTIATE_TEST_SUITE_P(FormRech, EnterRunsEqualsOnceTest,
+                         ::testing::ValuesIn(enterRunsEqualsOnceRows()),
+                         testing_support::CaseName());
+
+TEST_F(FormRechTest, EscapeStoresInMemoryInEveryMode)
 {
     clickKeys(QStringLiteral("4 2"));
     QTest::keyClick(edit(), Qt::Key_Escape);
-    QCOMPARE(form->calculator().memVal(), std::optional<QString>(QStringLiteral("42")));
+    ASSERT_EQ(form->calculator().memVal(), std::optional<QString>(QStringLiteral("42")));
 
     clickKeys(QStringLiteral("Edit"));
     QTest::keyClicks(edit(), QStringLiteral("3+"));
     QTest::keyClick(edit(), Qt::Key_Escape);
-    QCOMPARE(form->calculator().memVal(), std::optional<QString>(QStringLiteral("3+")));
-    QCOMPARE(edit()->text(), QStringLiteral("3+"));
+    ASSERT_EQ(form->calculator().memVal(), std::optional<QString>(QStringLiteral("3+")));
+    ASSERT_EQ(edit()->text(), QStringLiteral("3+"));
 }
 
-void FormRechTest::circumflexInEditModeAppearsAtOnce()
+TEST_F(FormRechTest, CircumflexInEditModeAppearsAtOnce)
 {
     clickKeys(QStringLiteral("Edit"));
-    QVERIFY(!edit()->isReadOnly());
-    QVERIFY(form->findChild<QLabel*>(QStringLiteral("Image1"))->isVisible());
+    ASSERT_TRUE(!edit()->isReadOnly());
+    ASSERT_TRUE(form->findChild<QLabel*>(QStringLiteral("Image1"))->isVisible());
     QTest::keyClicks(edit(), QStringLiteral("2"));
     typeKey(edit(), Qt::Key_Dead_Circumflex);
-    QCOMPARE(edit()->text(), QStringLiteral("2^"));
+    ASSERT_EQ(edit()->text(), QStringLiteral("2^"));
     QTest::keyClicks(edit(), QStringLiteral("3+1"));
     QTest::keyClick(edit(), Qt::Key_Return);
-    QCOMPARE(edit()->text(), QStringLiteral("9"));
+    ASSERT_EQ(edit()->text(), QStringLiteral("9"));
 }
 
-void FormRechTest::functionKeysDoNothingInEditMode()
+TEST_F(FormRechTest, FunctionKeysDoNothingInEditMode)
 {
     clickKeys(QStringLiteral("Edit"));
     QTest::keyClicks(edit(), QStringLiteral("12"));
     for (Qt::Key k : {Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F1})
         QTest::keyClick(edit(), k);
-    QCOMPARE(edit()->text(), QStringLiteral("12"));
-    QVERIFY(dialogs->shown.isEmpty());
-    QVERIFY(!form->windows().FormSumme->isVisible());
+    ASSERT_EQ(edit()->text(), QStringLiteral("12"));
+    ASSERT_TRUE(dialogs->shown.isEmpty());
+    ASSERT_TRUE(!form->windows().FormSumme->isVisible());
 }
 
 // x to the power n in edit mode routes the keyboard again while the line
 // stays editable; a digit must still be entered once, not by both.
-void FormRechTest::powerFromEditModeTypesDigitsOnce()
+TEST_F(FormRechTest, PowerFromEditModeTypesDigitsOnce)
 {
     clickKeys(QStringLiteral("Edit"));
     QTest::keyClicks(edit(), QStringLiteral("2"));
     clickKeys(QStringLiteral("x^n"));
-    QVERIFY(!edit()->isReadOnly());
+    ASSERT_TRUE(!edit()->isReadOnly());
     QTest::keyClicks(edit(), QStringLiteral("10"));
-    QCOMPARE(edit()->text(), QStringLiteral("10"));
+    ASSERT_EQ(edit()->text(), QStringLiteral("10"));
     QTest::keyClick(edit(), Qt::Key_Return);
-    QCOMPARE(edit()->text(), QStringLiteral("1024"));
+    ASSERT_EQ(edit()->text(), QStringLiteral("1024"));
 }
 
-void FormRechTest::hexToIntSwitchesToEditMode()
+TEST_F(FormRechTest, HexToIntSwitchesToEditMode)
 {
     clickKeys(QStringLiteral("1 0 Hex->Int"));
-    QCOMPARE(edit()->text(), QStringLiteral("16"));
-    QVERIFY(!edit()->isReadOnly());
+    ASSERT_EQ(edit()->text(), QStringLiteral("16"));
+    ASSERT_TRUE(!edit()->isReadOnly());
     edit()->setText(QStringLiteral("100000000"));
     clickKeys(QStringLiteral("Hex->Int"));
-    QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("Konvertierungsfehler!")});
-    QCOMPARE(edit()->text(), QStringLiteral("0"));
+    ASSERT_EQ(dialogs->messages(), QStringList{QStringLiteral("Konvertierungsfehler!")});
+    ASSERT_EQ(edit()->text(), QStringLiteral("0"));
 }
 
-void FormRechTest::conversionsInEditMode_data()
+struct ConversionsInEditModeRow {
+    const char* tag;
+    QString typed;
+    QString keys;
+    QString shown;
+};
+
+std::vector<ConversionsInEditModeRow> conversionsInEditModeRows()
 {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("shown");
-    // clang-format off
-    QTest::newRow("hex, lower case") << "ff" << "Hex->Int" << "255";
-    QTest::newRow("hex, two's complement") << "FFFFFFFF" << "Hex->Int" << "-1";
-    QTest::newRow("negative to hex") << "-1" << "Int->Hex" << "FFFFFFFF";
-    QTest::newRow("decimals cut to hex") << "255,9" << "Int->Hex" << "FF";
-    QTest::newRow("integer part") << "12,99" << "Ganzzahl" << "12";
-    QTest::newRow("negative integer part") << "-12,99" << "Ganzzahl" << "-12";
-    // clang-format on
+    return {
+        // clang-format off
+        {"hex, lower case", "ff", "Hex->Int", "255"},
+        {"hex, two's complement", "FFFFFFFF", "Hex->Int", "-1"},
+        {"negative to hex", "-1", "Int->Hex", "FFFFFFFF"},
+        {"decimals cut to hex", "255,9", "Int->Hex", "FF"},
+        {"integer part", "12,99", "Ganzzahl", "12"},
+        {"negative integer part", "-12,99", "Ganzzahl", "-12"},
+        // clang-format on
+    };
 }
 
-void FormRechTest::conversionsInEditMode()
+class ConversionsInEditModeTest : public FormRechTest,
+                                  public ::testing::WithParamInterface<ConversionsInEditModeRow> {
+};
+
+TEST_P(ConversionsInEditModeTest, ConversionsInEditMode)
 {
-    QFETCH(QString, typed);
-    QFETCH(QString, keys);
-    QFETCH(QString, shown);
+    const QString& typed = GetParam().typed;
+    const QString& keys = GetParam().keys;
+    const QString& shown = GetParam().shown;
     clickKeys(QStringLiteral("Edit"));
     QTest::keyClicks(edit(), typed);
     clickKeys(keys);
-    QCOMPARE(edit()->text(), shown);
-    QVERIFY(!edit()->isReadOnly());
-    QVERIFY(dialogs->shown.isEmpty());
+    ASSERT_EQ(edit()->text(), shown);
+    ASSERT_TRUE(!edit()->isReadOnly());
+    ASSERT_TRUE(dialogs->shown.isEmpty());
 }
 
-void FormRechTest::roundingSwitch()
+INSTANTIATE_TEST_SUITE_P(FormRech, ConversionsInEditModeTest,
+                         ::testing::ValuesIn(conversionsInEditModeRows()),
+                         testing_support::CaseName());
+
+TEST_F(FormRechTest, RoundingSwitch)
 {
     auto* rounding = form->findChild<QCheckBox*>(QStringLiteral("CheckBoxRunden"));
     clickKeys(QStringLiteral("Edit"));
     QTest::keyClicks(edit(), QStringLiteral("3,14159"));
     QTest::mouseClick(rounding, Qt::LeftButton, {}, QPoint(5, rounding->height() / 2));
-    QVERIFY(rounding->isChecked());
-    QCOMPARE(edit()->text(), QStringLiteral("3,14"));
+    ASSERT_TRUE(rounding->isChecked());
+    ASSERT_EQ(edit()->text(), QStringLiteral("3,14"));
     QTest::mouseClick(rounding, Qt::LeftButton, {}, QPoint(5, rounding->height() / 2));
-    QCOMPARE(edit()->text(), QStringLiteral("3,14"));
+    ASSERT_EQ(edit()->text(), QStringLiteral("3,14"));
 
     // "Ganzzahl" switches it off again without rewriting the line.
     QTest::mouseClick(rounding, Qt::LeftButton, {}, QPoint(5, rounding->height() / 2));
     edit()->setText(QStringLiteral("7,5"));
     clickKeys(QStringLiteral("Ganzzahl"));
-    QVERIFY(!rounding->isChecked());
-    QCOMPARE(edit()->text(), QStringLiteral("7"));
+    ASSERT_TRUE(!rounding->isChecked());
+    ASSERT_EQ(edit()->text(), QStringLiteral("7"));
 }
 
-void FormRechTest::vatWindowShowsTheThreeAmounts_data()
+struct VatWindowShowsTheThreeAmountsRow {
+    const char* tag;
+    QString keys;
+    QString netto;
+    QString taxLabel;
+    QString tax;
+    QString brutto;
+    QString shown;
+    QString formula;
+};
+
+std::vector<VatWindowShowsTheThreeAmountsRow> vatWindowShowsTheThreeAmountsRows()
 {
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("netto");
-    QTest::addColumn<QString>("taxLabel");
-    QTest::addColumn<QString>("tax");
-    QTest::addColumn<QString>("brutto");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("formula");
-    // clang-format off
-    QTest::newRow("Ust+") << "1 0 0 Ust+" << "100,00" << "Umsatzsteuer" << "19,00" << "119,00"
-                          << "119,00" << "100.00*1.19";
-    QTest::newRow("Ust-") << "1 1 9 Ust-" << "100,00" << "UST" << "19,00" << "119,00" << "100,00"
-                          << "119.00/1.19";
-    QTest::newRow("keypad point") << "1 2 . 5 Ust+" << "12,50" << "Umsatzsteuer" << "2,38"
-                                  << "14,88" << "14,88" << "12.5*1.19";
-    // clang-format on
+    return {
+        // clang-format off
+        {"Ust+", "1 0 0 Ust+", "100,00", "Umsatzsteuer", "19,00", "119,00", "119,00", "100.00*1.19"},
+        {"Ust-", "1 1 9 Ust-", "100,00", "UST", "19,00", "119,00", "100,00", "119.00/1.19"},
+        {"keypad point", "1 2 . 5 Ust+", "12,50", "Umsatzsteuer", "2,38", "14,88", "14,88", "12.5*1.19"},
+        // clang-format on
+    };
 }
 
-void FormRechTest::vatWindowShowsTheThreeAmounts()
+class VatWindowShowsTheThreeAmountsTest
+    : public FormRechTest,
+      public ::testing::WithParamInterface<VatWindowShowsTheThreeAmountsRow> { };
+
+TEST_P(VatWindowShowsTheThreeAmountsTest, VatWindowShowsTheThreeAmounts)
 {
-    QFETCH(QString, keys);
+    const QString& keys = GetParam().keys;
     QStringList parts = keys.split(QLatin1Char(' '));
     const QString vatKey = parts.takeLast() == QLatin1String("Ust+")
         ? QStringLiteral("BitBtnUst")
@@ -844,22 +908,26 @@ void FormRechTest::vatWindowShowsTheThreeAmounts()
     });
     QTest::mouseClick(button(vatKey), Qt::LeftButton);
 
-    QFETCH(QString, netto);
-    QFETCH(QString, taxLabel);
-    QFETCH(QString, tax);
-    QFETCH(QString, brutto);
-    QFETCH(QString, shown);
-    QFETCH(QString, formula);
+    const QString& netto = GetParam().netto;
+    const QString& taxLabel = GetParam().taxLabel;
+    const QString& tax = GetParam().tax;
+    const QString& brutto = GetParam().brutto;
+    const QString& shown = GetParam().shown;
+    const QString& formula = GetParam().formula;
     // While the VAT window is open the line shows the key's formula, not
     // the one it replaced; afterwards nothing is pending.
-    QCOMPARE(seen,
-             (QStringList{netto, taxLabel, tax, brutto, QStringLiteral("Schliessen"), formula}));
-    QCOMPARE(form->findChild<QLabel*>(QStringLiteral("LabelFormel"))->text(), QString());
-    QCOMPARE(edit()->text(), shown);
-    QVERIFY(form->findChild<QCheckBox*>(QStringLiteral("CheckBoxRunden"))->isChecked());
-    QVERIFY(child<QLineEdit>(*form->windows().FormSumme, "EditNetto")->text().isEmpty());
-    QCOMPARE(form->calculator().formulaText(), QString());
+    ASSERT_EQ(seen,
+              (QStringList{netto, taxLabel, tax, brutto, QStringLiteral("Schliessen"), formula}));
+    ASSERT_EQ(form->findChild<QLabel*>(QStringLiteral("LabelFormel"))->text(), QString());
+    ASSERT_EQ(edit()->text(), shown);
+    ASSERT_TRUE(form->findChild<QCheckBox*>(QStringLiteral("CheckBoxRunden"))->isChecked());
+    ASSERT_TRUE(child<QLineEdit>(*form->windows().FormSumme, "EditNetto")->text().isEmpty());
+    ASSERT_EQ(form->calculator().formulaText(), QString());
 }
+
+INSTANTIATE_TEST_SUITE_P(FormRech, VatWindowShowsTheThreeAmountsTest,
+                         ::testing::ValuesIn(vatWindowShowsTheThreeAmountsRows()),
+                         testing_support::CaseName());
 
 // "Ust+", then "Kopieren" in the VAT window, then in the chooser the item
 // `choice` (empty: keep) and its button `chooserButton`.
@@ -879,44 +947,44 @@ void FormRechTest::copyFromVatWindow(const QString& choice, const QString& choos
             Qt::LeftButton);
     });
     QTest::mouseClick(button(QStringLiteral("BitBtnUst")), Qt::LeftButton);
-    QVERIFY(!form->windows().FormSumme->isVisible());
+    ASSERT_TRUE(!form->windows().FormSumme->isVisible());
 }
 
-void FormRechTest::vatCopyFillsClipboardAndMemory()
+TEST_F(FormRechTest, VatCopyFillsClipboardAndMemory)
 {
     clickKeys(QStringLiteral("1 0 0"));
     copyFromVatWindow(QStringLiteral("Netto"), QStringLiteral("Button2"));
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("100,00"));
-    QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("Wert kopiert: 100,00")});
-    QCOMPARE(dialogs->shown.first().kind, common::MessageKind::Plain);
+    ASSERT_EQ(QApplication::clipboard()->text(), QStringLiteral("100,00"));
+    ASSERT_EQ(dialogs->messages(), QStringList{QStringLiteral("Wert kopiert: 100,00")});
+    ASSERT_EQ(dialogs->shown.first().kind, common::MessageKind::Plain);
     clickKeys(QStringLiteral("CE M-"));
-    QCOMPARE(edit()->text(), QStringLiteral("100,00"));
+    ASSERT_EQ(edit()->text(), QStringLiteral("100,00"));
 
     // Cancelling the chooser copies nothing but still closes the VAT window.
     dialogs->clear();
     copyFromVatWindow(QString(), QStringLiteral("Button1"));
-    QVERIFY(dialogs->shown.isEmpty());
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("100,00"));
+    ASSERT_TRUE(dialogs->shown.isEmpty());
+    ASSERT_EQ(QApplication::clipboard()->text(), QStringLiteral("100,00"));
 }
 
-void FormRechTest::vatWindowMovesDownOnActivation()
+TEST_F(FormRechTest, VatWindowMovesDownOnActivation)
 {
     clickKeys(QStringLiteral("1 0 0"));
     QList<int> offsets;
     for (int run = 0; run < 2; ++run) {
         whenShown(form->windows().FormSumme, [&] {
             TFormSumme* vat = form->windows().FormSumme;
-            QVERIFY(QTest::qWaitForWindowActive(vat));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(vat));
             QRect centred = vat->frameGeometry();
             centred.moveCenter(form->frameGeometry().center());
             // the platform applies the move a moment after the activation
-            QTRY_VERIFY(vat->y() != centred.y());
+            ASSERT_TRUE_SOON(vat->y() != centred.y());
             offsets << vat->y() - centred.y();
             vat->reject();
         });
         QTest::mouseClick(button(QStringLiteral("BitBtnUst")), Qt::LeftButton);
     }
-    QCOMPARE(offsets, (QList<int>{30, 30}));
+    ASSERT_EQ(offsets, (QList<int>{30, 30}));
 }
 
 // "Berechnung speichern", "Speichern" in the save window and `path` in the
@@ -943,67 +1011,67 @@ QByteArray FormRechTest::fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
-void FormRechTest::saveAndLoadFormulaFile()
+TEST_F(FormRechTest, SaveAndLoadFormulaFile)
 {
     clickKeys(QStringLiteral("Edit"));
     QTest::keyClicks(edit(), QStringLiteral("3*(4+5)"));
     QTest::keyClick(edit(), Qt::Key_Return);
-    QCOMPARE(edit()->text(), QStringLiteral("27"));
+    ASSERT_EQ(edit()->text(), QStringLiteral("27"));
 
     const QString target = temp->filePath(QStringLiteral("rechnung"));
-    QCOMPARE(saveThroughWindow(target), (QStringList{"modal", "Formula", "3*(4+5)"}));
-    QCOMPARE(dialogs->shown.last().what, QStringLiteral("saveFile"));
-    QCOMPARE(dialogs->shown.last().text, temp->path() + QStringLiteral("/velmora/"));
-    QCOMPARE(fileBytes(target + QStringLiteral(".zrx")), QByteArray("3*(4+5)\r\n"));
+    ASSERT_EQ(saveThroughWindow(target), (QStringList{"modal", "Formula", "3*(4+5)"}));
+    ASSERT_EQ(dialogs->shown.last().what, QStringLiteral("saveFile"));
+    ASSERT_EQ(dialogs->shown.last().text, temp->path() + QStringLiteral("/velmora/"));
+    ASSERT_EQ(fileBytes(target + QStringLiteral(".zrx")), QByteArray("3*(4+5)\r\n"));
 
     // The dialog checked "rechnung"; replacing "rechnung.zrx" is asked for.
     clickKeys(QStringLiteral("CE"));
     QTest::keyClicks(edit(), QStringLiteral("1+1"));
     dialogs->questionAnswers.enqueue(false);
     saveThroughWindow(target);
-    QCOMPARE(dialogs->shown.last().what, QStringLiteral("question"));
-    QCOMPARE(dialogs->shown.last().text, TFormRech::replaceQuestion("rechnung.zrx"));
-    QCOMPARE(fileBytes(target + QStringLiteral(".zrx")), QByteArray("3*(4+5)\r\n"));
+    ASSERT_EQ(dialogs->shown.last().what, QStringLiteral("question"));
+    ASSERT_EQ(dialogs->shown.last().text, TFormRech::replaceQuestion("rechnung.zrx"));
+    ASSERT_EQ(fileBytes(target + QStringLiteral(".zrx")), QByteArray("3*(4+5)\r\n"));
 
     // A formula ending in an operator loads into edit mode and gives a subtotal.
     QFile pending(temp->filePath(QStringLiteral("offen.zrx")));
-    QVERIFY(pending.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(pending.open(QIODevice::WriteOnly));
     pending.write("3+\r\n");
     pending.close();
     clickKeys(QStringLiteral("Edit")); // back to keypad mode first
-    QVERIFY(edit()->isReadOnly());
+    ASSERT_TRUE(edit()->isReadOnly());
     dialogs->textAnswers.enqueue(pending.fileName());
     action(QStringLiteral("Laden"))->trigger();
-    QCOMPARE(dialogs->shown.last().text, temp->path() + QStringLiteral("/velmora/"));
-    QVERIFY(!edit()->isReadOnly());
-    QCOMPARE(edit()->text(), QStringLiteral("3+"));
+    ASSERT_EQ(dialogs->shown.last().text, temp->path() + QStringLiteral("/velmora/"));
+    ASSERT_TRUE(!edit()->isReadOnly());
+    ASSERT_EQ(edit()->text(), QStringLiteral("3+"));
     clickKeys(QStringLiteral("="));
-    QVERIFY(form->windows().FormSaveRech->isVisible());
-    QCOMPARE(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->text(),
-             QStringLiteral("3,00"));
+    ASSERT_TRUE(form->windows().FormSaveRech->isVisible());
+    ASSERT_EQ(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->text(),
+              QStringLiteral("3,00"));
 }
 
 // The subtotal window is open beside the calculator; saving must still show
 // the save window modally and write the file.
-void FormRechTest::saveWhileSubtotalWindowIsOpen()
+TEST_F(FormRechTest, SaveWhileSubtotalWindowIsOpen)
 {
     clickKeys(QStringLiteral("1 2 + ="));
-    QVERIFY(form->windows().FormSaveRech->isVisible());
+    ASSERT_TRUE(form->windows().FormSaveRech->isVisible());
     clickKeys(QStringLiteral("5"));
     const QString target = temp->filePath(QStringLiteral("fuenf.zrx"));
-    QCOMPARE(saveThroughWindow(target), (QStringList{"modal", "Formula", "5"}));
-    QVERIFY(dialogs->messages().isEmpty());
-    QCOMPARE(fileBytes(target), QByteArray("5\r\n"));
+    ASSERT_EQ(saveThroughWindow(target), (QStringList{"modal", "Formula", "5"}));
+    ASSERT_TRUE(dialogs->messages().isEmpty());
+    ASSERT_EQ(fileBytes(target), QByteArray("5\r\n"));
 }
 
-void FormRechTest::saveWithNothingToSave()
+TEST_F(FormRechTest, SaveWithNothingToSave)
 {
     action(QStringLiteral("Speichern"))->trigger();
-    QCOMPARE(dialogs->messages(),
-             QStringList{QStringLiteral("Keine Berechnung vorhanden! Aktivieren Sie den "
-                                        "Bearbeitungsmodus und geben Sie eine Berechnung ein")});
-    QCOMPARE(dialogs->shown.first().kind, common::MessageKind::Information);
-    QVERIFY(!form->windows().FormSaveRech->isVisible());
+    ASSERT_EQ(dialogs->messages(),
+              QStringList{QStringLiteral("Keine Berechnung vorhanden! Aktivieren Sie den "
+                                         "Bearbeitungsmodus und geben Sie eine Berechnung ein")});
+    ASSERT_EQ(dialogs->shown.first().kind, common::MessageKind::Information);
+    ASSERT_TRUE(!form->windows().FormSaveRech->isVisible());
 
     // "Schliessen" in the save window: no file dialog, nothing saved.
     dialogs->clear();
@@ -1014,78 +1082,87 @@ void FormRechTest::saveWithNothingToSave()
             Qt::LeftButton);
     });
     action(QStringLiteral("Speichern"))->trigger();
-    QVERIFY(dialogs->shown.isEmpty());
+    ASSERT_TRUE(dialogs->shown.isEmpty());
 }
 
-void FormRechTest::clipboardKey_data()
+struct ClipboardKeyRow {
+    const char* tag;
+    QString line;
+    QString clipboard;
+    int kind;
+    QString message;
+};
+
+std::vector<ClipboardKeyRow> clipboardKeyRows()
 {
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("clipboard");
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("number") << "12,5"
-                            << "12,5" << int(common::MessageKind::Information)
-                            << "Daten kopiert. Einfügen mit STRG+V";
-    QTest::newRow("only blanks") << "   "
-                                 << "vorher" << int(common::MessageKind::Error)
-                                 << "Ergebnisfeld ist leer!";
+    return {
+        {"number", "12,5", "12,5", int(common::MessageKind::Information),
+         "Daten kopiert. Einfügen mit STRG+V"},
+        {"only blanks", "   ", "vorher", int(common::MessageKind::Error), "Ergebnisfeld ist leer!"},
+    };
 }
 
-void FormRechTest::clipboardKey()
+class ClipboardKeyTest : public FormRechTest,
+                         public ::testing::WithParamInterface<ClipboardKeyRow> { };
+
+TEST_P(ClipboardKeyTest, ClipboardKey)
 {
-    QFETCH(QString, line);
+    const QString& line = GetParam().line;
     clickKeys(QStringLiteral("Edit"));
     QTest::keyClicks(edit(), line);
     QTest::mouseClick(button(QStringLiteral("ButtonCipboard")), Qt::LeftButton);
-    QFETCH(QString, clipboard);
-    QFETCH(int, kind);
-    QFETCH(QString, message);
-    QCOMPARE(QApplication::clipboard()->text(), clipboard);
-    QCOMPARE(dialogs->messages(), QStringList{message});
-    QCOMPARE(int(dialogs->shown.first().kind), kind);
+    const QString& clipboard = GetParam().clipboard;
+    const int& kind = GetParam().kind;
+    const QString& message = GetParam().message;
+    ASSERT_EQ(QApplication::clipboard()->text(), clipboard);
+    ASSERT_EQ(dialogs->messages(), QStringList{message});
+    ASSERT_EQ(int(dialogs->shown.first().kind), kind);
 }
 
-void FormRechTest::showAndCloseHandling()
+INSTANTIATE_TEST_SUITE_P(FormRech, ClipboardKeyTest, ::testing::ValuesIn(clipboardKeyRows()),
+                         testing_support::CaseName());
+
+TEST_F(FormRechTest, ShowAndCloseHandling)
 {
-    QCOMPARE(platform->beepSettings, QList<bool>{false});
-    QCOMPARE(platform->numLockForced, 1);
-    QCOMPARE(form->DatenPfad, temp->path() + QStringLiteral("/velmora/"));
-    QVERIFY(edit()->isReadOnly());
-    QVERIFY(!form->findChild<QLabel*>(QStringLiteral("Image1"))->isVisible());
+    ASSERT_EQ(platform->beepSettings, QList<bool>{false});
+    ASSERT_EQ(platform->numLockForced, 1);
+    ASSERT_EQ(form->DatenPfad, temp->path() + QStringLiteral("/velmora/"));
+    ASSERT_TRUE(edit()->isReadOnly());
+    ASSERT_TRUE(!form->findChild<QLabel*>(QStringLiteral("Image1"))->isVisible());
 
     // A new showing resets the mode and the language, not the memory.
     clickKeys(QStringLiteral("4 M+ Edit"));
     action(QStringLiteral("Englisch"))->trigger();
     form->hide();
     form->show();
-    QCOMPARE(form->calculator().inputMode(), zifrel::InputMode::Keypad);
-    QVERIFY(edit()->isReadOnly());
-    QVERIFY(!form->findChild<QLabel*>(QStringLiteral("Image1"))->isVisible());
-    QCOMPARE(form->calculator().language(), zifrel::Language::German);
-    QCOMPARE(form->calculator().memVal(), std::optional<QString>(QStringLiteral("4")));
+    ASSERT_EQ(form->calculator().inputMode(), zifrel::InputMode::Keypad);
+    ASSERT_TRUE(edit()->isReadOnly());
+    ASSERT_TRUE(!form->findChild<QLabel*>(QStringLiteral("Image1"))->isVisible());
+    ASSERT_EQ(form->calculator().language(), zifrel::Language::German);
+    ASSERT_EQ(form->calculator().memVal(), std::optional<QString>(QStringLiteral("4")));
     // Keypad mode again: a typed digit is entered once.
     QTest::keyClick(edit(), Qt::Key_7);
-    QCOMPARE(edit()->text(), QStringLiteral("7"));
+    ASSERT_EQ(edit()->text(), QStringLiteral("7"));
 
     action(QStringLiteral("Beenden2"))->trigger();
-    QVERIFY(!form->isVisible());
-    QCOMPARE(platform->beepSettings.last(), true);
+    ASSERT_TRUE(!form->isVisible());
+    ASSERT_EQ(platform->beepSettings.last(), true);
 }
 
-void FormRechTest::languageSwitches()
+TEST_F(FormRechTest, LanguageSwitches)
 {
-    QCOMPARE(button(QStringLiteral("BitBtn13"))->toolTip(), QStringLiteral("Prozent [F8]"));
-    QCOMPARE(button(QStringLiteral("BitBtn14"))->toolTip(), QStringLiteral("Division"));
-    QVERIFY(!action(QStringLiteral("Sprache2"))->isVisible());
-    QVERIFY(!action(QStringLiteral("Hilfe2"))->isVisible());
+    ASSERT_EQ(button(QStringLiteral("BitBtn13"))->toolTip(), QStringLiteral("Prozent [F8]"));
+    ASSERT_EQ(button(QStringLiteral("BitBtn14"))->toolTip(), QStringLiteral("Division"));
+    ASSERT_TRUE(!action(QStringLiteral("Sprache2"))->isVisible());
+    ASSERT_TRUE(!action(QStringLiteral("Hilfe2"))->isVisible());
 
     action(QStringLiteral("Englisch"))->trigger();
-    QCOMPARE(button(QStringLiteral("BitBtn13"))->toolTip(), QStringLiteral("Percent"));
-    QCOMPARE(button(QStringLiteral("BitBtn14"))->toolTip(), QStringLiteral("Division"));
+    ASSERT_EQ(button(QStringLiteral("BitBtn13"))->toolTip(), QStringLiteral("Percent"));
+    ASSERT_EQ(button(QStringLiteral("BitBtn14"))->toolTip(), QStringLiteral("Division"));
     clickKeys(QStringLiteral("Edit"));
     QTest::keyClicks(edit(), QStringLiteral("abc"));
     clickKeys(QStringLiteral("√"));
-    QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("Invalid input")});
+    ASSERT_EQ(dialogs->messages(), QStringList{QStringLiteral("Invalid input")});
 
     QString helpText;
     whenShown(form->windows().FormHelp, [&] {
@@ -1093,44 +1170,54 @@ void FormRechTest::languageSwitches()
         form->windows().FormHelp->accept();
     });
     QTest::mouseClick(button(QStringLiteral("SpeedButtonHelp")), Qt::LeftButton);
-    QVERIFY(helpText.endsWith(
+    ASSERT_TRUE(helpText.endsWith(
         QStringLiteral("RETURN to get the result.\r\nThese formulas can be saved to reloaded it "
                        "later on.")));
 
     action(QStringLiteral("Deutsch"))->trigger();
-    QCOMPARE(button(QStringLiteral("BitBtn13"))->toolTip(), QStringLiteral("Prozent [F8]"));
+    ASSERT_EQ(button(QStringLiteral("BitBtn13"))->toolTip(), QStringLiteral("Prozent [F8]"));
     whenShown(form->windows().FormHelp, [&] {
         helpText = form->windows().FormHelp->findChild<QLabel*>(QStringLiteral("Label2"))->text();
         form->windows().FormHelp->accept();
     });
     QTest::mouseClick(button(QStringLiteral("SpeedButtonHelp")), Qt::LeftButton);
-    QVERIFY(helpText.startsWith(QStringLiteral("Die Bedienung entspricht")));
+    ASSERT_TRUE(helpText.startsWith(QStringLiteral("Die Bedienung entspricht")));
 }
 
-void FormRechTest::menuOpensAtFixedPlace()
+TEST_F(FormRechTest, MenuOpensAtFixedPlace)
 {
     auto* menu = form->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     auto* menuKey = button(QStringLiteral("ButtonMenu"));
     for (QPoint where : {QPoint(3, 3), QPoint(20, 20)}) {
         QTest::mouseClick(menuKey, Qt::LeftButton, {}, where);
-        QTRY_VERIFY(menu->isVisible());
-        QCOMPARE(menu->pos(), form->frameGeometry().topLeft() + QPoint(10, 50));
+        ASSERT_TRUE_SOON(menu->isVisible());
+        ASSERT_EQ(menu->pos(), form->frameGeometry().topLeft() + QPoint(10, 50));
         menu->close();
     }
 }
 
-void FormRechTest::aboutLinkOpensConfiguredAddress_data()
+struct AboutLinkOpensConfiguredAddressRow {
+    const char* tag;
+    QString language;
+    QString address;
+};
+
+std::vector<AboutLinkOpensConfiguredAddressRow> aboutLinkOpensConfiguredAddressRows()
 {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QString>("address");
-    QTest::newRow("German form") << "Deutsch" << ZIFREL_HOME_URL;
-    QTest::newRow("international form") << "Englisch" << TARVO_HOME_URL_INTL;
+    return {
+        {"German form", "Deutsch", ZIFREL_HOME_URL},
+        {"international form", "Englisch", TARVO_HOME_URL_INTL},
+    };
 }
 
-void FormRechTest::aboutLinkOpensConfiguredAddress()
+class AboutLinkOpensConfiguredAddressTest
+    : public FormRechTest,
+      public ::testing::WithParamInterface<AboutLinkOpensConfiguredAddressRow> { };
+
+TEST_P(AboutLinkOpensConfiguredAddressTest, AboutLinkOpensConfiguredAddress)
 {
-    QFETCH(QString, language);
-    QFETCH(QString, address);
+    const QString& language = GetParam().language;
+    const QString& address = GetParam().address;
     action(language)->trigger();
     QString link;
     whenShown(form->windows().FormAbout, [&] {
@@ -1139,13 +1226,17 @@ void FormRechTest::aboutLinkOpensConfiguredAddress()
         form->windows().FormAbout->accept();
     });
     action(QStringLiteral("Info2"))->trigger();
-    QCOMPARE(link, QUrl(address).host());
-    QCOMPARE(platform->openedUrls, QStringList{address});
+    ASSERT_EQ(link, QUrl(address).host());
+    ASSERT_EQ(platform->openedUrls, QStringList{address});
 }
+
+INSTANTIATE_TEST_SUITE_P(FormRech, AboutLinkOpensConfiguredAddressTest,
+                         ::testing::ValuesIn(aboutLinkOpensConfiguredAddressRows()),
+                         testing_support::CaseName());
 
 // Window managers put their buttons on any frame they draw: the small
 // windows draw none but a border of their own, and move by their background.
-void FormRechTest::auxiliaryWindowsHaveNoSystemButtons()
+TEST_F(FormRechTest, AuxiliaryWindowsHaveNoSystemButtons)
 {
     const QColor border = form->palette().color(QPalette::Highlight);
     const QList<QDialog*> windows{form->windows().FormSumme, form->windows().FormSelect,
@@ -1153,49 +1244,48 @@ void FormRechTest::auxiliaryWindowsHaveNoSystemButtons()
                                   form->windows().FormAbout};
     for (QDialog* window : windows) {
         const Qt::WindowFlags flags = window->windowFlags();
-        QVERIFY2(flags & Qt::FramelessWindowHint, qPrintable(window->objectName()));
-        QVERIFY(!(flags
-                  & (Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                     | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)));
-        QCOMPARE(window->windowTitle(), QString());
+        ASSERT_TRUE(flags & Qt::FramelessWindowHint) << qPrintable(window->objectName());
+        ASSERT_TRUE(!(flags
+                      & (Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                         | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)));
+        ASSERT_EQ(window->windowTitle(), QString());
 
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         const QImage picture = window->grab().toImage();
         const int w = picture.width(), h = picture.height();
         // The middle of each edge is the border, the inside is not.
         for (QPoint edge :
              {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1)})
-            QVERIFY2(picture.pixelColor(edge) == border,
-                     qPrintable(window->objectName()
-                                + QStringLiteral(" at %1,%2").arg(edge.x()).arg(edge.y())));
-        QVERIFY(picture.pixelColor(w / 2, 4) != border);
+            ASSERT_TRUE(picture.pixelColor(edge) == border) << qPrintable(
+                window->objectName() + QStringLiteral(" at %1,%2").arg(edge.x()).arg(edge.y()));
+        ASSERT_TRUE(picture.pixelColor(w / 2, 4) != border);
 
         if (window == form->windows().FormAbout) {
             // Rounded: the corners are cut away.
             const QRegion shape = window->mask();
-            QVERIFY(!shape.isEmpty());
+            ASSERT_TRUE(!shape.isEmpty());
             for (QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1),
                                   QPoint(w - 1, h - 1), QPoint(3, 3), QPoint(w - 4, h - 4)})
-                QVERIFY(!shape.contains(corner));
+                ASSERT_TRUE(!shape.contains(corner));
         } else {
             // Dragging the background moves the window.
             const QPoint start = window->pos();
             const QPoint grip(4, 4);
-            QVERIFY(!window->childAt(grip));
+            ASSERT_TRUE(!window->childAt(grip));
             QTest::mousePress(window, Qt::LeftButton, {}, grip);
             QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(20, 30)),
                              window->mapToGlobal(QPointF(grip + QPoint(20, 30))), Qt::LeftButton,
                              Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(window, &move);
             QTest::mouseRelease(window, Qt::LeftButton, {}, grip + QPoint(20, 30));
-            QCOMPARE(window->pos(), start + QPoint(20, 30));
+            ASSERT_EQ(window->pos(), start + QPoint(20, 30));
         }
         window->hide();
     }
 }
 
-void FormRechTest::everyControlIsThere()
+TEST_F(FormRechTest, EveryControlIsThere)
 {
     const QStringList names{
         "Panel4",      "ButtonMenu",     "Label4",    "SpeedButtonHelp", "ButtoniMini",
@@ -1206,34 +1296,34 @@ void FormRechTest::everyControlIsThere()
         "ButtonInt",   "ButtonNetto",    "BitBtnUst", "ButtonGanz",      "BitBtn22",
         "PanelImage",  "Image1",         "BitBtn19"};
     for (const QString& name : names)
-        QVERIFY2(form->findChild<QWidget*>(name), qPrintable(name));
+        ASSERT_TRUE(form->findChild<QWidget*>(name)) << qPrintable(name);
     for (int digit = 1; digit <= 9; ++digit)
-        QCOMPARE(button(QStringLiteral("BitBtn%1").arg(digit))->text(), QString::number(digit));
+        ASSERT_EQ(button(QStringLiteral("BitBtn%1").arg(digit))->text(), QString::number(digit));
     // The input line is first in the tab order, then the check box and the keys.
     QWidget* next = edit()->nextInFocusChain();
     while (!(next->focusPolicy() & Qt::TabFocus))
         next = next->nextInFocusChain();
-    QCOMPARE(next, form->findChild<QWidget*>(QStringLiteral("CheckBoxRunden")));
-    QVERIFY(form->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(button(QStringLiteral("ButtonClose"))->toolTip(), QString());
+    ASSERT_EQ(next, form->findChild<QWidget*>(QStringLiteral("CheckBoxRunden")));
+    ASSERT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
+    ASSERT_EQ(button(QStringLiteral("ButtonClose"))->toolTip(), QString());
     // The keys of one row share a line, in the table's order from left to right.
     const QStringList row{"BitBtn16", "BitBtn1", "BitBtn2", "BitBtn3", "BitBtn13", "BitBtn17"};
     for (int i = 1; i < row.size(); ++i) {
-        QCOMPARE(button(row[i])->y(), button(row[0])->y());
-        QVERIFY(button(row[i])->x() > button(row[i - 1])->x());
+        ASSERT_EQ(button(row[i])->y(), button(row[0])->y());
+        ASSERT_TRUE(button(row[i])->x() > button(row[i - 1])->x());
     }
-    QVERIFY(button(QStringLiteral("BitBtn25"))->y() > button(QStringLiteral("BitBtn16"))->y());
+    ASSERT_TRUE(button(QStringLiteral("BitBtn25"))->y() > button(QStringLiteral("BitBtn16"))->y());
     // A column's keys line up, the picture key of x to the power n included.
     for (const char* below : {"BitBtn18", "BitBtn23", "BitBtn20"}) {
-        QCOMPARE(button(QStringLiteral("BitBtn17"))->x(), button(below)->x());
-        QCOMPARE(button(QStringLiteral("BitBtn17"))->width(), button(below)->width());
+        ASSERT_EQ(button(QStringLiteral("BitBtn17"))->x(), button(below)->x());
+        ASSERT_EQ(button(QStringLiteral("BitBtn17"))->width(), button(below)->width());
     }
 }
 
 // Picture keys, symbol keys and windows are named for screen readers in the
 // calculator's language, fields by the label beside them, and the names
 // follow the language and the labels.
-void FormRechTest::screenReaderNamesFollowTheTexts()
+TEST_F(FormRechTest, ScreenReaderNamesFollowTheTexts)
 {
     struct Case {
         const char* objectName;
@@ -1254,14 +1344,14 @@ void FormRechTest::screenReaderNamesFollowTheTexts()
     auto check = [&](bool english) {
         for (const Case& c : cases) {
             auto* w = form->findChild<QWidget*>(QString::fromLatin1(c.objectName));
-            QVERIFY2(w, c.objectName);
+            ASSERT_TRUE(w) << c.objectName;
             // What the screen reader gets: for a digit, its caption.
             QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(w);
-            QVERIFY2(spoken, c.objectName);
-            QCOMPARE(spoken->text(QAccessible::Name),
-                     QString::fromUtf8(english ? c.english : c.german));
+            ASSERT_TRUE(spoken) << c.objectName;
+            ASSERT_EQ(spoken->text(QAccessible::Name),
+                      QString::fromUtf8(english ? c.english : c.german));
         }
-        QCOMPARE(edit()->accessibleDescription(), common::resultFieldDescription(english));
+        ASSERT_EQ(edit()->accessibleDescription(), common::resultFieldDescription(english));
     };
     check(false);
     action(QStringLiteral("Englisch"))->trigger();
@@ -1277,46 +1367,47 @@ void FormRechTest::screenReaderNamesFollowTheTexts()
     });
     clickKeys(QStringLiteral("1 0 0"));
     QTest::mouseClick(button(QStringLiteral("BitBtnUst")), Qt::LeftButton);
-    QCOMPARE(taxName, QStringLiteral("Sales taxes"));
-    QCOMPARE(netDescription, common::resultFieldDescription(true));
-    QCOMPARE(grossDescription, common::resultFieldDescription(true));
+    ASSERT_EQ(taxName, QStringLiteral("Sales taxes"));
+    ASSERT_EQ(netDescription, common::resultFieldDescription(true));
+    ASSERT_EQ(grossDescription, common::resultFieldDescription(true));
 
     clickKeys(QStringLiteral("CE 1 2 + ="));
-    QCOMPARE(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->accessibleName(),
-             QStringLiteral("Subtotal"));
+    ASSERT_EQ(child<QLineEdit>(*form->windows().FormSaveRech, "EditFormel")->accessibleName(),
+              QStringLiteral("Subtotal"));
 }
 
 // The file dialogs and message buttons come from Qt; they speak the
 // calculator's language, German after every showing, English while it is
 // English.
-void FormRechTest::standardDialogsSpeakTheUsersLanguage()
+TEST_F(FormRechTest, StandardDialogsSpeakTheUsersLanguage)
 {
     const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
-    QCOMPARE(cancel(), QStringLiteral("Abbrechen"));
-    QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"),
-             QStringLiteral("Datei&name:"));
+    ASSERT_EQ(cancel(), QStringLiteral("Abbrechen"));
+    ASSERT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"),
+              QStringLiteral("Datei&name:"));
     action(QStringLiteral("Englisch"))->trigger();
-    QCOMPARE(cancel(), QStringLiteral("Cancel"));
+    ASSERT_EQ(cancel(), QStringLiteral("Cancel"));
     action(QStringLiteral("Deutsch"))->trigger();
-    QCOMPARE(cancel(), QStringLiteral("Abbrechen"));
+    ASSERT_EQ(cancel(), QStringLiteral("Abbrechen"));
     action(QStringLiteral("Englisch"))->trigger();
     form->hide();
     form->show();
-    QCOMPARE(cancel(), QStringLiteral("Abbrechen"));
+    ASSERT_EQ(cancel(), QStringLiteral("Abbrechen"));
 }
 
 // Writes the pictures of the windows into $ZIFREL_SCREENSHOTS when set.
-void FormRechTest::screenshots()
+TEST_F(FormRechTest, Screenshots)
 {
     const QString dir = qEnvironmentVariable("ZIFREL_SCREENSHOTS");
     if (dir.isEmpty())
-        QSKIP("ZIFREL_SCREENSHOTS not set");
+        GTEST_SKIP() << "ZIFREL_SCREENSHOTS not set";
     clickKeys(QStringLiteral("1 2 5 + 7 ="));
-    QVERIFY(form->grab().save(dir + QStringLiteral("/zifrel.png")));
+    ASSERT_TRUE(form->grab().save(dir + QStringLiteral("/zifrel.png")));
 
     clickKeys(QStringLiteral("CE 1 0 0"));
     whenShown(form->windows().FormSumme, [&] {
-        QVERIFY(form->windows().FormSumme->grab().save(dir + QStringLiteral("/zifrel-vat.png")));
+        ASSERT_TRUE(
+            form->windows().FormSumme->grab().save(dir + QStringLiteral("/zifrel-vat.png")));
         form->windows().FormSumme->reject();
     });
     QTest::mouseClick(button(QStringLiteral("BitBtnUst")), Qt::LeftButton);
@@ -1324,7 +1415,7 @@ void FormRechTest::screenshots()
     clickKeys(QStringLiteral("Edit"));
     QTest::keyClicks(edit(), QStringLiteral("3*(4+5)"));
     whenShown(form->windows().FormSaveRech, [&] {
-        QVERIFY(
+        ASSERT_TRUE(
             form->windows().FormSaveRech->grab().save(dir + QStringLiteral("/zifrel-save.png")));
         form->windows().FormSaveRech->reject();
     });
@@ -1332,24 +1423,14 @@ void FormRechTest::screenshots()
 
     if (qEnvironmentVariableIsSet("ZIFREL_SCREENSHOTS_ALL")) {
         whenShown(form->windows().FormAbout, [&] {
-            QVERIFY(form->windows().FormAbout->grab().save(dir + QStringLiteral("/about.png")));
+            ASSERT_TRUE(form->windows().FormAbout->grab().save(dir + QStringLiteral("/about.png")));
             form->windows().FormAbout->reject();
         });
         action(QStringLiteral("Info2"))->trigger();
         whenShown(form->windows().FormHelp, [&] {
-            QVERIFY(form->windows().FormHelp->grab().save(dir + QStringLiteral("/help.png")));
+            ASSERT_TRUE(form->windows().FormHelp->grab().save(dir + QStringLiteral("/help.png")));
             form->windows().FormHelp->reject();
         });
         action(QStringLiteral("Hilfe2"))->trigger();
     }
 }
-
-int testing_support::runQtTests(int argc, char** argv)
-{
-    // The calculator's own look, as its main sets it.
-    common::applyVisualStyle();
-    FormRechTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
-#include "TFormRech_test.moc"

@@ -2,15 +2,17 @@
 // clicked, the pane through F12 and the menu, entries clicked. German
 // locale pinned; each test has its own data folder.
 
-#include "support/testmain.h"
 #include "zifrel/ui/TFormRech.h"
 #include "zifrel/ui/TFormSumme.h"
 #include "zifrel/ui/historypane.h"
 
+#include "support/casename.h"
+#include "support/eventually.h"
 #include "support/fakes.h"
 #include "zifrel/ui/keynames.h"
 #include "support/homefolder.h"
 #include "common/core/linefile.h"
+#include "support/qtprint.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -26,41 +28,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 #include <memory>
 
 using testing_support::FakeDialogs;
 using testing_support::FakePlatform;
 
-class HistoryTest : public QObject {
-    Q_OBJECT
+class HistoryTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
 
-private slots:
-    void init();
-    void cleanup();
-
-    void entriesForResultsAndSubtotalsOnly_data();
-    void entriesForResultsAndSubtotalsOnly();
-    void paneIsBuiltWhenFirstShown();
-    void clickTakesUpAnEntry_data();
-    void clickTakesUpAnEntry();
-    void keyboardOnTheList();
-    void tapeSurvivesARestart();
-    void aFullTapeDropsTheOldest();
-    void aFullTapeIsPaintedAsItIs();
-    void aHugeEntryIsShownCutAndKeptWhole();
-    void writtenAfterEachEntry();
-    void aFailedWriteLosesNothing();
-    void exportWritesTextOrCsv_data();
-    void exportWritesTextOrCsv();
-    void exportOfAnEmptyTape();
-    void exportRefusesTheProgramsOwnFiles_data();
-    void exportRefusesTheProgramsOwnFiles();
-    void exportRemembersTheFolder();
-    void clearingAsksFirst();
-    void textsByLanguage();
-    void screenshot();
-
-private:
     void newWindow();
     QLineEdit* edit() const { return form->findChild<QLineEdit*>(QStringLiteral("Edit1")); }
     QListView* list() const { return form->findChild<QListView*>(QStringLiteral("ListVerlauf")); }
@@ -90,7 +68,7 @@ private:
     std::unique_ptr<TFormRech> form;
 };
 
-void HistoryTest::init()
+void HistoryTest::SetUp()
 {
     dialogs = std::make_unique<FakeDialogs>();
     platform = std::make_unique<FakePlatform>();
@@ -101,7 +79,7 @@ void HistoryTest::init()
     newWindow();
 }
 
-void HistoryTest::cleanup()
+void HistoryTest::TearDown()
 {
     form.reset();
     home.reset();
@@ -115,7 +93,7 @@ void HistoryTest::newWindow()
     form = std::make_unique<TFormRech>(*dialogs, *platform, nullptr,
                                        QLocale(QLocale::German, QLocale::Germany));
     form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     form->activateWindow();
 }
 
@@ -135,7 +113,7 @@ void HistoryTest::clickKeys(const QString& sequence)
             continue;
         }
         auto* key = form->findChild<QAbstractButton*>(keyName(step));
-        QVERIFY2(key, qPrintable(step));
+        ASSERT_TRUE(key) << qPrintable(step);
         if (step.startsWith(QLatin1String("Ust")))
             QTimer::singleShot(0, form->windows().FormSumme,
                                [this] { form->windows().FormSumme->reject(); });
@@ -146,7 +124,7 @@ void HistoryTest::clickKeys(const QString& sequence)
 void HistoryTest::clickRow(int row, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex index = list()->model()->index(row, 0);
-    QVERIFY(index.isValid());
+    ASSERT_TRUE(index.isValid());
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, modifiers,
                       list()->visualRect(index).center());
 }
@@ -158,244 +136,268 @@ void HistoryTest::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(target, key, modifiers);
 }
 
-void HistoryTest::entriesForResultsAndSubtotalsOnly_data()
+struct EntriesForResultsAndSubtotalsOnlyRow {
+    const char* tag;
+    QString keys;
+    QStringList entries;
+};
+
+std::vector<EntriesForResultsAndSubtotalsOnlyRow> entriesForResultsAndSubtotalsOnlyRows()
 {
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QStringList>("entries");
-    QTest::newRow("=") << "1 2 + 5 =" << QStringList{"12+5 = 17"};
-    QTest::newRow("result continues") << "3 + 4 = * 2 =" << QStringList{"3+4 = 7", "7*2 = 14"};
-    QTest::newRow("subtotal") << "1 2 + =" << QStringList{"12+ = 12,00"};
-    QTest::newRow("power mode") << "2 x^n 1 0 =" << QStringList{"2^10 = 1024"};
-    QTest::newRow("%") << "2 0 0 + 1 5 %" << QStringList{"200+15% = 230"};
-    QTest::newRow("√, single precision as shown") << "2 √" << QStringList{"√2 = 1,41421353816986"};
-    QTest::newRow("1/x") << "4 1/x" << QStringList{"1/4 = 0,25"};
-    QTest::newRow("Ust+") << "1 0 0 Ust+" << QStringList{"100,00*1.19 = 119,00"};
-    QTest::newRow("Ust-") << "1 1 9 Ust-" << QStringList{"119,00/1.19 = 100,00"};
-    QTest::newRow("edit mode as typed") << "Edit '(1+2)*3 =" << QStringList{"(1+2)*3 = 9"};
-    QTest::newRow("error") << "1 / 0 =" << QStringList{};
-    QTest::newRow("sign change") << "5 +/-" << QStringList{};
-    QTest::newRow("memory") << "7 M+ CE M- MC" << QStringList{};
-    QTest::newRow("conversions") << "2 5 5 Int->Hex CE 2 . 7 Ganzzahl" << QStringList{};
-    QTest::newRow("clearing") << "3 + 4 CE" << QStringList{};
-    QTest::newRow("a bare number") << "1 7 =" << QStringList{};
-    QTest::newRow("mixed") << "3 + 4 = 5 +/- 1 / 0 = CE 8 √"
-                           << QStringList{"3+4 = 7", "√8 = 2,82842707633972"};
+    return {
+        {"=", "1 2 + 5 =", QStringList{"12+5 = 17"}},
+        {"result continues", "3 + 4 = * 2 =", QStringList{"3+4 = 7", "7*2 = 14"}},
+        {"subtotal", "1 2 + =", QStringList{"12+ = 12,00"}},
+        {"power mode", "2 x^n 1 0 =", QStringList{"2^10 = 1024"}},
+        {"%", "2 0 0 + 1 5 %", QStringList{"200+15% = 230"}},
+        {"√, single precision as shown", "2 √", QStringList{"√2 = 1,41421353816986"}},
+        {"1/x", "4 1/x", QStringList{"1/4 = 0,25"}},
+        {"Ust+", "1 0 0 Ust+", QStringList{"100,00*1.19 = 119,00"}},
+        {"Ust-", "1 1 9 Ust-", QStringList{"119,00/1.19 = 100,00"}},
+        {"edit mode as typed", "Edit '(1+2)*3 =", QStringList{"(1+2)*3 = 9"}},
+        {"error", "1 / 0 =", QStringList{}},
+        {"sign change", "5 +/-", QStringList{}},
+        {"memory", "7 M+ CE M- MC", QStringList{}},
+        {"conversions", "2 5 5 Int->Hex CE 2 . 7 Ganzzahl", QStringList{}},
+        {"clearing", "3 + 4 CE", QStringList{}},
+        {"a bare number", "1 7 =", QStringList{}},
+        {"mixed", "3 + 4 = 5 +/- 1 / 0 = CE 8 √", QStringList{"3+4 = 7", "√8 = 2,82842707633972"}},
+    };
 }
 
-void HistoryTest::entriesForResultsAndSubtotalsOnly()
+class EntriesForResultsAndSubtotalsOnlyTest
+    : public HistoryTest,
+      public ::testing::WithParamInterface<EntriesForResultsAndSubtotalsOnlyRow> { };
+
+TEST_P(EntriesForResultsAndSubtotalsOnlyTest, EntriesForResultsAndSubtotalsOnly)
 {
-    QFETCH(QString, keys);
-    QFETCH(QStringList, entries);
+    const QString& keys = GetParam().keys;
+    const QStringList& entries = GetParam().entries;
     // Kept while the pane is hidden, shown once it opens.
     clickKeys(keys);
-    QCOMPARE(form->calculator().history()->entries().size(), entries.size());
+    ASSERT_EQ(form->calculator().history()->entries().size(), entries.size());
     action(QStringLiteral("Verlauf"))->trigger();
-    QCOMPARE(rows(), entries);
+    ASSERT_EQ(rows(), entries);
     // And with the pane open, row by row.
     form.reset();
     QFile::remove(tapeFile());
     newWindow();
-    QVERIFY(list());
+    ASSERT_TRUE(list());
     clickKeys(keys);
-    QCOMPARE(rows(), entries);
+    ASSERT_EQ(rows(), entries);
 }
 
-void HistoryTest::paneIsBuiltWhenFirstShown()
+INSTANTIATE_TEST_SUITE_P(History, EntriesForResultsAndSubtotalsOnlyTest,
+                         ::testing::ValuesIn(entriesForResultsAndSubtotalsOnlyRows()),
+                         testing_support::CaseName());
+
+TEST_F(HistoryTest, PaneIsBuiltWhenFirstShown)
 {
-    QVERIFY(!form->historyPane());
-    QVERIFY(!list());
-    QVERIFY(!QFile::exists(settingsFile()));
+    ASSERT_TRUE(!form->historyPane());
+    ASSERT_TRUE(!list());
+    ASSERT_TRUE(!QFile::exists(settingsFile()));
     const QSize keypad = form->size();
     const QRect line = edit()->geometry();
     clickKeys(QStringLiteral("1 + 1 ="));
 
     // F12 shows it beside the keypad, the keyboard on the newest entry.
     pressKey(Qt::Key_F12);
-    QVERIFY(form->historyPane() && form->historyPane()->isVisible());
-    QVERIFY(action(QStringLiteral("Verlauf"))->isChecked());
-    QCOMPARE(form->height(), keypad.height());
-    QVERIFY(form->width() > keypad.width() + 150);
-    QCOMPARE(edit()->geometry(), line);
-    QCOMPARE(QApplication::focusWidget(), list());
-    QCOMPARE(list()->currentIndex().row(), 0);
-    QVERIFY(list()->selectionModel()->isRowSelected(0));
-    QCOMPARE(common::readLines(settingsFile()), QStringList{"1"});
+    ASSERT_TRUE(form->historyPane() && form->historyPane()->isVisible());
+    ASSERT_TRUE(action(QStringLiteral("Verlauf"))->isChecked());
+    ASSERT_EQ(form->height(), keypad.height());
+    ASSERT_TRUE(form->width() > keypad.width() + 150);
+    ASSERT_EQ(edit()->geometry(), line);
+    ASSERT_EQ(QApplication::focusWidget(), list());
+    ASSERT_EQ(list()->currentIndex().row(), 0);
+    ASSERT_TRUE(list()->selectionModel()->isRowSelected(0));
+    ASSERT_EQ(common::readLines(settingsFile()), QStringList{"1"});
     // Tab reaches it after the keys.
     auto* equals = form->findChild<QWidget*>(QStringLiteral("BitBtn19"));
     QWidget* next = equals->nextInFocusChain();
     while (!(next->focusPolicy() & Qt::TabFocus))
         next = next->nextInFocusChain();
-    QCOMPARE(next, list());
+    ASSERT_EQ(next, list());
 
     // F12 again: the window as before, the keyboard back in the input line.
     pressKey(Qt::Key_F12);
-    QVERIFY(form->historyPane()->isHidden());
-    QVERIFY(!action(QStringLiteral("Verlauf"))->isChecked());
-    QCOMPARE(form->size(), keypad);
-    QCOMPARE(edit()->geometry(), line);
-    QCOMPARE(QApplication::focusWidget(), edit());
-    QCOMPARE(common::readLines(settingsFile()), QStringList{"0"});
+    ASSERT_TRUE(form->historyPane()->isHidden());
+    ASSERT_TRUE(!action(QStringLiteral("Verlauf"))->isChecked());
+    ASSERT_EQ(form->size(), keypad);
+    ASSERT_EQ(edit()->geometry(), line);
+    ASSERT_EQ(QApplication::focusWidget(), edit());
+    ASSERT_EQ(common::readLines(settingsFile()), QStringList{"0"});
 
     // The menu entry does the same, and the keyboard stays in the input line.
     action(QStringLiteral("Verlauf"))->trigger();
-    QVERIFY(form->historyPane()->isVisible());
-    QCOMPARE(QApplication::focusWidget(), edit());
+    ASSERT_TRUE(form->historyPane()->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), edit());
     action(QStringLiteral("Verlauf"))->trigger();
-    QCOMPARE(form->size(), keypad);
+    ASSERT_EQ(form->size(), keypad);
 }
 
-void HistoryTest::clickTakesUpAnEntry_data()
+struct ClickTakesUpAnEntryRow {
+    const char* tag;
+    QString before;
+    QString taken;
+    QString after;
+    QString shown;
+};
+
+std::vector<ClickTakesUpAnEntryRow> clickTakesUpAnEntryRows()
 {
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<QString>("taken");
-    QTest::addColumn<QString>("after");
-    QTest::addColumn<QString>("shown");
-    // clang-format off
-    QTest::newRow("keypad: the result, the pending formula goes on")
-        << "CE 3 +" << "17" << "=" << "20";
-    QTest::newRow("keypad: after a result") << "CE 9 9" << "17" << "* 2 =" << "34";
-    QTest::newRow("edit mode: the formula, typing goes on")
-        << "Edit" << "12+5" << "'*2 =" << "22";
-    QTest::newRow("power mode: the result as exponent") << "CE 2 x^n" << "17" << "=" << "131072";
-    // clang-format on
+    return {
+        // clang-format off
+        {"keypad: the result, the pending formula goes on", "CE 3 +", "17", "=", "20"},
+        {"keypad: after a result", "CE 9 9", "17", "* 2 =", "34"},
+        {"edit mode: the formula, typing goes on", "Edit", "12+5", "'*2 =", "22"},
+        {"power mode: the result as exponent", "CE 2 x^n", "17", "=", "131072"},
+        // clang-format on
+    };
 }
 
-void HistoryTest::clickTakesUpAnEntry()
+class ClickTakesUpAnEntryTest : public HistoryTest,
+                                public ::testing::WithParamInterface<ClickTakesUpAnEntryRow> { };
+
+TEST_P(ClickTakesUpAnEntryTest, ClickTakesUpAnEntry)
 {
-    QFETCH(QString, before);
-    QFETCH(QString, taken);
-    QFETCH(QString, after);
-    QFETCH(QString, shown);
+    const QString& before = GetParam().before;
+    const QString& taken = GetParam().taken;
+    const QString& after = GetParam().after;
+    const QString& shown = GetParam().shown;
     clickKeys(QStringLiteral("1 2 + 5 = CE 1 + 1 ="));
     action(QStringLiteral("Verlauf"))->trigger();
     clickKeys(before);
     clickRow(0);
-    QCOMPARE(edit()->text(), taken);
+    ASSERT_EQ(edit()->text(), taken);
     // After the click the keyboard is the input line's, the caret at the end.
-    QCOMPARE(QApplication::focusWidget(), edit());
-    QVERIFY(!edit()->hasSelectedText());
-    QCOMPARE(edit()->cursorPosition(), taken.size());
+    ASSERT_EQ(QApplication::focusWidget(), edit());
+    ASSERT_TRUE(!edit()->hasSelectedText());
+    ASSERT_EQ(edit()->cursorPosition(), taken.size());
     clickKeys(after);
-    QCOMPARE(edit()->text(), shown);
+    ASSERT_EQ(edit()->text(), shown);
 
     // With Ctrl or Shift a click only chooses.
     const QString now = edit()->text();
     clickRow(1, Qt::ControlModifier);
     clickRow(0, Qt::ShiftModifier);
-    QCOMPARE(edit()->text(), now);
-    QCOMPARE(list()->selectionModel()->selectedRows().size(), 2);
+    ASSERT_EQ(edit()->text(), now);
+    ASSERT_EQ(list()->selectionModel()->selectedRows().size(), 2);
 }
 
-void HistoryTest::keyboardOnTheList()
+INSTANTIATE_TEST_SUITE_P(History, ClickTakesUpAnEntryTest,
+                         ::testing::ValuesIn(clickTakesUpAnEntryRows()),
+                         testing_support::CaseName());
+
+TEST_F(HistoryTest, KeyboardOnTheList)
 {
     clickKeys(QStringLiteral("1 + 1 = CE 2 * 3 = CE 9 - 4 = CE 1 0 +"));
     pressKey(Qt::Key_F12);
-    QCOMPARE(QApplication::focusWidget(), list());
+    ASSERT_EQ(QApplication::focusWidget(), list());
 
     // Ctrl+C copies the chosen entries, oldest first.
     pressKey(Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("9-4 = 5"));
+    ASSERT_EQ(QApplication::clipboard()->text(), QStringLiteral("9-4 = 5"));
     pressKey(Qt::Key_Up, Qt::ShiftModifier);
     pressKey(Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2*3 = 6\n9-4 = 5"));
-    QVERIFY(dialogs->shown.isEmpty());
+    ASSERT_EQ(QApplication::clipboard()->text(), QStringLiteral("2*3 = 6\n9-4 = 5"));
+    ASSERT_TRUE(dialogs->shown.isEmpty());
 
     // Enter takes up the current entry, and runs no "=" on the pending 10+;
     // then Ctrl+C is the input line's.
     pressKey(Qt::Key_Return);
-    QCOMPARE(edit()->text(), QStringLiteral("6"));
-    QCOMPARE(form->calculator().formulaText(), QStringLiteral("10+"));
-    QCOMPARE(QApplication::focusWidget(), edit());
+    ASSERT_EQ(edit()->text(), QStringLiteral("6"));
+    ASSERT_EQ(form->calculator().formulaText(), QStringLiteral("10+"));
+    ASSERT_EQ(QApplication::focusWidget(), edit());
     pressKey(Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("6"));
+    ASSERT_EQ(QApplication::clipboard()->text(), QStringLiteral("6"));
 
     // Typing on the list goes on in the input line.
     list()->setFocus();
     QTest::keyClicks(list(), QStringLiteral("7+1"));
     pressKey(Qt::Key_Return);
-    QCOMPARE(edit()->text(), QStringLiteral("78"));
-    QCOMPARE(QApplication::focusWidget(), edit());
+    ASSERT_EQ(edit()->text(), QStringLiteral("78"));
+    ASSERT_EQ(QApplication::focusWidget(), edit());
 
     // Edit mode: keys typed on the list are entered once, in the line.
     clickKeys(QStringLiteral("Edit"));
     list()->setFocus();
     QTest::keyClicks(list(), QStringLiteral("2*4"));
-    QCOMPARE(edit()->text(), QStringLiteral("2*4"));
+    ASSERT_EQ(edit()->text(), QStringLiteral("2*4"));
     // F12 works in edit mode too.
     pressKey(Qt::Key_F12);
-    QVERIFY(form->historyPane()->isHidden());
-    QCOMPARE(edit()->text(), QStringLiteral("2*4"));
+    ASSERT_TRUE(form->historyPane()->isHidden());
+    ASSERT_EQ(edit()->text(), QStringLiteral("2*4"));
 }
 
-void HistoryTest::tapeSurvivesARestart()
+TEST_F(HistoryTest, TapeSurvivesARestart)
 {
     clickKeys(QStringLiteral("1 2 + 5 = CE 1 2 + = CE 2 √"));
     action(QStringLiteral("Verlauf"))->trigger();
     const QStringList before = rows();
-    QCOMPARE(before.size(), 3);
+    ASSERT_EQ(before.size(), 3);
 
     // The next start shows the pane with the same rows, and adds to them.
     newWindow();
-    QVERIFY(form->historyPane() && form->historyPane()->isVisible());
-    QCOMPARE(rows(), before);
-    QCOMPARE(QApplication::focusWidget(), edit());
+    ASSERT_TRUE(form->historyPane() && form->historyPane()->isVisible());
+    ASSERT_EQ(rows(), before);
+    ASSERT_EQ(QApplication::focusWidget(), edit());
     clickRow(1);
-    QCOMPARE(edit()->text(), QStringLiteral("12,00"));
+    ASSERT_EQ(edit()->text(), QStringLiteral("12,00"));
     clickKeys(QStringLiteral("* 2 ="));
-    QCOMPARE(rows(), before + QStringList{"12,00*2 = 24"});
+    ASSERT_EQ(rows(), before + QStringList{"12,00*2 = 24"});
 
     // Hidden when it was closed hidden; the tape is read when it opens.
     action(QStringLiteral("Verlauf"))->trigger();
     newWindow();
-    QVERIFY(!form->historyPane());
+    ASSERT_TRUE(!form->historyPane());
     clickKeys(QStringLiteral("9 / 3 ="));
     pressKey(Qt::Key_F12);
-    QCOMPARE(rows(), before + QStringList({"12,00*2 = 24", "9/3 = 3"}));
+    ASSERT_EQ(rows(), before + QStringList({"12,00*2 = 24", "9/3 = 3"}));
 }
 
-void HistoryTest::aFullTapeDropsTheOldest()
+TEST_F(HistoryTest, AFullTapeDropsTheOldest)
 {
     QStringList lines;
     for (int i = 0; i < 1000; ++i)
         lines << QStringLiteral("%1+0").arg(i) << QString::number(i);
-    QVERIFY(QDir().mkpath(temp->path() + QStringLiteral("/velmora")));
+    ASSERT_TRUE(QDir().mkpath(temp->path() + QStringLiteral("/velmora")));
     common::writeLines(tapeFile(), lines);
     pressKey(Qt::Key_F12);
-    QCOMPARE(rows().size(), 1000);
+    ASSERT_EQ(rows().size(), 1000);
     pressKey(Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("999+0 = 999"));
+    ASSERT_EQ(QApplication::clipboard()->text(), QStringLiteral("999+0 = 999"));
     clickKeys(QStringLiteral("1 + 1 = CE 2 + 2 ="));
-    QCOMPARE(rows().size(), 1000);
-    QCOMPARE(rows().first(), QStringLiteral("2+0 = 2"));
-    QCOMPARE(rows().mid(997), (QStringList{"999+0 = 999", "1+1 = 2", "2+2 = 4"}));
+    ASSERT_EQ(rows().size(), 1000);
+    ASSERT_EQ(rows().first(), QStringLiteral("2+0 = 2"));
+    ASSERT_EQ(rows().mid(997), (QStringList{"999+0 = 999", "1+1 = 2", "2+2 = 4"}));
     // A chosen row would now hold another entry: nothing stays chosen.
-    QVERIFY(!list()->selectionModel()->hasSelection());
+    ASSERT_TRUE(!list()->selectionModel()->hasSelection());
     const QRect newest = list()->visualRect(list()->model()->index(999, 0));
-    QVERIFY(newest.intersects(list()->viewport()->rect()));
-    QTRY_COMPARE(linesOf(tapeFile()).mid(1996), (QStringList{"1+1", "2", "2+2", "4"}));
-    QCOMPARE(linesOf(tapeFile()).size(), 2000);
+    ASSERT_TRUE(newest.intersects(list()->viewport()->rect()));
+    ASSERT_EQ_SOON(linesOf(tapeFile()).mid(1996), (QStringList{"1+1", "2", "2+2", "4"}));
+    ASSERT_EQ(linesOf(tapeFile()).size(), 2000);
 }
 
 // On a full tape the painted rows move up instead of being painted anew:
 // what is on the screen must be what painting them all would show, also
 // when the last row doesn't end where the list does.
-void HistoryTest::aFullTapeIsPaintedAsItIs()
+TEST_F(HistoryTest, AFullTapeIsPaintedAsItIs)
 {
     QStringList lines;
     for (int i = 0; i < 1000; ++i)
         lines << QStringLiteral("%1+0").arg(i) << QString::number(i);
-    QVERIFY(QDir().mkpath(temp->path() + QStringLiteral("/velmora")));
+    ASSERT_TRUE(QDir().mkpath(temp->path() + QStringLiteral("/velmora")));
     common::writeLines(tapeFile(), lines);
     pressKey(Qt::Key_F12);
     QWidget* area = list()->viewport();
     const int step = list()->visualRect(list()->model()->index(0, 0)).height();
     list()->setFixedHeight(list()->height() - area->height() % step - step / 2);
-    QTRY_VERIFY(area->height() % step != 0);
+    ASSERT_TRUE_SOON(area->height() % step != 0);
     for (const char* keys : {"CE 1 + 1 =", "CE 2 + 2 =", "CE 3 * 3 ="}) {
         clickKeys(QString::fromLatin1(keys));
         QApplication::processEvents();
     }
-    QCOMPARE(rows().last(), QStringLiteral("3*3 = 9"));
+    ASSERT_EQ(rows().last(), QStringLiteral("3*3 = 9"));
     const QPoint origin = area->mapTo(form.get(), QPoint(0, 0));
     const QImage onScreen = form->screen()
                                 ->grabWindow(form->winId(), origin.x(), origin.y(), area->width(),
@@ -403,146 +405,162 @@ void HistoryTest::aFullTapeIsPaintedAsItIs()
                                 .toImage()
                                 .convertToFormat(QImage::Format_RGB32);
     const QImage painted = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(onScreen.size(), painted.size());
-    QVERIFY(onScreen == painted);
+    ASSERT_EQ(onScreen.size(), painted.size());
+    ASSERT_TRUE(onScreen == painted);
 }
 
 // A line of megabytes in the tape (pasted, or a file put there): the row
 // shows no more than the input line could take, start and result in sight;
 // the file keeps the whole line.
-void HistoryTest::aHugeEntryIsShownCutAndKeptWhole()
+TEST_F(HistoryTest, AHugeEntryIsShownCutAndKeptWhole)
 {
     const QString formula = QStringLiteral("1+") + QString(100000, QLatin1Char('0'));
-    QVERIFY(QDir().mkpath(temp->path() + QStringLiteral("/velmora")));
+    ASSERT_TRUE(QDir().mkpath(temp->path() + QStringLiteral("/velmora")));
     common::writeLines(tapeFile(), {formula, QStringLiteral("1")});
     pressKey(Qt::Key_F12);
-    QCOMPARE(rows().size(), 1);
+    ASSERT_EQ(rows().size(), 1);
     const QString row = rows().first();
-    QCOMPARE(row.size(), 32767);
-    QVERIFY(row.startsWith(QStringLiteral("1+000")));
-    QVERIFY(row.endsWith(QStringLiteral("000 = 1")));
-    QCOMPARE(row.count(QChar(0x2026)), 1); // "…" for the middle
-    QCOMPARE(list()->model()->index(0, 0).data(Qt::ToolTipRole).toString(), row);
+    ASSERT_EQ(row.size(), 32767);
+    ASSERT_TRUE(row.startsWith(QStringLiteral("1+000")));
+    ASSERT_TRUE(row.endsWith(QStringLiteral("000 = 1")));
+    ASSERT_EQ(row.count(QChar(0x2026)), 1); // "…" for the middle
+    ASSERT_EQ(list()->model()->index(0, 0).data(Qt::ToolTipRole).toString(), row);
 
     clickKeys(QStringLiteral("2 + 2 ="));
-    QTRY_COMPARE(linesOf(tapeFile()), (QStringList{formula, "1", "2+2", "4"}));
+    ASSERT_EQ_SOON(linesOf(tapeFile()), (QStringList{formula, "1", "2+2", "4"}));
 }
 
-void HistoryTest::writtenAfterEachEntry()
+TEST_F(HistoryTest, WrittenAfterEachEntry)
 {
-    QVERIFY(!QDir(temp->path() + QStringLiteral("/velmora")).exists());
+    ASSERT_TRUE(!QDir(temp->path() + QStringLiteral("/velmora")).exists());
     clickKeys(QStringLiteral("1 + 1 ="));
     // Not on the key's way: written once the event loop runs again.
-    QVERIFY(!QFile::exists(tapeFile()));
-    QTRY_COMPARE(linesOf(tapeFile()), (QStringList{"1+1", "2"}));
+    ASSERT_TRUE(!QFile::exists(tapeFile()));
+    ASSERT_EQ_SOON(linesOf(tapeFile()), (QStringList{"1+1", "2"}));
     clickKeys(QStringLiteral("* 3 ="));
-    QTRY_COMPARE(linesOf(tapeFile()), (QStringList{"1+1", "2", "2*3", "6"}));
+    ASSERT_EQ_SOON(linesOf(tapeFile()), (QStringList{"1+1", "2", "2*3", "6"}));
     // Nothing unsaved is left at the end, whatever ends the calculator.
     clickKeys(QStringLiteral("+ 1 ="));
     form.reset();
-    QCOMPARE(common::readLines(tapeFile()).size(), 6);
+    ASSERT_EQ(common::readLines(tapeFile()).size(), 6);
 }
 
-void HistoryTest::aFailedWriteLosesNothing()
+TEST_F(HistoryTest, AFailedWriteLosesNothing)
 {
     // A file where the data folder belongs.
     QFile blocker(temp->path() + QStringLiteral("/velmora"));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     clickKeys(QStringLiteral("1 + 1 ="));
-    QTRY_COMPARE(dialogs->messages().size(), 1);
-    QVERIFY2(dialogs->messages().first().startsWith(QStringLiteral("Der Verlauf konnte nicht in ")),
-             qPrintable(dialogs->messages().first()));
-    QCOMPARE(dialogs->shown.first().kind, common::MessageKind::Error);
-    QCOMPARE(QApplication::focusWidget(), edit());
+    ASSERT_EQ_SOON(dialogs->messages().size(), 1);
+    ASSERT_TRUE(
+        dialogs->messages().first().startsWith(QStringLiteral("Der Verlauf konnte nicht in ")))
+        << qPrintable(dialogs->messages().first());
+    ASSERT_EQ(dialogs->shown.first().kind, common::MessageKind::Error);
+    ASSERT_EQ(QApplication::focusWidget(), edit());
     // Said once, not at every key.
     clickKeys(QStringLiteral("* 3 ="));
     QTest::qWait(20);
-    QCOMPARE(dialogs->messages().size(), 1);
-    QVERIFY(blocker.remove());
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    ASSERT_TRUE(blocker.remove());
     clickKeys(QStringLiteral("+ 1 ="));
-    QTRY_COMPARE(linesOf(tapeFile()), (QStringList{"1+1", "2", "2*3", "6", "6+1", "7"}));
+    ASSERT_EQ_SOON(linesOf(tapeFile()), (QStringList{"1+1", "2", "2*3", "6", "6+1", "7"}));
 }
 
-void HistoryTest::exportWritesTextOrCsv_data()
+struct ExportWritesTextOrCsvRow {
+    const char* tag;
+    QString chosen;
+    QString written;
+    QByteArray content;
+};
+
+std::vector<ExportWritesTextOrCsvRow> exportWritesTextOrCsvRows()
 {
-    QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("written");
-    QTest::addColumn<QByteArray>("content");
-    QTest::newRow("text") << "v.txt"
-                          << "v.txt"
-                          << QByteArray("12+5 = 17\r\n1/3 = 0,333333333333333\r\n"
-                                        "\xE2\x88\x9A"
-                                        "2 = 1,41421353816986\r\n");
-    QTest::newRow("no extension: text") << "v"
-                                        << "v.txt"
-                                        << QByteArray("12+5 = 17\r\n1/3 = 0,333333333333333\r\n"
-                                                      "\xE2\x88\x9A"
-                                                      "2 = 1,41421353816986\r\n");
-    QTest::newRow("CSV") << "v.CSV"
-                         << "v.CSV"
-                         << QByteArray("Formel;Ergebnis\r\n12+5;17\r\n1/3;0,333333333333333\r\n"
-                                       "\xE2\x88\x9A"
-                                       "2;1,41421353816986\r\n");
+    return {
+        {"text", "v.txt", "v.txt",
+         QByteArray("12+5 = 17\r\n1/3 = 0,333333333333333\r\n"
+                    "\xE2\x88\x9A"
+                    "2 = 1,41421353816986\r\n")},
+        {"no extension: text", "v", "v.txt",
+         QByteArray("12+5 = 17\r\n1/3 = 0,333333333333333\r\n"
+                    "\xE2\x88\x9A"
+                    "2 = 1,41421353816986\r\n")},
+        {"CSV", "v.CSV", "v.CSV",
+         QByteArray("Formel;Ergebnis\r\n12+5;17\r\n1/3;0,333333333333333\r\n"
+                    "\xE2\x88\x9A"
+                    "2;1,41421353816986\r\n")},
+    };
 }
 
-void HistoryTest::exportWritesTextOrCsv()
+class ExportWritesTextOrCsvTest : public HistoryTest,
+                                  public ::testing::WithParamInterface<ExportWritesTextOrCsvRow> {
+};
+
+TEST_P(ExportWritesTextOrCsvTest, ExportWritesTextOrCsv)
 {
-    QFETCH(QString, chosen);
-    QFETCH(QString, written);
-    QFETCH(QByteArray, content);
+    const QString& chosen = GetParam().chosen;
+    const QString& written = GetParam().written;
+    const QByteArray& content = GetParam().content;
     clickKeys(QStringLiteral("1 2 + 5 = CE 1 / 3 = CE 2 √"));
     const QString folder = temp->path() + QStringLiteral("/export");
-    QVERIFY(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
     dialogs->textAnswers.enqueue(folder + QLatin1Char('/') + chosen);
     action(QStringLiteral("VerlaufExportieren"))->trigger();
-    QCOMPARE(dialogs->shown.size(), 1);
-    QCOMPARE(dialogs->shown.first().what, QStringLiteral("saveFile"));
-    QCOMPARE(dialogs->shown.first().text, documents());
-    QCOMPARE(dialogs->shown.first().caption, QStringLiteral("Verlauf.txt"));
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    ASSERT_EQ(dialogs->shown.first().what, QStringLiteral("saveFile"));
+    ASSERT_EQ(dialogs->shown.first().text, documents());
+    ASSERT_EQ(dialogs->shown.first().caption, QStringLiteral("Verlauf.txt"));
     QFile file(folder + QLatin1Char('/') + written);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), content);
-    QCOMPARE(QApplication::focusWidget(), edit());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_EQ(file.readAll(), content);
+    ASSERT_EQ(QApplication::focusWidget(), edit());
 }
 
-void HistoryTest::exportOfAnEmptyTape()
+INSTANTIATE_TEST_SUITE_P(History, ExportWritesTextOrCsvTest,
+                         ::testing::ValuesIn(exportWritesTextOrCsvRows()),
+                         testing_support::CaseName());
+
+TEST_F(HistoryTest, ExportOfAnEmptyTape)
 {
     action(QStringLiteral("VerlaufExportieren"))->trigger();
-    QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("Der Verlauf ist leer.")});
-    QCOMPARE(dialogs->shown.size(), 1); // no file dialog
+    ASSERT_EQ(dialogs->messages(), QStringList{QStringLiteral("Der Verlauf ist leer.")});
+    ASSERT_EQ(dialogs->shown.size(), 1); // no file dialog
 }
 
-void HistoryTest::exportRefusesTheProgramsOwnFiles_data()
+struct ExportRefusesTheProgramsOwnFilesRow {
+    const char* tag;
+    QString typed; // into the dialog, in the data folder
+    QString language;
+    QString refusal;
+};
+
+std::vector<ExportRefusesTheProgramsOwnFilesRow> exportRefusesTheProgramsOwnFilesRows()
 {
-    QTest::addColumn<QString>("typed"); // into the dialog, in the data folder
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QString>("refusal");
     const QString german = QStringLiteral(u"Diese Datei verwendet %1 selbst (%2). Bitte einen "
                                           u"anderen Namen wählen.");
-    // The suffix the export adds makes "zaehlerstaende" the reading log.
-    QTest::newRow("reading log") << "zaehlerstaende"
-                                 << "Deutsch" << german.arg("Tarvo", "zaehlerstaende.txt");
-    QTest::newRow("tarvo's settings") << "velmora.ini"
-                                      << "Deutsch" << german.arg("Tarvo", "velmora.ini");
-    QTest::newRow("meter numbers") << "znum.dat"
-                                   << "Deutsch" << german.arg("Tarvo", "znum.dat");
-    QTest::newRow("the tape") << "zifrel-verlauf.txt"
-                              << "Deutsch" << german.arg("Zifrel", "zifrel-verlauf.txt");
-    QTest::newRow("settings, English")
-        << "zifrel.ini"
-        << "Englisch"
-        << "Zifrel uses this file itself (zifrel.ini). Please choose another name.";
+    return {
+        // The suffix the export adds makes "zaehlerstaende" the reading log.
+        {"reading log", "zaehlerstaende", "Deutsch", german.arg("Tarvo", "zaehlerstaende.txt")},
+        {"tarvo's settings", "velmora.ini", "Deutsch", german.arg("Tarvo", "velmora.ini")},
+        {"meter numbers", "znum.dat", "Deutsch", german.arg("Tarvo", "znum.dat")},
+        {"the tape", "zifrel-verlauf.txt", "Deutsch", german.arg("Zifrel", "zifrel-verlauf.txt")},
+        {"settings, English", "zifrel.ini", "Englisch",
+         "Zifrel uses this file itself (zifrel.ini). Please choose another name."},
+    };
 }
 
-void HistoryTest::exportRefusesTheProgramsOwnFiles()
+class ExportRefusesTheProgramsOwnFilesTest
+    : public HistoryTest,
+      public ::testing::WithParamInterface<ExportRefusesTheProgramsOwnFilesRow> { };
+
+TEST_P(ExportRefusesTheProgramsOwnFilesTest, ExportRefusesTheProgramsOwnFiles)
 {
-    QFETCH(QString, typed);
-    QFETCH(QString, language);
-    QFETCH(QString, refusal);
+    const QString& typed = GetParam().typed;
+    const QString& language = GetParam().language;
+    const QString& refusal = GetParam().refusal;
     action(language)->trigger();
     clickKeys(QStringLiteral("1 2 + 5 ="));
-    QTRY_VERIFY(QFile::exists(tapeFile()));
+    ASSERT_TRUE_SOON(QFile::exists(tapeFile()));
     // Every own file present with what it holds.
     QMap<QString, QByteArray> before;
     for (const char* name :
@@ -550,11 +568,11 @@ void HistoryTest::exportRefusesTheProgramsOwnFiles()
         const QString path = form->DatenPfad + QLatin1String(name);
         if (!QFile::exists(path)) {
             QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("kept\r\n");
         }
         QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         before[path] = f.readAll();
     }
     dialogs->clear();
@@ -566,92 +584,88 @@ void HistoryTest::exportRefusesTheProgramsOwnFiles()
     for (const auto& shown : dialogs->shown)
         whats << shown.what;
     // Refused, then the dialog again, where the user cancels.
-    QCOMPARE(whats, (QStringList{"saveFile", "message", "saveFile"}));
-    QCOMPARE(dialogs->messages(), QStringList{refusal});
+    ASSERT_EQ(whats, (QStringList{"saveFile", "message", "saveFile"}));
+    ASSERT_EQ(dialogs->messages(), QStringList{refusal});
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         QFile f(it.key());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), it.value());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_EQ(f.readAll(), it.value());
     }
-    QCOMPARE(QApplication::focusWidget(), edit());
+    ASSERT_EQ(QApplication::focusWidget(), edit());
 }
 
-void HistoryTest::exportRemembersTheFolder()
+INSTANTIATE_TEST_SUITE_P(History, ExportRefusesTheProgramsOwnFilesTest,
+                         ::testing::ValuesIn(exportRefusesTheProgramsOwnFilesRows()),
+                         testing_support::CaseName());
+
+TEST_F(HistoryTest, ExportRemembersTheFolder)
 {
     clickKeys(QStringLiteral("1 + 1 ="));
     const QString folder = temp->path() + QStringLiteral("/export");
-    QVERIFY(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
     dialogs->textAnswers.enqueue(folder + QStringLiteral("/v.txt"));
     action(QStringLiteral("VerlaufExportieren"))->trigger();
-    QCOMPARE(dialogs->shown.last().text, documents());
-    QVERIFY(QFile::exists(folder + QStringLiteral("/v.txt")));
+    ASSERT_EQ(dialogs->shown.last().text, documents());
+    ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/v.txt")));
     action(QStringLiteral("VerlaufExportieren"))->trigger();
-    QCOMPARE(dialogs->shown.last().what, QStringLiteral("saveFile"));
-    QCOMPARE(dialogs->shown.last().text, folder);
+    ASSERT_EQ(dialogs->shown.last().what, QStringLiteral("saveFile"));
+    ASSERT_EQ(dialogs->shown.last().text, folder);
     // Formula files keep to the data folder.
     action(QStringLiteral("Laden"))->trigger();
-    QCOMPARE(dialogs->shown.last().what, QStringLiteral("openFile"));
-    QCOMPARE(dialogs->shown.last().text, form->DatenPfad);
+    ASSERT_EQ(dialogs->shown.last().what, QStringLiteral("openFile"));
+    ASSERT_EQ(dialogs->shown.last().text, form->DatenPfad);
 }
 
-void HistoryTest::clearingAsksFirst()
+TEST_F(HistoryTest, ClearingAsksFirst)
 {
     clickKeys(QStringLiteral("1 + 1 ="));
     action(QStringLiteral("Verlauf"))->trigger();
-    QTRY_VERIFY(QFile::exists(tapeFile()));
+    ASSERT_TRUE_SOON(QFile::exists(tapeFile()));
 
     dialogs->questionAnswers.enqueue(false);
     action(QStringLiteral("VerlaufLoeschen"))->trigger();
-    QCOMPARE(dialogs->shown.size(), 1);
-    QCOMPARE(dialogs->shown.first().what, QStringLiteral("question"));
-    QCOMPARE(dialogs->shown.first().text, QStringLiteral("Soll der Verlauf gelöscht werden?"));
-    QCOMPARE(rows(), QStringList{"1+1 = 2"});
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    ASSERT_EQ(dialogs->shown.first().what, QStringLiteral("question"));
+    ASSERT_EQ(dialogs->shown.first().text, QStringLiteral("Soll der Verlauf gelöscht werden?"));
+    ASSERT_EQ(rows(), QStringList{"1+1 = 2"});
 
     dialogs->questionAnswers.enqueue(true);
     action(QStringLiteral("VerlaufLoeschen"))->trigger();
-    QCOMPARE(rows(), QStringList());
-    QCOMPARE(common::readLines(tapeFile()), QStringList());
-    QCOMPARE(QApplication::focusWidget(), edit());
+    ASSERT_EQ(rows(), QStringList());
+    ASSERT_EQ(common::readLines(tapeFile()), QStringList());
+    ASSERT_EQ(QApplication::focusWidget(), edit());
     clickKeys(QStringLiteral("CE 2 + 2 ="));
     newWindow();
-    QCOMPARE(rows(), QStringList{"2+2 = 4"});
+    ASSERT_EQ(rows(), QStringList{"2+2 = 4"});
 }
 
-void HistoryTest::textsByLanguage()
+TEST_F(HistoryTest, TextsByLanguage)
 {
     pressKey(Qt::Key_F12);
     auto* heading = form->findChild<QLabel*>(QStringLiteral("LabelVerlauf"));
-    QCOMPARE(heading->text(), QStringLiteral("Verlauf"));
-    QCOMPARE(list()->accessibleName(), QStringLiteral("Verlauf"));
+    ASSERT_EQ(heading->text(), QStringLiteral("Verlauf"));
+    ASSERT_EQ(list()->accessibleName(), QStringLiteral("Verlauf"));
     action(QStringLiteral("Englisch"))->trigger();
-    QCOMPARE(heading->text(), QStringLiteral("History"));
-    QCOMPARE(list()->accessibleName(), QStringLiteral("History"));
+    ASSERT_EQ(heading->text(), QStringLiteral("History"));
+    ASSERT_EQ(list()->accessibleName(), QStringLiteral("History"));
     // The menu stays German, as all of it does.
-    QCOMPARE(action(QStringLiteral("Verlauf"))->text(), QStringLiteral("Verlauf"));
-    QCOMPARE(action(QStringLiteral("VerlaufLoeschen"))->text(), QStringLiteral("Verlauf löschen"));
-    QCOMPARE(action(QStringLiteral("VerlaufExportieren"))->text(),
-             QStringLiteral("Verlauf exportieren"));
-    QCOMPARE(action(QStringLiteral("Verlauf"))->shortcut(), QKeySequence(Qt::Key_F12));
+    ASSERT_EQ(action(QStringLiteral("Verlauf"))->text(), QStringLiteral("Verlauf"));
+    ASSERT_EQ(action(QStringLiteral("VerlaufLoeschen"))->text(), QStringLiteral("Verlauf löschen"));
+    ASSERT_EQ(action(QStringLiteral("VerlaufExportieren"))->text(),
+              QStringLiteral("Verlauf exportieren"));
+    ASSERT_EQ(action(QStringLiteral("Verlauf"))->shortcut(), QKeySequence(Qt::Key_F12));
     // A showing of the window is German again.
     form->hide();
     form->show();
-    QCOMPARE(heading->text(), QStringLiteral("Verlauf"));
+    ASSERT_EQ(heading->text(), QStringLiteral("Verlauf"));
 }
 
-void HistoryTest::screenshot()
+TEST_F(HistoryTest, Screenshot)
 {
     const QString dir = qEnvironmentVariable("ZIFREL_SCREENSHOTS");
     if (dir.isEmpty())
-        QSKIP("ZIFREL_SCREENSHOTS not set");
+        GTEST_SKIP() << "ZIFREL_SCREENSHOTS not set";
     clickKeys(QStringLiteral("1 2 5 + 7 = CE 2 0 0 + 1 5 % CE 1 0 0 Ust+ CE 2 √ CE 1 2 + ="));
     pressKey(Qt::Key_F12);
-    QVERIFY(form->grab().save(dir + QStringLiteral("/zifrel-history.png")));
+    ASSERT_TRUE(form->grab().save(dir + QStringLiteral("/zifrel-history.png")));
 }
-
-int testing_support::runQtTests(int argc, char** argv)
-{
-    HistoryTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
-#include "historypane_test.moc"
