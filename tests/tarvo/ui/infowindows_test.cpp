@@ -2,6 +2,7 @@
 #include "common/core/buildconfig.h"
 #include "tarvo/ui/TFormFreeware.h"
 #include "tarvo/ui/TFormHilfe.h"
+#include "support/eventually.h"
 #include "support/fakes.h"
 #include "tarvo/core/weblinks.h"
 
@@ -91,7 +92,7 @@ TEST(StartScreen, ShownFirstCallsBackWhenPaintedAndTicksOnlyInExec)
     int calls = 0;
     form.showFirst([&] { ++calls; });
     EXPECT_EQ(calls, 0) << "not before it has been painted";
-    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 2000);
+    ASSERT_EQ_SOON(calls, 1);
     QTest::qWait(300); // five ticks' time
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(form.startTicks(), 0) << "the bar waits for the start-up";

@@ -1,4 +1,5 @@
 #include "common/ui/errorreport.h"
+#include "support/eventually.h"
 #include "support/fakes.h"
 #include "support/httptestserver.h"
 #include "tarvo/core/updatecheck.h"
@@ -137,7 +138,7 @@ TEST_F(CheckFixture, HtmlPageEndsInTheGeneralErrorReport)
         checker.CheckForUpdate();
         returned = true;
     });
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs.shown.size(), 1, 3000);
+    ASSERT_EQ_SOON(dialogs.shown.size(), 1);
     app->setDialogs(nullptr);
     EXPECT_FALSE(returned);
     EXPECT_EQ(dialogs.shown.first().kind, common::MessageKind::Failure);

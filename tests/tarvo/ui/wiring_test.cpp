@@ -7,6 +7,7 @@
 #include "tarvo/ui/TFormPruefung.h"
 #include "tarvo/ui/TFormSummen.h"
 #include "tarvo/ui/windowshelf.h"
+#include "support/eventually.h"
 #include "support/children.h"
 #include "support/fakes.h"
 #include "support/httptestserver.h"
@@ -99,7 +100,7 @@ TEST_F(Wiring, StartUpShowsTheStartScreenThenChecksForUpdates)
     EXPECT_TRUE(form.isVisible());
     // The check follows once the window is up, without keeping it waiting.
     EXPECT_TRUE(server.requests.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs.shown.size(), 1, 3000);
+    ASSERT_EQ_SOON(dialogs.shown.size(), 1);
     EXPECT_EQ(server.requests.size(), 1);
     EXPECT_EQ(dialogs.messages(), QStringList{"Ein Update Ihrer Software ist verfügbar"});
     EXPECT_EQ(dialogs.watchedOpen, QList<bool>{false});
@@ -120,7 +121,7 @@ TEST_F(Wiring, UpdateCheckRunsBehindTheWindowAndWaitsForModalWindows)
     clock.start();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 3000);
+    ASSERT_EQ_SOON(server.requests.size(), 1);
     EXPECT_LT(clock.elapsed(), tarvo::UpdateChecker::kTimeoutMs / 2);
     // Input reaches the window through the event loop while the request waits.
     QTest::keyClicks(child<QLineEdit>(form, "Edit1"), "123");
@@ -139,8 +140,7 @@ TEST_F(Wiring, UpdateCheckRunsBehindTheWindowAndWaitsForModalWindows)
     });
     modal.exec();
     EXPECT_FALSE(toldWhileOpen);
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages(),
-                              QStringList{"Ein Update Ihrer Software ist verfügbar"}, 3000);
+    ASSERT_EQ_SOON(dialogs.messages(), QStringList{"Ein Update Ihrer Software ist verfügbar"});
     EXPECT_EQ(dialogs.watchedOpen, QList<bool>{false});
     EXPECT_EQ(platform.openedUrls, QStringList{tarvo::homePageSecureUrl()});
 }
@@ -152,7 +152,7 @@ TEST_F(Wiring, ClosingEndsARunningUpdateCheckSilently)
     checker.setUrl(server.url(QStringLiteral("/resources/checkfree.php")));
     form.useWindows({.HttpClient1 = &checker});
     form.show();
-    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 3000);
+    ASSERT_EQ_SOON(server.requests.size(), 1);
 
     form.close();
     server.response = HttpTestServer::ok("1.4.0.1");
