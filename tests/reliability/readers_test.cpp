@@ -63,17 +63,17 @@ public:
     void calculate() override
     {
         if (gas)
-            (void)tarvo::CalcGas(from<tarvo::GasFields>(tarvo::kGasFields), kGerman);
+            (void)tarvo::CalcGas(from(tarvo::kGasFields), kGerman);
         else
-            (void)tarvo::CalcStrom(from<tarvo::StromFields>(tarvo::kStromFields), kGerman);
+            (void)tarvo::CalcStrom(from(tarvo::kStromFields), kGerman);
     }
 
 private:
-    template <class Fields, class Refs> Fields from(const Refs& refs) const
+    template <class Refs> tarvo::PanelTexts from(const Refs& refs) const
     {
-        Fields f;
+        tarvo::PanelTexts f;
         for (const auto& ref : refs)
-            f.*ref.text = fields.value(QString::fromLatin1(ref.name));
+            f[ref.role] = fields.value(QString::fromLatin1(ref.name));
         return f;
     }
 };

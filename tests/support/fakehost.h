@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QWidget>
+#include <span>
 #include <utility>
 
 namespace testing_support {
@@ -57,13 +58,14 @@ public:
     {
         texts[{e, role}] = text;
     }
-    tarvo::GasFields gasTexts() const override
+    tarvo::PanelTexts panelTexts(tarvo::EnergyType e) const override
     {
-        return tariff<tarvo::GasFields>(tarvo::kGasFields, tarvo::EnergyType::Gas);
-    }
-    tarvo::StromFields stromTexts() const override
-    {
-        return tariff<tarvo::StromFields>(tarvo::kStromFields, tarvo::EnergyType::Strom);
+        tarvo::PanelTexts out;
+        using Fields = std::span<const tarvo::PanelField>;
+        for (const auto& field :
+             e == tarvo::EnergyType::Gas ? Fields(tarvo::kGasFields) : Fields(tarvo::kStromFields))
+            out[field.role] = panelText(e, field.role);
+        return out;
     }
     QString& replacedPrice(tarvo::FieldRole role) override
     {
@@ -88,15 +90,6 @@ public:
     void showHelp() override { ++helpRequests; }
 
 private:
-    template <class Fields, class Table>
-    Fields tariff(const Table& table, tarvo::EnergyType e) const
-    {
-        Fields out;
-        for (const auto& field : table)
-            out.*field.text = panelText(e, field.role);
-        return out;
-    }
-
     QString folder_;
     WindowShelf shelf_;
 };

@@ -12,8 +12,7 @@ namespace tarvo {
 
 namespace {
 
-template <class Fields, size_t N>
-QStringList fileFields(const std::array<PanelField<Fields>, N>& fields)
+template <size_t N> QStringList fileFields(const std::array<PanelField, N>& fields)
 {
     QStringList names;
     for (const auto& f : fields) {

@@ -7,6 +7,7 @@
 namespace tarvo {
 
 using common::MessageKind;
+using R = FieldRole;
 
 namespace {
 
@@ -39,65 +40,51 @@ std::optional<double> readingDifference(const QString& oldText, const QString& n
     return *newValue - *oldValue;
 }
 
-// The cost fields of one panel, from the kWh price to the balance.
-struct CostFields {
-    const QString& cent;
-    const QString& ustCent;
-    QString& kosten;
-    const QString& basis;
-    const QString& ustBasis;
-    QString& basisBrutto;
-    QString& vbBrutto;
-    QString& total;
-    const QString& abschlag;
-    QString& saldo;
-};
-
 // From the consumption in kWh to the balance; each check in this order, and
 // only the first failure is reported (the instalment's goes on with 0).
-void calcCosts(double kwh, CostFields f, QString& caption, QList<CalcMessage>& messages,
+void calcCosts(double kwh, PanelTexts& f, QString& caption, QList<CalcMessage>& messages,
                const QLocale& locale)
 {
-    if (blank(f.cent) || blank(f.ustCent)) {
+    if (blank(f[R::Price]) || blank(f[R::PriceVat])) {
         messages.append({MessageKind::Warning, QStringLiteral("Cent/KW oder UST fehlt!")});
         return;
     }
-    const auto price = common::parseDecimal(f.cent, locale);
+    const auto price = common::parseDecimal(f[R::Price], locale);
     if (!price) {
         messages.append(
             {MessageKind::Error, QStringLiteral(u"Ungültige Cent/KW oder GrundPreis!")});
         return;
     }
-    f.kosten = common::formatFixed(kwh * *price / 100.0, 2, locale);
+    f[R::NetCost] = common::formatFixed(kwh * *price / 100.0, 2, locale);
 
-    if (blank(f.basis) || blank(f.ustBasis)) {
+    if (blank(f[R::BasePrice]) || blank(f[R::BaseVat])) {
         messages.append({MessageKind::Warning, QStringLiteral("Grundpreis oder UST fehlt!")});
         return;
     }
-    const auto baseFactor = vatFactor(f.ustBasis);
-    const auto base = common::parseDecimal(f.basis, locale);
+    const auto baseFactor = vatFactor(f[R::BaseVat]);
+    const auto base = common::parseDecimal(f[R::BasePrice], locale);
     if (!baseFactor || !base) {
         messages.append({MessageKind::Error, QStringLiteral(u"Ungültige Grundpreisangabe!")});
         return;
     }
     const double baseGross = *base * *baseFactor;
-    f.basisBrutto = common::formatFixed(baseGross, 2, locale);
+    f[R::BaseGross] = common::formatFixed(baseGross, 2, locale);
 
     // The gross consumption cost is taken from the net cost as shown, that is
     // rounded to the cent, not from the exact product.
-    const auto consFactor = vatFactor(f.ustCent);
-    const auto shownNet = common::parseDecimal(f.kosten, locale);
+    const auto consFactor = vatFactor(f[R::PriceVat]);
+    const auto shownNet = common::parseDecimal(f[R::NetCost], locale);
     if (!consFactor || !shownNet) {
         messages.append({MessageKind::Error, QStringLiteral(u"Ungültige Verbrauchspreisangabe!")});
         return;
     }
     const double consGross = *shownNet * *consFactor;
-    f.vbBrutto = common::formatFixed(consGross, 2, locale);
+    f[R::GrossCost] = common::formatFixed(consGross, 2, locale);
 
     double paid = 0;
-    if (blank(f.abschlag)) {
+    if (blank(f[R::Paid])) {
         messages.append({MessageKind::Warning, QStringLiteral("Abschlag fehlt!")});
-    } else if (const auto p = common::parseDecimal(f.abschlag, locale)) {
+    } else if (const auto p = common::parseDecimal(f[R::Paid], locale)) {
         paid = *p;
     } else {
         messages.append({MessageKind::Error, QStringLiteral(u"Ungültige Abschlagsangabe!")});
@@ -105,53 +92,46 @@ void calcCosts(double kwh, CostFields f, QString& caption, QList<CalcMessage>& m
 
     const double total = consGross + baseGross;
     const double balance = paid - total;
-    f.total = common::formatFixed(total, 2, locale);
-    f.saldo = common::formatFixed(balance, 2, locale);
+    f[R::Total] = common::formatFixed(total, 2, locale);
+    f[R::Balance] = common::formatFixed(balance, 2, locale);
     // Decided on the unrounded balance: 0,004 shows 0,00 yet counts as credit.
     caption = QString::fromLatin1(balance > 0 ? kGuthaben : kNachzahlung);
 }
 
 } // namespace
 
-GasResult CalcGas(const GasFields& in, const QLocale& locale)
+CalcResult CalcGas(const PanelTexts& in, const QLocale& locale)
 {
-    GasResult r{in, {}, {}};
-    GasFields& f = r.fields;
-    const auto diff = readingDifference(f.Edit1, f.Edit2, r.messages, locale);
+    CalcResult r{in, {}, {}};
+    PanelTexts& f = r.fields;
+    const auto diff = readingDifference(f[R::OldReading], f[R::NewReading], r.messages, locale);
     if (!diff)
         return r;
-    f.Edit3 = common::formatGeneral(*diff, locale);
+    f[R::Difference] = common::formatGeneral(*diff, locale);
 
-    const auto z = common::parseDecimal(f.EditZahl, locale);
-    const auto h = common::parseDecimal(f.EditBrenn, locale);
+    const auto z = common::parseDecimal(f[R::ZNumber], locale);
+    const auto h = common::parseDecimal(f[R::CalorificValue], locale);
     if (!z || !h) {
         r.messages.append({MessageKind::Error, QStringLiteral(u"Ungültige Zzahl oder Brennwert!")});
         return r;
     }
     const double kwh = *diff * *z * *h;
-    f.EditKwh = common::formatFixed(kwh, 0, locale);
+    f[R::Consumption] = common::formatFixed(kwh, 0, locale);
 
-    calcCosts(kwh,
-              {f.EditCent, f.EditUstCent, f.EditKosten1, f.EditBasis, f.EditUstBasis,
-               f.EditBasisBrutto, f.EditVbBrutto, f.EditTotal, f.EditAbschlag, f.EditSaldo},
-              r.saldoCaption, r.messages, locale);
+    calcCosts(kwh, f, r.saldoCaption, r.messages, locale);
     return r;
 }
 
-StromResult CalcStrom(const StromFields& in, const QLocale& locale)
+CalcResult CalcStrom(const PanelTexts& in, const QLocale& locale)
 {
-    StromResult r{in, {}, {}};
-    StromFields& f = r.fields;
-    const auto diff = readingDifference(f.EditStrom1, f.EditStrom2, r.messages, locale);
+    CalcResult r{in, {}, {}};
+    PanelTexts& f = r.fields;
+    const auto diff = readingDifference(f[R::OldReading], f[R::NewReading], r.messages, locale);
     if (!diff)
         return r;
-    f.EditStromKW = common::formatFixed(*diff, 2, locale);
+    f[R::Consumption] = common::formatFixed(*diff, 2, locale);
 
-    calcCosts(*diff,
-              {f.EditStromCent, f.EditStromUst1, f.EditStromNetto, f.EditStromBasisN,
-               f.EditStromUst2, f.EditStromBasisb, f.EditStromVbBrutto, f.EditStromTotal,
-               f.EditStromAbschlag, f.EditStromSaldo},
-              r.saldoCaption, r.messages, locale);
+    calcCosts(*diff, f, r.saldoCaption, r.messages, locale);
     return r;
 }
 

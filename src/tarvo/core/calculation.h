@@ -8,7 +8,7 @@
 #include <QString>
 
 // The cost calculation of the main window, as pure code over the texts of a
-// panel's fields. The window reads its fields into one of these structs, runs
+// panel's fields. The window reads its fields into PanelTexts, runs
 // the calculation and shows what comes back; the figures live nowhere else.
 namespace tarvo {
 
@@ -18,10 +18,10 @@ struct CalcMessage {
     bool operator==(const CalcMessage&) const = default;
 };
 
-template <class Fields> struct CalcResult {
+struct CalcResult {
     // Every field after the run: fields written before a stop hold their new
     // texts, later ones keep what they showed before.
-    Fields fields;
+    PanelTexts fields;
     // "Guthaben" or "Nachzahlung"; empty when the run stopped before the
     // balance, so the label keeps its caption.
     QString saldoCaption;
@@ -29,11 +29,8 @@ template <class Fields> struct CalcResult {
     QList<CalcMessage> messages;
 };
 
-using GasResult = CalcResult<GasFields>;
-using StromResult = CalcResult<StromFields>;
-
-GasResult CalcGas(const GasFields& in, const QLocale& locale);
-StromResult CalcStrom(const StromFields& in, const QLocale& locale);
+CalcResult CalcGas(const PanelTexts& in, const QLocale& locale);
+CalcResult CalcStrom(const PanelTexts& in, const QLocale& locale);
 
 // Captions of the balance label.
 inline constexpr const char* kGuthaben = "Guthaben";

@@ -31,6 +31,7 @@ enum class FieldRole {
     Paid,
     Balance,
 };
+inline constexpr std::size_t kFieldRoleCount = std::size_t(FieldRole::Balance) + 1;
 
 // Written by the calculation, never typed by the user.
 constexpr bool isResult(FieldRole role)
@@ -70,10 +71,9 @@ struct FieldButton {
 };
 
 // One field of a panel with everything known about it.
-template <class Fields> struct PanelField {
-    const char* name;      // objectName of the edit field
-    QString Fields::*text; // its text in the calculation's struct
-    FieldRole role;
+struct PanelField {
+    const char* name; // objectName of the edit field
+    FieldRole role;   // its key among the panel's texts
     const char* label;
     const char* unit;       // may be empty
     const char* designText; // text at start; tariffs use ',' for the decimal separator
@@ -85,23 +85,21 @@ template <class Fields> struct PanelField {
     const char* accessibleName = nullptr; // when the label alone is ambiguous
 };
 
-// Field texts of the gas panel, named like its edit fields.
-struct GasFields {
-    QString Edit1, Edit2, Edit3, EditZahl, EditBrenn, EditKwh, EditCent, EditUstCent, EditKosten1,
-        EditBasis, EditUstBasis, EditBasisBrutto, EditVbBrutto, EditTotal, EditAbschlag, EditSaldo;
-    bool operator==(const GasFields&) const = default;
-};
+// The texts of a panel's fields, keyed by role: what the calculation reads
+// and writes. A role the panel lacks (the difference on electricity) stays
+// empty.
+class PanelTexts {
+public:
+    QString& operator[](FieldRole role) { return texts_[std::size_t(role)]; }
+    const QString& operator[](FieldRole role) const { return texts_[std::size_t(role)]; }
+    bool operator==(const PanelTexts&) const = default;
 
-// Field texts of the electricity panel.
-struct StromFields {
-    QString EditStrom1, EditStrom2, EditStromKW, EditStromCent, EditStromUst1, EditStromNetto,
-        EditStromBasisN, EditStromUst2, EditStromBasisb, EditStromVbBrutto, EditStromTotal,
-        EditStromAbschlag, EditStromSaldo;
-    bool operator==(const StromFields&) const = default;
+private:
+    std::array<QString, kFieldRoleCount> texts_;
 };
 
 // Both panels' fields, top to bottom.
-extern const std::array<PanelField<GasFields>, 16> kGasFields;
-extern const std::array<PanelField<StromFields>, 13> kStromFields;
+extern const std::array<PanelField, 16> kGasFields;
+extern const std::array<PanelField, 13> kStromFields;
 
 } // namespace tarvo

@@ -150,36 +150,17 @@ Forecast forecastYear(const Meter& meter, const QDate& yearStart, Spread spread)
     return f;
 }
 
-namespace {
-
-template <class Fields>
-void takeCost(Forecast& f, const CalcResult<Fields>& r, const QString& total, const QString& saldo)
+void costWithTariff(Forecast& f, EnergyType energy, const PanelTexts& tariff, const QLocale& locale)
 {
+    PanelTexts in = tariff;
+    in[FieldRole::OldReading] = QStringLiteral("0");
+    in[FieldRole::NewReading] = common::formatGeneral(f.total, locale);
+    const CalcResult r = energy == EnergyType::Gas ? CalcGas(in, locale) : CalcStrom(in, locale);
     f.tariffMessages = r.messages;
     f.saldoCaption = r.saldoCaption;
     const bool reached = !r.saldoCaption.isEmpty();
-    f.totalText = reached ? total : QString();
-    f.saldoText = reached ? saldo : QString();
-}
-
-} // namespace
-
-void costWithTariff(Forecast& f, const GasFields& tariff, const QLocale& locale)
-{
-    GasFields in = tariff;
-    in.Edit1 = QStringLiteral("0");
-    in.Edit2 = common::formatGeneral(f.total, locale);
-    const GasResult r = CalcGas(in, locale);
-    takeCost(f, r, r.fields.EditTotal, r.fields.EditSaldo);
-}
-
-void costWithTariff(Forecast& f, const StromFields& tariff, const QLocale& locale)
-{
-    StromFields in = tariff;
-    in.EditStrom1 = QStringLiteral("0");
-    in.EditStrom2 = common::formatGeneral(f.total, locale);
-    const StromResult r = CalcStrom(in, locale);
-    takeCost(f, r, r.fields.EditStromTotal, r.fields.EditStromSaldo);
+    f.totalText = reached ? r.fields[FieldRole::Total] : QString();
+    f.saldoText = reached ? r.fields[FieldRole::Balance] : QString();
 }
 
 } // namespace tarvo

@@ -90,7 +90,7 @@ Forecast forecastYear(const Meter& meter, const QDate& yearStart, Spread spread)
 
 // Cost and balance of the forecast's total with the tariff texts of the main
 // window's panel (readings ignored); gas units are m³, electricity kWh.
-void costWithTariff(Forecast& f, const GasFields& tariff, const QLocale& locale);
-void costWithTariff(Forecast& f, const StromFields& tariff, const QLocale& locale);
+void costWithTariff(Forecast& f, EnergyType energy, const PanelTexts& tariff,
+                    const QLocale& locale);
 
 } // namespace tarvo

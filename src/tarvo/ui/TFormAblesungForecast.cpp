@@ -104,9 +104,9 @@ void TFormAblesung::refreshForecast()
                             common::formatFixed(f.estimated, 0, locale),
                             common::formatFixed(f.total, 0, locale), m.unit);
     if (m.kind == MeterKind::Gas)
-        costWithTariff(f, host_.gasTexts(), locale);
+        costWithTariff(f, EnergyType::Gas, host_.panelTexts(EnergyType::Gas), locale);
     else if (m.kind == MeterKind::Electricity)
-        costWithTariff(f, host_.stromTexts(), locale);
+        costWithTariff(f, EnergyType::Strom, host_.panelTexts(EnergyType::Strom), locale);
     if (!f.saldoCaption.isEmpty())
         text += QStringLiteral(" Kosten mit dem Tarif des Hauptfensters: %1 €, %2 %3 €.")
                     .arg(f.totalText, f.saldoCaption,

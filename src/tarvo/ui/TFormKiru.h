@@ -83,8 +83,7 @@ public:
     QString panelText(tarvo::EnergyType energy, tarvo::FieldRole role) const override;
     void setPanelText(tarvo::EnergyType energy, tarvo::FieldRole role,
                       const QString& text) override;
-    tarvo::GasFields gasTexts() const override;
-    tarvo::StromFields stromTexts() const override;
+    tarvo::PanelTexts panelTexts(tarvo::EnergyType energy) const override;
 
     // --- The program's other windows and the update request. After
     // createWindowsWhenNeeded() (the program's entry calls it) each is made

@@ -26,27 +26,27 @@
 namespace {
 
 // A panel's field texts as the calculation takes them.
-template <class Fields, size_t N>
-Fields textsOf(const EnergyPanel* panel, const std::array<tarvo::PanelField<Fields>, N>& refs)
+template <size_t N>
+tarvo::PanelTexts textsOf(const EnergyPanel* panel, const std::array<tarvo::PanelField, N>& refs)
 {
-    Fields f;
+    tarvo::PanelTexts f;
     for (const auto& ref : refs)
-        f.*ref.text = panel->edit(ref.name)->text();
+        f[ref.role] = panel->edit(ref.name)->text();
     return f;
 }
 
 // Runs a calculation on a panel's field texts and shows its figures; the
 // messages are left to the caller.
-template <class Fields, size_t N, class Calc>
-QList<tarvo::CalcMessage>
-calculateOn(EnergyPanel* panel, const std::array<tarvo::PanelField<Fields>, N>& refs, Calc calc)
+template <size_t N, class Calc>
+QList<tarvo::CalcMessage> calculateOn(EnergyPanel* panel,
+                                      const std::array<tarvo::PanelField, N>& refs, Calc calc)
 {
     const auto r = calc(textsOf(panel, refs), QLocale());
     // Only changed fields are set, so untouched ones keep their cursor and undo.
     for (const auto& ref : refs) {
         QLineEdit* e = panel->edit(ref.name);
-        if (e->text() != r.fields.*ref.text)
-            e->setText(r.fields.*ref.text);
+        if (e->text() != r.fields[ref.role])
+            e->setText(r.fields[ref.role]);
     }
     if (!r.saldoCaption.isEmpty())
         panel->labelOf(tarvo::FieldRole::Balance)->setText(r.saldoCaption);
@@ -233,10 +233,10 @@ void TFormKiru::setPanelText(tarvo::EnergyType energy, tarvo::FieldRole role, co
         e->setText(text);
 }
 
-tarvo::GasFields TFormKiru::gasTexts() const { return textsOf(PanelGas, tarvo::kGasFields); }
-tarvo::StromFields TFormKiru::stromTexts() const
+tarvo::PanelTexts TFormKiru::panelTexts(tarvo::EnergyType energy) const
 {
-    return textsOf(PanelStrom, tarvo::kStromFields);
+    return energy == tarvo::EnergyType::Gas ? textsOf(PanelGas, tarvo::kGasFields)
+                                            : textsOf(PanelStrom, tarvo::kStromFields);
 }
 
 // --- What the tools see

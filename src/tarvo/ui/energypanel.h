@@ -18,8 +18,8 @@ class QToolButton;
 class EnergyPanel : public QFrame {
     Q_OBJECT
 public:
-    template <class Fields, size_t N>
-    EnergyPanel(const QString& name, const std::array<tarvo::PanelField<Fields>, N>& fields,
+    template <size_t N>
+    EnergyPanel(const QString& name, const std::array<tarvo::PanelField, N>& fields,
                 const QLocale& locale, QWidget* parent = nullptr)
         : EnergyPanel(name, parent)
     {

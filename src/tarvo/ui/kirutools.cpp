@@ -21,9 +21,8 @@ using tarvo::FieldRole;
 
 // The calculation files address the fields by objectName; the file's type
 // has chosen the panel by then, so the name's role on that panel is meant.
-template <class Fields, size_t N>
-std::optional<FieldRole> roleOf(const std::array<tarvo::PanelField<Fields>, N>& fields,
-                                const QString& name)
+template <size_t N>
+std::optional<FieldRole> roleOf(const std::array<tarvo::PanelField, N>& fields, const QString& name)
 {
     for (const auto& f : fields)
         if (name == QLatin1String(f.name))

@@ -45,8 +45,7 @@ public:
     virtual void setPanelText(tarvo::EnergyType energy, tarvo::FieldRole role, const QString& text)
         = 0;
     // The tariff: all texts of a panel as the calculation takes them.
-    virtual tarvo::GasFields gasTexts() const = 0;
-    virtual tarvo::StromFields stromTexts() const = 0;
+    virtual tarvo::PanelTexts panelTexts(tarvo::EnergyType energy) const = 0;
     // What a "net" click replaced in the kWh price (Price) or base price
     // (BasePrice), for Ctrl+Z.
     virtual QString& replacedPrice(tarvo::FieldRole role) = 0;

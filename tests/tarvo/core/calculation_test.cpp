@@ -8,6 +8,7 @@
 
 using namespace tarvo;
 using common::MessageKind;
+using R = FieldRole;
 
 namespace {
 
@@ -40,14 +41,14 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info)
     return n;
 }
 
-template <class Fields, size_t N>
-void setTexts(Fields& f, const std::array<PanelField<Fields>, N>& refs, const Texts& texts)
+template <size_t N>
+void setTexts(PanelTexts& f, const std::array<PanelField, N>& refs, const Texts& texts)
 {
     for (const auto& [name, text] : texts) {
         bool found = false;
         for (const auto& ref : refs) {
             if (qstrcmp(ref.name, name) == 0) {
-                f.*ref.text = QString::fromUtf8(text);
+                f[ref.role] = QString::fromUtf8(text);
                 found = true;
             }
         }
@@ -55,14 +56,14 @@ void setTexts(Fields& f, const std::array<PanelField<Fields>, N>& refs, const Te
     }
 }
 
-template <class Fields, size_t N>
-void expectRun(const Fields& in, const CalcResult<Fields>& result,
-               const std::array<PanelField<Fields>, N>& refs, const Case& c)
+template <size_t N>
+void expectRun(const PanelTexts& in, const CalcResult& result,
+               const std::array<PanelField, N>& refs, const Case& c)
 {
-    Fields expected = in;
+    PanelTexts expected = in;
     setTexts(expected, refs, c.changed);
     for (const auto& ref : refs)
-        EXPECT_EQ((result.fields.*ref.text).toStdString(), (expected.*ref.text).toStdString())
+        EXPECT_EQ(result.fields[ref.role].toStdString(), expected[ref.role].toStdString())
             << ref.name;
     EXPECT_EQ(result.saldoCaption.toStdString(), c.caption);
     QList<CalcMessage> messages;
@@ -73,31 +74,33 @@ void expectRun(const Fields& in, const CalcResult<Fields>& result,
 
 // Result fields hold texts of an earlier run, so a stop shows which were
 // written and which were left alone.
-GasFields gasDefaults()
+PanelTexts gasDefaults()
 {
-    GasFields f;
-    f.EditZahl = "0,9599";
-    f.EditBrenn = "11,3670";
-    f.EditCent = "6,7684";
-    f.EditUstCent = "19";
-    f.EditBasis = "100";
-    f.EditUstBasis = "19";
-    f.EditAbschlag = "900";
-    f.Edit3 = f.EditKwh = f.EditKosten1 = f.EditBasisBrutto = f.EditVbBrutto = f.EditTotal
-        = f.EditSaldo = "alt";
+    PanelTexts f;
+    f[R::ZNumber] = "0,9599";
+    f[R::CalorificValue] = "11,3670";
+    f[R::Price] = "6,7684";
+    f[R::PriceVat] = "19";
+    f[R::BasePrice] = "100";
+    f[R::BaseVat] = "19";
+    f[R::Paid] = "900";
+    for (const R role : {R::Difference, R::Consumption, R::NetCost, R::BaseGross, R::GrossCost,
+                         R::Total, R::Balance})
+        f[role] = "alt";
     return f;
 }
 
-StromFields stromDefaults()
+PanelTexts stromDefaults()
 {
-    StromFields f;
-    f.EditStromCent = "26,46";
-    f.EditStromUst1 = "19";
-    f.EditStromBasisN = "60";
-    f.EditStromUst2 = "19";
-    f.EditStromAbschlag = "800";
-    f.EditStromKW = f.EditStromNetto = f.EditStromBasisb = f.EditStromVbBrutto = f.EditStromTotal
-        = f.EditStromSaldo = "alt";
+    PanelTexts f;
+    f[R::Price] = "26,46";
+    f[R::PriceVat] = "19";
+    f[R::BasePrice] = "60";
+    f[R::BaseVat] = "19";
+    f[R::Paid] = "800";
+    for (const R role :
+         {R::Consumption, R::NetCost, R::BaseGross, R::GrossCost, R::Total, R::Balance})
+        f[role] = "alt";
     return f;
 }
 
@@ -120,7 +123,7 @@ class GasCalc : public ::testing::TestWithParam<Case> { };
 TEST_P(GasCalc, Run)
 {
     const Case& c = GetParam();
-    GasFields in = gasDefaults();
+    PanelTexts in = gasDefaults();
     setTexts(in, kGasFields, c.inputs);
     expectRun(in, CalcGas(in, de), kGasFields, c);
 }
@@ -202,16 +205,16 @@ INSTANTIATE_TEST_SUITE_P(Table, GasCalc, ::testing::Values(
 TEST(GasCalc, OtherLocaleReadsAndWritesItsOwnSeparator)
 {
     const QLocale en(QLocale::English, QLocale::UnitedStates);
-    GasFields in = gasDefaults();
-    in.EditZahl = "0.9599";
-    in.EditBrenn = "11.3670";
-    in.EditCent = "6.7684";
-    in.Edit1 = "10000";
-    in.Edit2 = "11500";
-    const GasResult r = CalcGas(in, en);
+    PanelTexts in = gasDefaults();
+    in[R::ZNumber] = "0.9599";
+    in[R::CalorificValue] = "11.3670";
+    in[R::Price] = "6.7684";
+    in[R::OldReading] = "10000";
+    in[R::NewReading] = "11500";
+    const CalcResult r = CalcGas(in, en);
     EXPECT_TRUE(r.messages.isEmpty());
-    EXPECT_EQ(r.fields.EditVbBrutto, QStringLiteral("1318.25"));
-    EXPECT_EQ(r.fields.EditSaldo, QStringLiteral("-537.25"));
+    EXPECT_EQ(r.fields[R::GrossCost], QStringLiteral("1318.25"));
+    EXPECT_EQ(r.fields[R::Balance], QStringLiteral("-537.25"));
 }
 
 const Texts kStromReadings{{"EditStrom1", "5000"}, {"EditStrom2", "8500"}};
@@ -221,7 +224,7 @@ class StromCalc : public ::testing::TestWithParam<Case> { };
 TEST_P(StromCalc, Run)
 {
     const Case& c = GetParam();
-    StromFields in = stromDefaults();
+    PanelTexts in = stromDefaults();
     setTexts(in, kStromFields, c.inputs);
     expectRun(in, CalcStrom(in, de), kStromFields, c);
 }

@@ -8,13 +8,12 @@ using namespace tarvo;
 
 namespace {
 
-// Every text of the calculation's struct is named once, each role and each
-// file line occurs once, and the file lines leave no gap but the ones known.
-template <class Fields, size_t N>
-void expectOneRowPerField(const std::array<PanelField<Fields>, N>& fields, int fileLines,
+// Each name, each role and each file line occurs once, and the file lines
+// leave no gap but the ones known.
+template <size_t N>
+void expectOneRowPerField(const std::array<PanelField, N>& fields, int fileLines,
                           std::set<int> gaps)
 {
-    static_assert(sizeof(Fields) == N * sizeof(QString), "a text of the struct has no row");
     std::set<std::string> names;
     std::set<FieldRole> roles;
     std::set<int> lines;
@@ -26,8 +25,6 @@ void expectOneRowPerField(const std::array<PanelField<Fields>, N>& fields, int f
         }
         // A stored field is typed, never a result.
         EXPECT_FALSE(f.fileLine != 0 && isResult(f.role)) << f.name;
-        for (const auto& other : fields)
-            EXPECT_TRUE(&other == &f || other.text != f.text) << f.name << " " << other.name;
     }
     for (int line = 1; line <= fileLines; ++line)
         EXPECT_EQ(lines.count(line) == 0, gaps.count(line) == 1) << "line " << line;

@@ -251,20 +251,20 @@ TEST(Forecast, RestOfTheYearAtTheRecentRate)
 
     // With the electricity defaults: 3660 x 26,46 / 100 = 968,436 -> 968,44 net,
     // x 1,19 = 1152,4436; base 60 x 1,19 = 71,40; total 1223,8436; 800 paid: -423,84.
-    StromFields tariff;
-    tariff.EditStromCent = QStringLiteral("26,46");
-    tariff.EditStromUst1 = tariff.EditStromUst2 = QStringLiteral("19");
-    tariff.EditStromBasisN = QStringLiteral("60");
-    tariff.EditStromAbschlag = QStringLiteral("800");
-    costWithTariff(f, tariff, de);
+    PanelTexts tariff;
+    tariff[FieldRole::Price] = QStringLiteral("26,46");
+    tariff[FieldRole::PriceVat] = tariff[FieldRole::BaseVat] = QStringLiteral("19");
+    tariff[FieldRole::BasePrice] = QStringLiteral("60");
+    tariff[FieldRole::Paid] = QStringLiteral("800");
+    costWithTariff(f, EnergyType::Strom, tariff, de);
     EXPECT_EQ(f.totalText, QStringLiteral("1223,84"));
     EXPECT_EQ(f.saldoText, QStringLiteral("-423,84"));
     EXPECT_EQ(f.saldoCaption, QStringLiteral("Nachzahlung"));
     EXPECT_TRUE(f.tariffMessages.isEmpty());
 
     // A tariff the calculation can't read: its message, no cost.
-    tariff.EditStromCent = QStringLiteral("x");
-    costWithTariff(f, tariff, de);
+    tariff[FieldRole::Price] = QStringLiteral("x");
+    costWithTariff(f, EnergyType::Strom, tariff, de);
     EXPECT_TRUE(f.totalText.isEmpty());
     ASSERT_EQ(f.tariffMessages.size(), 1);
     EXPECT_EQ(f.tariffMessages[0].text, QStringLiteral("Ungültige Cent/KW oder GrundPreis!"));
