@@ -23,11 +23,11 @@ namespace {
 // tarvo-check's answer for a check read from a file.
 QByteArray answer(const bc::Check& check)
 {
-    const auto result = bc::calculate(check, QLocale::c());
+    const auto result = bc::calculate(check);
     if (const auto* e = std::get_if<bc::Error>(&result))
         return bc::errorJson(e->message);
     QStringList warnings;
-    for (const bc::Warning& w : bc::plausibilityWarnings(check, QLocale::c()))
+    for (const bc::Warning& w : bc::plausibilityWarnings(check))
         warnings << w.text;
     return bc::resultJson(std::get<bc::Result>(result), warnings);
 }

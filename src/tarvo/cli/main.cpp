@@ -53,11 +53,11 @@ int main(int argc, char** argv)
         return answer(bc::errorJson(e->message), 1);
     // The file's numbers have "." as decimal separator.
     const bc::Check& check = std::get<bc::Check>(file);
-    const auto result = bc::calculate(check, QLocale::c());
+    const auto result = bc::calculate(check);
     if (const auto* e = std::get_if<bc::Error>(&result))
         return answer(bc::errorJson(e->message), 1);
     QStringList warnings;
-    for (const bc::Warning& w : bc::plausibilityWarnings(check, QLocale::c()))
+    for (const bc::Warning& w : bc::plausibilityWarnings(check))
         warnings << w.text;
     return answer(bc::resultJson(std::get<bc::Result>(result), warnings), 0);
 }

@@ -57,7 +57,7 @@ struct Parsed {
 
 class Validator {
 public:
-    Validator(const Check& check, const QLocale& numbers) : c_(check), numbers_(numbers) { }
+    explicit Validator(const Check& check) : c_(check), numbers_(check.numbers) { }
 
     Parsed run()
     {
@@ -323,11 +323,11 @@ double roundTo(double value, int decimals)
     return out;
 }
 
-std::variant<Result, Error> calculate(const Check& check, const QLocale& numbers)
+std::variant<Result, Error> calculate(const Check& check)
 {
     Parsed p;
     try {
-        p = Validator(check, numbers).run();
+        p = Validator(check).run();
     } catch (const Invalid& e) {
         return Error{e.message, e.where};
     }
@@ -585,12 +585,12 @@ QString lineName(const Line& line)
 
 } // namespace
 
-DifferenceSummary summarize(const Check& check, const QList<Line>& lines, const QLocale& numbers)
+DifferenceSummary summarize(const Check& check, const QList<Line>& lines)
 {
     QString firstOther;
     DifferenceSummary s;
     for (const Line& line : lines) {
-        const auto d = compare(line, check.billFigures.value(line.key), numbers);
+        const auto d = compare(line, check.billFigures.value(line.key), check.numbers);
         if (!d || !d->marked)
             continue;
         const auto direction = independentDirection(line);
@@ -638,8 +638,12 @@ DifferenceSummary summarize(const Check& check, const QList<Line>& lines, const 
                            common::formatGeneral(s.underKwh, de));
     return s;
 }
-Check convertNumbers(const Check& check, const QLocale& from, const QLocale& to)
+Check withNumbers(const Check& check, const QLocale& to)
 {
+    // Already in `to`: typed units and thousands dots stay.
+    if (check.numbers == to)
+        return check;
+    const QLocale& from = check.numbers;
     const QString fromSep = from.decimalPoint();
     const QString toSep = to.decimalPoint();
     const auto conv = [&](QString& text, const FigureRule& rule) {
@@ -668,6 +672,7 @@ Check convertNumbers(const Check& check, const QLocale& from, const QLocale& to)
     // The lines' kinds by their keys: kWh only in "…/kwh".
     for (auto it = c.billFigures.begin(); it != c.billFigures.end(); ++it)
         conv(it.value(), it.key().endsWith(QLatin1String("/kwh")) ? kKwh : kMoney);
+    c.numbers = to;
     return c;
 }
 

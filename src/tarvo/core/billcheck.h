@@ -19,8 +19,7 @@ namespace tarvo::billcheck {
 
 enum class Split { Days, DegreeDays }; // gas only: "nach Tagen", "nach Gradtagzahlen"
 
-// Number texts are held as typed: in the user's locale in the window, with
-// "." in a file. The locale given to calculate() says which.
+// Number texts are held as typed; the check's `numbers` says in which locale.
 struct Reading {
     QDate date;
     QString value;
@@ -64,6 +63,10 @@ struct Check {
     // The bill's figures typed "laut Rechnung", by line key (Line::key).
     QMap<QString, QString> billFigures;
     QString notes;
+    // The locale of every number text above: QLocale::c() as in a file
+    // ("1234.5"), the user's in the window, where texts stay as typed so that
+    // messages quote them and a text the user's locale refuses stays refused.
+    QLocale numbers = QLocale::c();
     bool operator==(const Check&) const = default;
 };
 
@@ -108,9 +111,8 @@ struct Error {
     Where where;
 };
 
-// `numbers` reads the number texts (the user's locale, or QLocale::c() for
-// files); dates in messages are written as dd.MM.yyyy.
-std::variant<Result, Error> calculate(const Check& check, const QLocale& numbers);
+// Dates in messages are written as dd.MM.yyyy.
+std::variant<Result, Error> calculate(const Check& check);
 
 // Rounds half away from zero after bringing the value to 15 significant digits,
 // as every figure the programs show.
@@ -177,7 +179,7 @@ struct DifferenceSummary {
     QString text;       // what the window shows
 };
 
-DifferenceSummary summarize(const Check& check, const QList<Line>& lines, const QLocale& numbers);
+DifferenceSummary summarize(const Check& check, const QList<Line>& lines);
 
 // The "laut Rechnung" figure of the balance: a bill prints a positive amount
 // and its word; the check keeps it signed as the file does (a Guthaben
@@ -189,11 +191,12 @@ struct PrintedBalance {
 };
 PrintedBalance printedBalance(const QString& signedText);
 
-// Converts every number text from one locale's decimal separator to the
-// other's (window <-> file); amounts lose their thousands dots and unit on the
-// way. Texts that are no number in `from` stay as they are, so nothing typed
-// is lost; the calculation then reports them.
-Check convertNumbers(const Check& check, const QLocale& from, const QLocale& to);
+// The check with its number texts in `to` (window <-> file): every text that
+// is a number in the check's locale is written again with `to`'s decimal
+// sign; amounts lose their thousands dots and unit on the way. Texts that are
+// no number stay as they are, so nothing typed is lost; the calculation then
+// reports them. A check already in `to` is returned as it is.
+Check withNumbers(const Check& check, const QLocale& to);
 
 // "dd.MM.yyyy", the form of dates in the messages.
 QString dateText(const QDate& date);

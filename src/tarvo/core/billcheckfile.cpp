@@ -308,8 +308,9 @@ std::variant<Check, Error> parseCheck(const QByteArray& json)
     }
 }
 
-QByteArray checkJson(const Check& c)
+QByteArray checkJson(const Check& check)
 {
+    const Check c = withNumbers(check, QLocale::c());
     const bool gas = c.energy == EnergyType::Gas;
     JsonOut out(true);
     out.beginObject();

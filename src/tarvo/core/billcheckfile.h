@@ -13,7 +13,8 @@ namespace tarvo::billcheck {
 
 inline constexpr const char* kFileSuffix = "tvp";
 
-// A check as the file holds it: number texts with ".". A file that is no JSON
+// A check as the file holds it: number texts with "." (QLocale::c()); a check
+// in another locale is written in that form. A file that is no JSON
 // object, or whose keys have the wrong kind of value, gives an Error naming
 // the key; unknown keys are ignored.
 std::variant<Check, Error> parseCheck(const QByteArray& json);

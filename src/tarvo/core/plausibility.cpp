@@ -131,8 +131,9 @@ void readingWarnings(const Check& check, const QLocale& numbers, QList<Warning>&
 
 } // namespace
 
-QList<Warning> plausibilityWarnings(const Check& check, const QLocale& numbers)
+QList<Warning> plausibilityWarnings(const Check& check)
 {
+    const QLocale& numbers = check.numbers;
     QList<Warning> out;
     tariffWarnings(check, numbers, out);
     readingWarnings(check, numbers, out);

@@ -20,8 +20,8 @@ struct Warning {
 
 // One warning per rule and value, in the order of the tariff columns, then
 // the readings: a value repeated in several tariff rows is one warning, an
-// empty cell ("as the row before") none. Texts that are no number in
-// `numbers` give no warning; the calculation reports those.
-QList<Warning> plausibilityWarnings(const Check& check, const QLocale& numbers);
+// empty cell ("as the row before") none. Texts that are no number give no
+// warning; the calculation reports those.
+QList<Warning> plausibilityWarnings(const Check& check);
 
 } // namespace tarvo::billcheck

@@ -42,7 +42,7 @@ std::optional<QString> TFormPruefung::askSavePath(const QString& suffix, const Q
 bool TFormPruefung::saveTo(const QString& path)
 {
     try {
-        bc::writeCheckFile(path, bc::convertNumbers(check(), QLocale(), QLocale::c()));
+        bc::writeCheckFile(path, check());
     } catch (const common::FileError& e) {
         dialogs_.message(common::MessageKind::Error,
                          QStringLiteral("Die Prüfung konnte nicht gespeichert werden: ")
@@ -62,7 +62,7 @@ bool TFormPruefung::loadFrom(const QString& path)
         return false;
     }
     declinedVatChanges_.clear();
-    setCheck(bc::convertNumbers(std::get<bc::Check>(read), QLocale::c(), QLocale()));
+    setCheck(std::get<bc::Check>(read));
     filePath_ = path;
     modified_ = false;
     return true;
@@ -145,7 +145,7 @@ std::optional<std::pair<bc::Check, bc::Result>> TFormPruefung::reportInput()
     const auto result = recalculate(true);
     if (!result)
         return std::nullopt;
-    return std::make_pair(bc::convertNumbers(check(), QLocale(), QLocale::c()), *result);
+    return std::make_pair(bc::withNumbers(check(), QLocale::c()), *result);
 }
 
 void TFormPruefung::ButtonPdfClick()

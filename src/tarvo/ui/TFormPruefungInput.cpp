@@ -199,6 +199,7 @@ void TFormPruefung::inputChanged()
 bc::Check TFormPruefung::check() const
 {
     bc::Check c;
+    c.numbers = QLocale();
     c.energy = ComboEnergie->currentIndex() == 0 ? EnergyType::Gas : EnergyType::Strom;
     c.from = DateVon->date();
     c.to = DateBis->date();
@@ -232,8 +233,10 @@ bc::Check TFormPruefung::check() const
     return c;
 }
 
-void TFormPruefung::setCheck(const bc::Check& c)
+void TFormPruefung::setCheck(const bc::Check& check)
 {
+    // The cells hold the numbers as the user types them.
+    const bc::Check c = bc::withNumbers(check, QLocale());
     filling_ = true;
     {
         const QSignalBlocker a(TableZaehler), b(TableTarife), d(TableGutschriften);
@@ -279,6 +282,7 @@ void TFormPruefung::setCheck(const bc::Check& c)
 void TFormPruefung::setStartValues(const StartValues& s)
 {
     bc::Check c;
+    c.numbers = QLocale(); // the main window's texts, as typed
     c.energy = s.energy;
     const bool gas = s.energy == EnergyType::Gas;
     // The period is left to the user; the readings get its dates once it is set.
@@ -318,7 +322,7 @@ std::optional<bc::Result> TFormPruefung::recalculate(bool report)
     // computed with as a missing one.
     const auto problem = unreadableDate();
     auto r = problem ? std::variant<bc::Result, bc::Error>(bc::Error{*problem})
-                     : bc::calculate(check(), QLocale());
+                     : bc::calculate(check());
     if (const auto* e = std::get_if<bc::Error>(&r)) {
         // What is still missing is not an error while the user fills the
         // form: it is named from the first "Prüfen" on. A date typed wrong is
@@ -520,8 +524,9 @@ void TFormPruefung::refreshDifferences()
         }
     }
     bc::Check c;
+    c.numbers = locale;
     c.billFigures = billFigures_;
-    LabelZusammenfassung->setText(bc::summarize(c, lines_, locale).text);
+    LabelZusammenfassung->setText(bc::summarize(c, lines_).text);
 }
 
 QTableWidgetItem* TFormPruefung::lineItem(qsizetype line, int column) const
@@ -614,7 +619,7 @@ void TFormPruefung::ButtonPruefenClick()
     if (!recalculate(true))
         return;
     // Asked only of input that computes: a bad one is told first.
-    for (const bc::Warning& w : bc::plausibilityWarnings(check(), QLocale())) {
+    for (const bc::Warning& w : bc::plausibilityWarnings(check())) {
         if (acceptedWarnings_.contains(w.key))
             continue;
         if (!dialogs_.question(w.question(), kCaption)) {

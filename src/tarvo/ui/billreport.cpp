@@ -338,7 +338,7 @@ void paintReport(QPagedPaintDevice& device, const Check& check, const Result& re
                    {QStringLiteral("Position"), QStringLiteral("berechnet"),
                     QStringLiteral("laut Rechnung"), QStringLiteral("Differenz")},
                    compared, marked);
-        flow.text(summarize(check, lines, QLocale::c()).text, true);
+        flow.text(summarize(check, lines).text, true);
     }
 }
 

@@ -50,7 +50,7 @@ std::string totals(const Result& r)
 
 Result calc(const Check& c)
 {
-    auto r = calculate(c, de);
+    auto r = calculate(c);
     if (auto* e = std::get_if<Error>(&r)) {
         ADD_FAILURE() << e->message.toStdString();
         return {};
@@ -74,6 +74,7 @@ TariffRow row(QDate from, const char* price, const char* base, const char* vat, 
 Check exampleA(Split split)
 {
     Check c;
+    c.numbers = de;
     c.energy = EnergyType::Gas;
     c.from = d(2023, 10, 1);
     c.to = d(2024, 9, 30);
@@ -139,6 +140,7 @@ TEST(BillCheckExamples, A_GasVatBackTo19ByDegreeDays)
 TEST(BillCheckExamples, B_ElectricityAcrossTheVatCut2020)
 {
     Check c;
+    c.numbers = de;
     c.energy = EnergyType::Strom;
     c.from = d(2020, 4, 1);
     c.to = d(2021, 3, 31);
@@ -178,6 +180,7 @@ TEST(BillCheckExamples, B_ElectricityAcrossTheVatCut2020)
 TEST(BillCheckExamples, C_PriceBrakeAndDecemberAid)
 {
     Check c;
+    c.numbers = de;
     c.energy = EnergyType::Gas;
     c.from = d(2023, 1, 1);
     c.to = d(2023, 12, 31);
@@ -213,6 +216,7 @@ TEST(BillCheckExamples, C_PriceBrakeAndDecemberAid)
 TEST(BillCheckExamples, D_LeapYear)
 {
     Check c;
+    c.numbers = de;
     c.energy = EnergyType::Strom;
     c.from = d(2024, 1, 1);
     c.to = d(2024, 12, 31);
@@ -255,6 +259,7 @@ TEST(BillCheckExamples, D_LeapYear)
 TEST(BillCheckExamples, E_InterimReadingOnAChangeDate)
 {
     Check c;
+    c.numbers = de;
     c.energy = EnergyType::Gas;
     c.from = d(2022, 7, 1);
     c.to = d(2023, 6, 30);

@@ -17,6 +17,7 @@ const QLocale de(QLocale::German, QLocale::Germany);
 Check valid()
 {
     Check c;
+    c.numbers = de;
     c.energy = EnergyType::Gas;
     c.from = QDate(2023, 1, 1);
     c.to = QDate(2023, 12, 31);
@@ -43,7 +44,7 @@ TEST_P(Validation, NamesTheFieldAndComputesNothing)
 {
     Check c = valid();
     GetParam().change(c);
-    const auto r = calculate(c, de);
+    const auto r = calculate(c);
     ASSERT_TRUE(std::holds_alternative<Error>(r)) << "computed although invalid";
     EXPECT_EQ(std::get<Error>(r).message.toStdString(), GetParam().message);
 }
@@ -174,20 +175,20 @@ TEST(BillCheckValidation, WhatIsAllowed)
     c.tariffs[1].price = "-1";
     c.tariffs[1].levy = "-0,5";
     c.tariffs[0].vat = "7,0";
-    EXPECT_TRUE(std::holds_alternative<Result>(calculate(c, de)));
+    EXPECT_TRUE(std::holds_alternative<Result>(calculate(c)));
     c.energy = EnergyType::Strom;
     c.tariffs[0].z = c.tariffs[0].hs = "kein Wert";
     c.split = Split::DegreeDays;
-    const auto r = calculate(c, de);
+    const auto r = calculate(c);
     ASSERT_TRUE(std::holds_alternative<Result>(r));
     // Electricity: the readings are the kWh.
     EXPECT_EQ(std::get<Result>(r).totals.kwh, 1400);
     // The file's form: "." is the separator there.
-    Check file = convertNumbers(valid(), de, QLocale::c());
+    Check file = withNumbers(valid(), QLocale::c());
     EXPECT_EQ(file.tariffs[0].price, "10.5");
-    EXPECT_TRUE(std::holds_alternative<Result>(calculate(file, QLocale::c())));
+    EXPECT_TRUE(std::holds_alternative<Result>(calculate(file)));
     file.tariffs[0].price = "10,5";
-    EXPECT_EQ(std::get<Error>(calculate(file, QLocale::c())).message,
+    EXPECT_EQ(std::get<Error>(calculate(file)).message,
               QStringLiteral(u"Tarifzeile 1: der Arbeitspreis „10,5“ ist keine Zahl."));
 }
 
@@ -195,20 +196,20 @@ TEST(BillCheckValidation, WhatIsAllowed)
 // for it counts as 0, one too large is no number.
 TEST(BillCheckValidation, TinyAndHugeNumbers)
 {
-    Check zero = convertNumbers(valid(), de, QLocale::c());
+    Check zero = withNumbers(valid(), QLocale::c());
     zero.tariffs[1].levy = "0";
-    const auto plain = calculate(zero, QLocale::c());
+    const auto plain = calculate(zero);
     ASSERT_TRUE(std::holds_alternative<Result>(plain));
     for (const char* levy : {"1e-300", "1e-310", "1e-400", "-1e-400"}) {
         Check c = zero;
         c.tariffs[1].levy = QString::fromLatin1(levy);
-        const auto r = calculate(c, QLocale::c());
+        const auto r = calculate(c);
         ASSERT_TRUE(std::holds_alternative<Result>(r)) << levy;
         EXPECT_EQ(std::get<Result>(r).totals.gross, std::get<Result>(plain).totals.gross) << levy;
     }
     Check huge = zero;
     huge.tariffs[1].levy = "1e400";
-    EXPECT_EQ(std::get<Error>(calculate(huge, QLocale::c())).message,
+    EXPECT_EQ(std::get<Error>(calculate(huge)).message,
               QStringLiteral(u"Tarifzeile 2: die Umlage „1e400“ ist keine Zahl."));
 }
 
@@ -229,14 +230,16 @@ TEST(BillCheckValidation, FiguresAsABillPrintsThem)
     plain.readings = {{plain.from, "1100"}, {QDate(2023, 6, 30), "1900"}, {plain.to, "2500"}};
     plain.paid = "1000,00";
     plain.billFigures = {{"total/gross", "1234,56"}, {"total/kwh", "16000"}};
-    const auto a = calculate(printed, de);
-    const auto b = calculate(plain, de);
+    const auto a = calculate(printed);
+    const auto b = calculate(plain);
     ASSERT_TRUE(std::holds_alternative<Result>(a)) << std::get<Error>(a).message.toStdString();
     ASSERT_TRUE(std::holds_alternative<Result>(b));
     EXPECT_EQ(std::get<Result>(a).totals.balance, std::get<Result>(b).totals.balance);
     EXPECT_EQ(std::get<Result>(a).totals.kwh, std::get<Result>(b).totals.kwh);
 
-    const Check file = convertNumbers(printed, de, QLocale::c());
+    // In its own locale a check stays as typed.
+    EXPECT_EQ(withNumbers(printed, de), printed);
+    const Check file = withNumbers(printed, QLocale::c());
     EXPECT_EQ(file.readings[0].value, "1100");
     EXPECT_EQ(file.readings[2].value, "2500");
     EXPECT_EQ(file.tariffs[0].price, "10.5");
@@ -246,11 +249,11 @@ TEST(BillCheckValidation, FiguresAsABillPrintsThem)
     EXPECT_EQ(file.billFigures.value("total/gross"), "1234.56");
     EXPECT_EQ(file.billFigures.value("total/kwh"), "16000");
     // Back in the window the figures are plain; what is no number stays as typed.
-    EXPECT_EQ(convertNumbers(file, QLocale::c(), de).paid, "1000,00");
+    EXPECT_EQ(withNumbers(file, de).paid, "1000,00");
     Check bad = printed;
     bad.paid = "2.160.00";
     bad.tariffs[0].price = "1.000"; // no thousands in a price
-    const Check kept = convertNumbers(bad, de, QLocale::c());
+    const Check kept = withNumbers(bad, QLocale::c());
     EXPECT_EQ(kept.paid, "2.160.00");
     EXPECT_EQ(kept.tariffs[0].price, "1.000");
 }
@@ -279,7 +282,7 @@ TEST(BillCheckValidation, TheErrorSaysWhereTheBadFieldIs)
     for (const auto& c : cases) {
         Check check = valid();
         c.change(check);
-        const auto r = calculate(check, de);
+        const auto r = calculate(check);
         ASSERT_TRUE(std::holds_alternative<Error>(r)) << c.name;
         const Where w = std::get<Error>(r).where;
         EXPECT_EQ(w, c.where) << c.name << ": area " << w.area << " row " << w.row << " column "
@@ -301,7 +304,7 @@ struct SummaryCase {
 TEST(BillCheckSummary, NeverNetsDifferences)
 {
     const Check base = valid();
-    const Result result = std::get<Result>(calculate(base, de));
+    const Result result = std::get<Result>(calculate(base));
     const QList<Line> lines = resultLines(base, result);
     // clang-format off
     const SummaryCase cases[] = {
@@ -332,7 +335,7 @@ TEST(BillCheckSummary, NeverNetsDifferences)
             ASSERT_NE(line, lines.end()) << key;
             check.billFigures.insert(key, common::formatFixed(line->value + offset, 2, de));
         }
-        EXPECT_EQ(summarize(check, lines, de).text.toStdString(), c.text) << c.name;
+        EXPECT_EQ(summarize(check, lines).text.toStdString(), c.text) << c.name;
     }
 }
 

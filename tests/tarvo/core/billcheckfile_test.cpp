@@ -42,7 +42,7 @@ TEST(BillCheckFile, ReadsWhatAScriptWritesAndComputesExampleC)
     EXPECT_EQ(c.tariffs[0].base, "150");
     EXPECT_EQ(c.tariffs[1].base, ""); // null: as the row before
     EXPECT_EQ(c.tariffs[1].levy, ""); // absent likewise
-    const auto r = calculate(c, QLocale::c());
+    const auto r = calculate(c);
     ASSERT_TRUE(std::holds_alternative<Result>(r));
     // The worked example (c), as tarvo-check prints it.
     EXPECT_EQ(
@@ -63,7 +63,7 @@ TEST(BillCheckFile, DefaultsOfAbsentKeys)
     EXPECT_EQ(c.split, Split::Days);
     EXPECT_TRUE(c.credits.isEmpty());
     EXPECT_FALSE(c.brake.has_value());
-    const auto r = calculate(c, QLocale::c());
+    const auto r = calculate(c);
     ASSERT_TRUE(std::holds_alternative<Result>(r));
     const Totals& t = std::get<Result>(r).totals;
     // 100 kWh x 30 ct = 30,00 + 19 % = 35,70; nothing paid.
@@ -82,10 +82,12 @@ TEST(BillCheckFile, RoundTripKeepsEverything)
     EXPECT_EQ(back, c);
     // And the window's form: German decimal commas to the file and back.
     const QLocale de(QLocale::German, QLocale::Germany);
-    const Check window = convertNumbers(c, QLocale::c(), de);
+    const Check window = withNumbers(c, de);
     EXPECT_EQ(window.tariffs[0].levy, "0,5");
     EXPECT_EQ(window.billFigures.value("total/gross"), "2243,69");
-    EXPECT_EQ(convertNumbers(window, de, QLocale::c()), c);
+    EXPECT_EQ(withNumbers(window, QLocale::c()), c);
+    // The file gets "." whatever the form of the check it is given.
+    EXPECT_EQ(checkJson(window), checkJson(c));
 }
 
 // Whatever the window can hold, saved before it is complete, opens again:

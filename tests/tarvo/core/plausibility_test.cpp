@@ -15,6 +15,7 @@ const QLocale de(QLocale::German, QLocale::Germany);
 Check gasYear()
 {
     Check c;
+    c.numbers = de;
     c.energy = EnergyType::Gas;
     c.from = QDate(2023, 1, 1);
     c.to = QDate(2023, 12, 31);
@@ -26,7 +27,7 @@ Check gasYear()
 QStringList texts(const Check& c)
 {
     QStringList out;
-    for (const Warning& w : plausibilityWarnings(c, de))
+    for (const Warning& w : plausibilityWarnings(c))
         out << w.text;
     return out;
 }
@@ -75,7 +76,7 @@ TEST(Plausibility, EachRuleAtItsBounds)
     Check check = gasYear();
     check.tariffs[0].hs = "112";
     EXPECT_EQ(
-        plausibilityWarnings(check, de).value(0).question(),
+        plausibilityWarnings(check).value(0).question(),
         QStringLiteral(u"Der Brennwert 112 kWh/m³ (Tarif ab 01.01.2023) liegt außerhalb von 8 "
                        u"bis 13 kWh/m³. Trotzdem rechnen?"));
     // Electricity has no Z-Zahl and no Brennwert, whatever the hidden cells hold.
@@ -94,7 +95,7 @@ TEST(Plausibility, OneWarningPerValue)
     c.tariffs[0].hs = "112";
     c.tariffs << row(3, "") << row(5, "11,2") << row(7, "112") << row(9, "112,0", "16,5")
               << row(11, "", "16,5");
-    const QList<Warning> w = plausibilityWarnings(c, de);
+    const QList<Warning> w = plausibilityWarnings(c);
     EXPECT_EQ(
         texts(c),
         (QStringList{QStringLiteral(u"Die Umsatzsteuer 16,5 % (Tarif ab 01.09.2023 und Tarif "
@@ -109,9 +110,9 @@ TEST(Plausibility, OneWarningPerValue)
     EXPECT_NE(w[0].key, w[1].key);
     Check more = c;
     more.tariffs.last().hs = "112";
-    EXPECT_EQ(plausibilityWarnings(more, de)[1].key, w[1].key);
+    EXPECT_EQ(plausibilityWarnings(more)[1].key, w[1].key);
     more.tariffs.last().hs = "113";
-    EXPECT_EQ(plausibilityWarnings(more, de).size(), 3);
+    EXPECT_EQ(plausibilityWarnings(more).size(), 3);
     // A row without its date yet is named by its place in the table.
     c.tariffs[0].from = QDate();
     EXPECT_TRUE(texts(c).last().contains(QStringLiteral("(Tarifzeile 1, Tarif ab")));

@@ -287,7 +287,7 @@ TEST_F(Pruefung, FillCompareSaveLoad)
     // tarvo-check reads the same file to the same result.
     const auto read = bc::readCheckFile(path);
     ASSERT_TRUE(std::holds_alternative<bc::Check>(read));
-    EXPECT_EQ(bc::convertNumbers(std::get<bc::Check>(read), QLocale::c(), QLocale()), w.check());
+    EXPECT_EQ(bc::withNumbers(std::get<bc::Check>(read), QLocale()), w.check());
 }
 
 TEST_F(Pruefung, AmountsTypedAsABillPrintsThem)
