@@ -24,12 +24,12 @@ namespace {
 QByteArray answer(const bc::Check& check)
 {
     const auto result = bc::calculate(check);
-    if (const auto* e = std::get_if<bc::Error>(&result))
+    if (const auto* e = result.failureIf())
         return bc::errorJson(e->message);
     QStringList warnings;
     for (const bc::Warning& w : bc::plausibilityWarnings(check))
         warnings << w.text;
-    return bc::resultJson(std::get<bc::Result>(result), warnings);
+    return bc::resultJson(result.value(), warnings);
 }
 
 } // namespace
@@ -38,20 +38,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const auto parsed = bc::parseCheck(bytes);
-    if (const auto* e = std::get_if<bc::Error>(&parsed)) {
+    if (const auto* e = parsed.failureIf()) {
         if (e->message.isEmpty())
             std::abort();
         (void)bc::errorJson(e->message);
         return 0;
     }
-    const bc::Check& check = std::get<bc::Check>(parsed);
+    const bc::Check& check = parsed.value();
     const QByteArray first = answer(check);
 
     const QByteArray saved = bc::checkJson(check);
     const auto reread = bc::parseCheck(saved);
-    if (const auto* e = std::get_if<bc::Error>(&reread))
+    if (const auto* e = reread.failureIf())
         fail("a saved check does not read back", saved, e->message.toUtf8());
-    const bc::Check& back = std::get<bc::Check>(reread);
+    const bc::Check& back = reread.value();
     const QByteArray savedAgain = bc::checkJson(back);
     if (savedAgain != saved)
         fail("a saved check saves differently when read back", saved, savedAgain);

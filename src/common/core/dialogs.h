@@ -1,8 +1,11 @@
 #pragma once
 
+#include "common/core/outcome.h"
+
 #include <QString>
 #include <exception>
 #include <optional>
+#include <type_traits>
 
 namespace common {
 
@@ -44,13 +47,28 @@ public:
 // application title as caption, an error icon and OK.
 void reportError(Dialogs& dialogs, const QString& text);
 
-// Runs `operation`; a failure it throws is shown as the general error report
-// there, so no exception leaves a command. False after a failure.
+// A failure the core gave back, shown as the general error report. False
+// after a failure.
+template <class T, class E> bool okOrReported(Dialogs& dialogs, const Outcome<T, E>& outcome)
+{
+    if (const E* failure = outcome.failureIf()) {
+        reportError(dialogs, failure->message);
+        return false;
+    }
+    return true;
+}
+
+// Runs `operation`; a failure it throws or gives back is shown as the general
+// error report there, so no exception leaves a command. False after a failure.
 template <class Operation> bool reportingFailure(Dialogs& dialogs, Operation&& operation)
 {
     try {
-        operation();
-        return true;
+        if constexpr (std::is_void_v<decltype(operation())>) {
+            operation();
+            return true;
+        } else {
+            return okOrReported(dialogs, operation());
+        }
     } catch (const std::exception& e) {
         reportError(dialogs, QString::fromUtf8(e.what()));
         return false;

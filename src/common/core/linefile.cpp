@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <stdexcept>
 #include <limits>
 
 #ifdef Q_OS_UNIX
@@ -21,6 +22,31 @@
 namespace common {
 
 namespace {
+
+// Thrown inside this file only; the functions below give it back as a Failure.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+template <class Read> auto caught(Read&& read) -> Outcome<decltype(read())>
+{
+    try {
+        return read();
+    } catch (const FileError& e) {
+        return Failure{QString::fromUtf8(e.what())};
+    }
+}
+
+template <class Write> Status caughtWrite(Write&& write)
+{
+    try {
+        write();
+        return {};
+    } catch (const FileError& e) {
+        return Failure{QString::fromUtf8(e.what())};
+    }
+}
 
 QString decodeCp1252(QByteArrayView bytes)
 {
@@ -282,7 +308,9 @@ QString decodeTextPerLine(const QByteArray& bytes)
     return decodeLines(bytes).join(QLatin1Char('\n'));
 }
 
-QByteArray readFileBytes(const QString& path)
+namespace {
+
+QByteArray fileBytes(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isDir())
@@ -293,32 +321,50 @@ QByteArray readFileBytes(const QString& path)
     return readRegularFile(QFile::encodeName(path), path);
 }
 
-QByteArray readFileBytes(const QByteArray& nativePath, qint64 limit)
+} // namespace
+
+Outcome<QByteArray> readFileBytes(const QString& path)
 {
-    return readRegularFile(nativePath, QFile::decodeName(nativePath), limit);
+    return caught([&] { return fileBytes(path); });
 }
 
-QStringList readLines(const QString& path) { return splitLines(decodeText(readFileBytes(path))); }
+Outcome<QByteArray> readFileBytes(const QByteArray& nativePath, qint64 limit)
+{
+    return caught([&] { return readRegularFile(nativePath, QFile::decodeName(nativePath), limit); });
+}
 
-QStringList readLinesPerLine(const QString& path) { return decodeLines(readFileBytes(path)); }
+Outcome<QStringList> readLines(const QString& path)
+{
+    return caught([&] { return splitLines(decodeText(fileBytes(path))); });
+}
 
-void writeFileBytes(const QString& path, const QByteArray& bytes) { writeWhole(path, bytes); }
+Outcome<QStringList> readLinesPerLine(const QString& path)
+{
+    return caught([&] { return decodeLines(fileBytes(path)); });
+}
 
-void writeLines(const QString& path, const QStringList& lines)
+Status writeFileBytes(const QString& path, const QByteArray& bytes)
+{
+    return caughtWrite([&] { writeWhole(path, bytes); });
+}
+
+Status writeLines(const QString& path, const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
-    writeWhole(path, bytes);
+    return caughtWrite([&] { writeWhole(path, bytes); });
 }
 
-void refuseLargerThan(const QString& path, qint64 limit)
+Status refuseLargerThan(const QString& path, qint64 limit)
 {
-    const QFileInfo info(path);
-    if (info.isFile() && info.size() > limit)
-        refuseSize(info.size(), limit);
+    return caughtWrite([&] {
+        const QFileInfo info(path);
+        if (info.isFile() && info.size() > limit)
+            refuseSize(info.size(), limit);
+    });
 }
 
 } // namespace common

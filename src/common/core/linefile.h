@@ -1,16 +1,13 @@
 #pragma once
 
+#include "common/core/outcome.h"
+
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 
+// Reading and writing the programs' files. A failure is the message the user
+// is shown: the platform's reason, or a German sentence where it says more.
 namespace common {
-
-// A file that could not be read or written; what() is the platform's reason.
-class FileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Decodes a whole file: a UTF-8 or UTF-16 byte-order mark selects that
 // encoding; otherwise UTF-8 when the bytes are valid UTF-8, else Windows-1252
@@ -32,12 +29,12 @@ QStringList decodeLines(const QByteArray& bytes);
 // throughout is decoded in one piece, its line ends kept.
 QString decodeTextPerLine(const QByteArray& bytes);
 
-// Reads a whole line file. Throws FileError when it can't be read or is not
-// a regular file (a pipe, a device); reads no more than the size its file
-// system reports.
-QStringList readLines(const QString& path);
+// Reads a whole line file. Fails when it can't be read or is not a regular
+// file (a pipe, a device); reads no more than the size its file system
+// reports.
+Outcome<QStringList> readLines(const QString& path);
 // The same file read through decodeLines.
-QStringList readLinesPerLine(const QString& path);
+Outcome<QStringList> readLinesPerLine(const QString& path);
 
 // Takes line `index` (0-based), or an empty text when the file is shorter.
 inline QString lineAt(const QStringList& lines, int index)
@@ -52,27 +49,27 @@ inline QString lineAt(const QStringList& lines, int index)
 // killed mid-write can't, and its temporary file stays until
 // removeStaleTemporaries() (userfiles.h) finds it. Through a link, the file behind it is
 // replaced and the link stays; a path that is not a regular file (a pipe, a
-// device, also behind a link) is never replaced. Throws FileError when the
-// file can't be written, its what() a German sentence for the user: a full
-// disk and missing rights by name, other causes with the system's reason.
-void writeLines(const QString& path, const QStringList& lines);
+// device, also behind a link) is never replaced. Fails when the file can't be
+// written, with a German sentence for the user: a full disk and missing
+// rights by name, other causes with the system's reason.
+Status writeLines(const QString& path, const QStringList& lines);
 
 // The same two guarantees for files that are not line files (JSON): reads the
 // bytes of a regular file only, and replaces a file whole or not at all.
-QByteArray readFileBytes(const QString& path);
+Outcome<QByteArray> readFileBytes(const QString& path);
 // The same for a path as the system's bytes: a command-line argument need not
 // be UTF-8, and such a name does not survive a QString. A file larger than
 // `limit` bytes is refused as refuseLargerThan() does, by the size of the
 // file opened. Messages show the name decoded as far as it goes.
-QByteArray readFileBytes(const QByteArray& nativePath, qint64 limit);
+Outcome<QByteArray> readFileBytes(const QByteArray& nativePath, qint64 limit);
 
-// Throws FileError naming the size when the file at `path` is larger than
-// `limit` bytes, before anything of it is read; a missing file passes.
-void refuseLargerThan(const QString& path, qint64 limit);
+// Fails naming the size when the file at `path` is larger than `limit`
+// bytes, before anything of it is read; a missing file passes.
+Status refuseLargerThan(const QString& path, qint64 limit);
 inline constexpr qint64 kMiB = 1024 * 1024;
 
 // The writer of the pair: replaces the file whole or not at all.
-void writeFileBytes(const QString& path, const QByteArray& bytes);
+Status writeFileBytes(const QString& path, const QByteArray& bytes);
 
 // What the user is told when `path` can't be written, in German: a full disk
 // and missing rights by name, anything else with the system's reason.

@@ -49,15 +49,15 @@ int main(int argc, char** argv)
     namespace bc = tarvo::billcheck;
     // The name's own bytes: one that is not UTF-8 does not survive a QString.
     const auto file = bc::readCheckFileNative(QByteArray(argv[1]));
-    if (const auto* e = std::get_if<bc::Error>(&file))
+    if (const auto* e = file.failureIf())
         return answer(bc::errorJson(e->message), 1);
     // The file's numbers have "." as decimal separator.
-    const bc::Check& check = std::get<bc::Check>(file);
+    const bc::Check& check = file.value();
     const auto result = bc::calculate(check);
-    if (const auto* e = std::get_if<bc::Error>(&result))
+    if (const auto* e = result.failureIf())
         return answer(bc::errorJson(e->message), 1);
     QStringList warnings;
     for (const bc::Warning& w : bc::plausibilityWarnings(check))
         warnings << w.text;
-    return answer(bc::resultJson(std::get<bc::Result>(result), warnings), 0);
+    return answer(bc::resultJson(result.value(), warnings), 0);
 }

@@ -323,7 +323,7 @@ double roundTo(double value, int decimals)
     return out;
 }
 
-std::variant<Result, Error> calculate(const Check& check)
+Outcome<Result> calculate(const Check& check)
 {
     Parsed p;
     try {

@@ -2,6 +2,7 @@
 
 #include "tarvo/core/figuretext.h"
 #include "tarvo/core/panelfields.h"
+#include "common/core/outcome.h"
 
 #include <QDate>
 #include <QList>
@@ -9,7 +10,6 @@
 #include <QMap>
 #include <QString>
 #include <optional>
-#include <variant>
 
 // The check of a real energy bill over a period with changing tariffs, VAT
 // rates and readings: the inputs as texts, their validation, and the result
@@ -111,8 +111,11 @@ struct Error {
     Where where;
 };
 
+// A value, or the message naming the bad input.
+template <class T> using Outcome = common::Outcome<T, Error>;
+
 // Dates in messages are written as dd.MM.yyyy.
-std::variant<Result, Error> calculate(const Check& check);
+Outcome<Result> calculate(const Check& check);
 
 // Rounds half away from zero after bringing the value to 15 significant digits,
 // as every figure the programs show.

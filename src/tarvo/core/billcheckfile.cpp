@@ -290,7 +290,7 @@ template <class Name> void numberField(JsonOut& out, const Name& key, const QStr
 
 } // namespace
 
-std::variant<Check, Error> parseCheck(const QByteArray& json)
+Outcome<Check> parseCheck(const QByteArray& json)
 {
     const QString prefix = QStringLiteral(u"Die Datei ist keine Abrechnungsprüfung (.tvp): ");
     QJsonParseError error{};
@@ -383,37 +383,37 @@ namespace {
 // A check is a few kilobytes: a huge file is refused before it is read.
 constexpr qint64 kLargestCheck = 4 * common::kMiB;
 
-Error unreadable(const QString& path, const common::FileError& e)
+Error unreadable(const QString& path, const common::Failure& failure)
 {
     return Error{QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
-                     .arg(path, QString::fromUtf8(e.what()))};
+                     .arg(path, failure.message)};
+}
+
+Outcome<Check> parseBytes(const QString& shownPath, const common::Outcome<QByteArray>& bytes)
+{
+    if (!bytes)
+        return unreadable(shownPath, bytes.failure());
+    return parseCheck(common::decodeTextPerLine(*bytes).toUtf8());
 }
 
 } // namespace
 
-std::variant<Check, Error> readCheckFile(const QString& path)
+Outcome<Check> readCheckFile(const QString& path)
 {
-    try {
-        common::refuseLargerThan(path, kLargestCheck);
-        return parseCheck(common::decodeTextPerLine(common::readFileBytes(path)).toUtf8());
-    } catch (const common::FileError& e) {
-        return unreadable(path, e);
-    }
+    if (const auto refused = common::refuseLargerThan(path, kLargestCheck); !refused)
+        return unreadable(path, refused.failure());
+    return parseBytes(path, common::readFileBytes(path));
 }
 
-std::variant<Check, Error> readCheckFileNative(const QByteArray& nativePath)
+Outcome<Check> readCheckFileNative(const QByteArray& nativePath)
 {
-    try {
-        return parseCheck(
-            common::decodeTextPerLine(common::readFileBytes(nativePath, kLargestCheck)).toUtf8());
-    } catch (const common::FileError& e) {
-        return unreadable(QFile::decodeName(nativePath), e);
-    }
+    return parseBytes(QFile::decodeName(nativePath),
+                      common::readFileBytes(nativePath, kLargestCheck));
 }
 
-void writeCheckFile(const QString& path, const Check& check)
+common::Status writeCheckFile(const QString& path, const Check& check)
 {
-    common::writeFileBytes(path, checkJson(check));
+    return common::writeFileBytes(path, checkJson(check));
 }
 
 QString moneyText(double eur) { return common::formatFixed(eur, 2, QLocale::c()); }

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <variant>
 
 // The ".tvp" file of a bill check: JSON, numbers as texts with "." (plain
 // JSON numbers are read too), dates ISO 8601. docs/tvp-format.md describes it.
@@ -17,17 +16,17 @@ inline constexpr const char* kFileSuffix = "tvp";
 // in another locale is written in that form. A file that is no JSON
 // object, or whose keys have the wrong kind of value, gives an Error naming
 // the key; unknown keys are ignored.
-std::variant<Check, Error> parseCheck(const QByteArray& json);
+Outcome<Check> parseCheck(const QByteArray& json);
 QByteArray checkJson(const Check& check);
 
 // Reads a file written by anyone; a file that can't be read or is damaged
 // gives an Error with the message to show.
-std::variant<Check, Error> readCheckFile(const QString& path);
+Outcome<Check> readCheckFile(const QString& path);
 // The same for a path as the system's bytes (tarvo-check's argument, which
 // need not be UTF-8); the message shows the name decoded as far as it goes.
-std::variant<Check, Error> readCheckFileNative(const QByteArray& nativePath);
-// Replaces the file whole or not at all; throws common::FileError.
-void writeCheckFile(const QString& path, const Check& check);
+Outcome<Check> readCheckFileNative(const QByteArray& nativePath);
+// Replaces the file whole or not at all.
+common::Status writeCheckFile(const QString& path, const Check& check);
 
 // What tarvo-check prints: the result as one JSON object with the
 // plausibility warnings' sentences (an empty list when there are none), or

@@ -69,31 +69,38 @@ QStringList calculationLines(const CalculationHost& host)
     return lines;
 }
 
-void saveCalculation(CalculationHost& host, common::Dialogs& dialogs, const QString& dataFolder,
-                     const QDate& today, const QLocale& locale)
+common::Status saveCalculation(CalculationHost& host, common::Dialogs& dialogs,
+                               const QString& dataFolder, const QDate& today,
+                               const QLocale& locale)
 {
     const EnergyType energy = host.gasVisible() ? EnergyType::Gas : EnergyType::Strom;
     const auto target = common::askSaveTarget(
         dialogs, dataFolder,
         {dataFolder, defaultCalculationName(energy, today, locale), {}, {}, {}});
     if (!target)
-        return;
+        return {};
     const QString& path = target->path;
     // Only a number the user typed counts; a loaded file's path or an emptied
     // panel must not replace the stored meter number.
     const QString typed = common::trimmed(host.typedMeterNumber());
     if (!typed.isEmpty())
         host.setMeterNumber(energy, typed);
-    common::writeLines(path, calculationLines(host));
+    if (auto written = common::writeLines(path, calculationLines(host)); !written)
+        return written;
     dialogs.message(common::MessageKind::Information, path + QStringLiteral(" gespeichert"));
+    return {};
 }
 
-void loadCalculation(CalculationHost& host, common::Dialogs& dialogs, const QString& dataFolder)
+common::Status loadCalculation(CalculationHost& host, common::Dialogs& dialogs,
+                               const QString& dataFolder)
 {
     host.clearFields();
     if (const auto path = dialogs.openFile(dataFolder, {})) {
         host.showFilePath(*path);
-        const QStringList lines = common::readLines(*path);
+        const auto read = common::readLines(*path);
+        if (!read)
+            return read.failure();
+        const QStringList& lines = *read;
         const EnergyType energy = isGasFileName(*path) ? EnergyType::Gas : EnergyType::Strom;
         host.selectEnergyType(energy);
         const QStringList& fields = energy == EnergyType::Gas ? gasFileFields()
@@ -109,6 +116,7 @@ void loadCalculation(CalculationHost& host, common::Dialogs& dialogs, const QStr
         }
     }
     host.calculate();
+    return {};
 }
 
 } // namespace tarvo

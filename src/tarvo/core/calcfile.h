@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tarvo/core/panelfields.h"
+#include "common/core/outcome.h"
 
 #include <QDate>
 #include <QLocale>
@@ -50,12 +51,15 @@ bool isGasFileName(const QString& path);
 // The trimmed texts written for the visible panel.
 QStringList calculationLines(const CalculationHost& host);
 
-// "Berechnung speichern". Write failures throw common::FileError.
-void saveCalculation(CalculationHost& host, common::Dialogs& dialogs, const QString& dataFolder,
-                     const QDate& today, const QLocale& locale);
+// "Berechnung speichern". A write failure is given back before anything is
+// said to the user.
+common::Status saveCalculation(CalculationHost& host, common::Dialogs& dialogs,
+                               const QString& dataFolder, const QDate& today,
+                               const QLocale& locale);
 
-// "Berechnung laden", recalculation included. Read failures throw
-// common::FileError after the panel was cleared; no calculation follows then.
-void loadCalculation(CalculationHost& host, common::Dialogs& dialogs, const QString& dataFolder);
+// "Berechnung laden", recalculation included. A read failure is given back
+// after the panel was cleared; no calculation follows then.
+common::Status loadCalculation(CalculationHost& host, common::Dialogs& dialogs,
+                               const QString& dataFolder);
 
 } // namespace tarvo

@@ -9,20 +9,22 @@
 
 namespace tarvo {
 
-std::optional<MeterNumbers> readMeterNumbers(const QString& path)
+common::Outcome<std::optional<MeterNumbers>> readMeterNumbers(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
-        return std::nullopt;
-    const QStringList lines = common::readLines(path);
-    return MeterNumbers{common::lineAt(lines, 0), common::lineAt(lines, 1)};
+        return std::optional<MeterNumbers>();
+    const auto lines = common::readLines(path);
+    if (!lines)
+        return lines.failure();
+    return std::optional(MeterNumbers{common::lineAt(*lines, 0), common::lineAt(*lines, 1)});
 }
 
-void writeMeterNumbers(const QString& path, const MeterNumbers& numbers)
+common::Status writeMeterNumbers(const QString& path, const MeterNumbers& numbers)
 {
     if (path.isEmpty())
-        throw common::FileError("Kein Datenverzeichnis für die Zählernummern");
+        return common::Failure{QStringLiteral("Kein Datenverzeichnis für die Zählernummern")};
     common::removeStaleTemporaries(QFileInfo(path).absolutePath());
-    common::writeLines(path, {common::trimmed(numbers.gas), common::trimmed(numbers.electricity)});
+    return common::writeLines(path, {common::trimmed(numbers.gas), common::trimmed(numbers.electricity)});
 }
 
 QString meterNumberLabel(const QString& number) { return QStringLiteral("Zählernummer:") + number; }

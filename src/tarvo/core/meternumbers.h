@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/outcome.h"
+
 #include <QString>
 #include <optional>
 
@@ -15,12 +17,12 @@ struct MeterNumbers {
 };
 
 // Reads "znum.dat" as its lines stand (untrimmed); missing lines count as
-// empty. nullopt when the path is empty or no file exists. Throws
-// common::FileError when the file exists but can't be read.
-std::optional<MeterNumbers> readMeterNumbers(const QString& path);
+// empty. nullopt when the path is empty or no file exists. Fails when the
+// file exists but can't be read.
+common::Outcome<std::optional<MeterNumbers>> readMeterNumbers(const QString& path);
 
-// Writes both numbers trimmed, replacing the file. Throws common::FileError.
-void writeMeterNumbers(const QString& path, const MeterNumbers& numbers);
+// Writes both numbers trimmed, replacing the file.
+common::Status writeMeterNumbers(const QString& path, const MeterNumbers& numbers);
 
 // "Zählernummer:" directly followed by the number.
 QString meterNumberLabel(const QString& number);

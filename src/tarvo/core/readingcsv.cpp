@@ -394,14 +394,18 @@ CsvImport parseReadingsCsv(const QString& text, std::optional<DecimalStyle> deci
     return out;
 }
 
-CsvImport readReadingsCsv(const QString& path, std::optional<DecimalStyle> decimal,
-                          const QLocale& locale, int previewRows)
+common::Outcome<CsvImport> readReadingsCsv(const QString& path,
+                                           std::optional<DecimalStyle> decimal,
+                                           const QLocale& locale, int previewRows)
 {
-    common::refuseLargerThan(path, 64 * common::kMiB);
+    if (auto refused = common::refuseLargerThan(path, 64 * common::kMiB); !refused)
+        return refused.failure();
+    const auto bytes = common::readFileBytes(path);
+    if (!bytes)
+        return bytes.failure();
     // Spreadsheets export in either encoding, and a file put together from
     // two of them holds both; decoded without a copy per line.
-    const QString text = common::decodeTextPerLine(common::readFileBytes(path));
-    return parseReadingsCsv(text, decimal, locale, previewRows);
+    return parseReadingsCsv(common::decodeTextPerLine(*bytes), decimal, locale, previewRows);
 }
 
 QStringList mergeImported(Meter& meter, const CsvImport& import, const QLocale& locale)
@@ -490,9 +494,9 @@ QStringList exportLines(const Meter& meter)
     return lines;
 }
 
-void writeReadingsCsv(const QString& path, const Meter& meter)
+common::Status writeReadingsCsv(const QString& path, const Meter& meter)
 {
-    common::writeLines(path, exportLines(meter));
+    return common::writeLines(path, exportLines(meter));
 }
 
 } // namespace tarvo

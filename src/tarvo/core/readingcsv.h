@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tarvo/core/readinglog.h"
+#include "common/core/outcome.h"
 
 #include <QList>
 #include <QLocale>
@@ -45,8 +46,8 @@ DecimalStyle guessDecimalStyle(const QStringList& valueTexts, QChar separator);
 // care of by the caller's decoding). `decimal` overrides the guess.
 CsvImport parseReadingsCsv(const QString& text, std::optional<DecimalStyle> decimal,
                            const QLocale& locale, int previewRows = 5);
-// Reads a file. Throws common::FileError when it can't be read.
-CsvImport readReadingsCsv(const QString& path, std::optional<DecimalStyle> decimal,
+// Reads a file; fails when it can't be read.
+common::Outcome<CsvImport> readReadingsCsv(const QString& path, std::optional<DecimalStyle> decimal,
                           const QLocale& locale, int previewRows = 5);
 
 // Adds imported readings that pass the file-level checks: a date already in
@@ -63,7 +64,7 @@ QString leftOutMessage(const QStringList& leftOut);
 
 // The export's lines; the first starts with the byte-order mark.
 QStringList exportLines(const Meter& meter);
-// Crash-safe. Throws common::FileError.
-void writeReadingsCsv(const QString& path, const Meter& meter);
+// Crash-safe.
+common::Status writeReadingsCsv(const QString& path, const Meter& meter);
 
 } // namespace tarvo

@@ -90,12 +90,15 @@ bool explainFall(const Meter& meter, Reading& r, const Reading& before, common::
     return false;
 }
 
-common::FileError badLine(qsizetype line, const char* what)
+// Thrown by the parser below only; logFromBytes() gives it back as a Failure.
+struct BadLog {
+    common::Failure failure;
+};
+
+BadLog badLine(qsizetype line, const char* what)
 {
-    return common::FileError(QStringLiteral("Zählerstände, Zeile %1: %2")
-                                 .arg(line + 1)
-                                 .arg(QString::fromUtf8(what))
-                                 .toStdString());
+    return {{QStringLiteral("Zählerstände, Zeile %1: %2").arg(line + 1).arg(QString::fromUtf8(what)),
+             int(line + 1)}};
 }
 
 // The file is read as bytes, not decoded whole: a log of many years has
@@ -423,7 +426,9 @@ QStringList logToLines(const ReadingLog& log)
     return lines;
 }
 
-ReadingLog logFromBytes(const QByteArray& bytes)
+namespace {
+
+ReadingLog parseLog(const QByteArray& bytes)
 {
     QByteArrayView rest(bytes);
     if (rest.startsWith("\xEF\xBB\xBF"))
@@ -457,27 +462,39 @@ ReadingLog logFromBytes(const QByteArray& bytes)
     return log;
 }
 
-ReadingLog logFromLines(const QStringList& lines)
+} // namespace
+
+common::Outcome<ReadingLog> logFromBytes(const QByteArray& bytes)
+{
+    try {
+        return parseLog(bytes);
+    } catch (const BadLog& bad) {
+        return bad.failure;
+    }
+}
+
+common::Outcome<ReadingLog> logFromLines(const QStringList& lines)
 {
     return logFromBytes(lines.join(QLatin1Char('\n')).toUtf8());
 }
 
-ReadingLog readLog(const QString& path)
+common::Outcome<ReadingLog> readLog(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
         return defaultLog();
     // Only a regular file, and no more than its size: a pipe never ends.
     if (!info.isFile())
-        throw common::FileError("Not a regular file: " + path.toStdString());
+        return common::Failure{QStringLiteral("Not a regular file: ") + path};
     // Decades of daily readings are a few megabytes.
-    common::refuseLargerThan(path, 64 * common::kMiB);
+    if (auto refused = common::refuseLargerThan(path, 64 * common::kMiB); !refused)
+        return refused.failure();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw common::FileError(f.errorString().toStdString());
+        return common::Failure{f.errorString()};
     const QByteArray bytes = f.read(info.size());
     if (f.error() != QFileDevice::NoError)
-        throw common::FileError(f.errorString().toStdString());
+        return common::Failure{f.errorString()};
     return logFromBytes(bytes);
 }
 
@@ -494,10 +511,10 @@ void addMainMeters(ReadingLog& log)
         log.meters.insert(0, fresh.meters[0]);
 }
 
-void writeLog(const QString& path, const ReadingLog& log)
+common::Status writeLog(const QString& path, const ReadingLog& log)
 {
     common::removeStaleTemporaries(QFileInfo(path).absolutePath());
-    common::writeLines(path, logToLines(log));
+    return common::writeLines(path, logToLines(log));
 }
 
 PeriodReadings readingsInPeriod(const Meter& meter, const QDate& from, const QDate& to)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/dialogs.h"
+#include "common/core/outcome.h"
 #include "tarvo/core/panelfields.h"
 #include "common/core/userfiles.h"
 
@@ -104,17 +105,17 @@ QString removeReading(Meter& meter, qsizetype i, const QLocale& locale);
 inline constexpr const char* kReadingLogFile = common::kReadingLogFile;
 
 QStringList logToLines(const ReadingLog& log);
-// Throws common::FileError naming the line when the file is not a log. Two
-// readings of a meter on one date are both kept (an exact copy is dropped).
-ReadingLog logFromLines(const QStringList& lines);
-ReadingLog logFromBytes(const QByteArray& bytes);
-// A missing file gives the default log; throws common::FileError otherwise.
-ReadingLog readLog(const QString& path);
+// Fails naming the line when the file is not a log. Two readings of a meter
+// on one date are both kept (an exact copy is dropped).
+common::Outcome<ReadingLog> logFromLines(const QStringList& lines);
+common::Outcome<ReadingLog> logFromBytes(const QByteArray& bytes);
+// A missing file gives the default log; fails when it can't be read.
+common::Outcome<ReadingLog> readLog(const QString& path);
 // Gas and electricity, which the main window calculates with, put in front
 // when the file has none.
 void addMainMeters(ReadingLog& log);
-// Crash-safe: the old file stays intact on any failure. Throws common::FileError.
-void writeLog(const QString& path, const ReadingLog& log);
+// Crash-safe: the old file stays intact on any failure.
+common::Status writeLog(const QString& path, const ReadingLog& log);
 
 // "Es gibt zwei Stände am …" for the meter's first date with two readings,
 // empty when it has none: such a meter's forecast, chart and hand-overs wait

@@ -29,16 +29,17 @@ void TFormAblesung::loadOnce()
     loaded_ = true;
     log_ = defaultLog();
     if (!logPath().isEmpty()) {
-        try {
-            log_ = readLog(logPath());
-        } catch (const std::exception& e) {
+        auto read = readLog(logPath());
+        if (read) {
+            log_ = std::move(*read);
+        } else {
             // A damaged file is kept as it is for the user to look at.
             writable_ = false;
             host_.dialogs().message(
                 MessageKind::Error,
                 QStringLiteral("Die Zählerstände in %1 können nicht gelesen werden (%2). "
                                "Änderungen werden nicht gespeichert.")
-                    .arg(QDir::toNativeSeparators(logPath()), QString::fromUtf8(e.what())));
+                    .arg(QDir::toNativeSeparators(logPath()), read.failure().message));
         }
     }
     addMainMeters(log_);
@@ -94,30 +95,33 @@ void TFormAblesung::save()
                 continue;
             break;
         }
-        try {
-            // A file gone since is written anew from this window, not taken
-            // as every reading deleted.
-            if (QFileInfo::exists(logPath())) {
-                ReadingLog now = readLog(logPath());
-                addMainMeters(now);
-                if (now != base_) {
-                    MergedLog merged = mergeLogs(base_, log_, now);
-                    log_ = std::move(merged.log);
-                    base_ = std::move(now);
-                    if (merged.conflicts.size() > later && mayAsk) {
-                        // Both programs changed a date: ask, then look again.
-                        lock.release();
-                        mayAsk = false;
-                        resolveDateConflicts(log_, meterTitles(), d, QLocale());
-                        continue;
-                    }
+        // A file gone since is written anew from this window, not taken as
+        // every reading deleted.
+        if (QFileInfo::exists(logPath())) {
+            auto read = readLog(logPath());
+            if (!read) {
+                failed(read.failure().message);
+                break;
+            }
+            ReadingLog now = std::move(*read);
+            addMainMeters(now);
+            if (now != base_) {
+                MergedLog merged = mergeLogs(base_, log_, now);
+                log_ = std::move(merged.log);
+                base_ = std::move(now);
+                if (merged.conflicts.size() > later && mayAsk) {
+                    // Both programs changed a date: ask, then look again.
+                    lock.release();
+                    mayAsk = false;
+                    resolveDateConflicts(log_, meterTitles(), d, QLocale());
+                    continue;
                 }
             }
-            writeLog(logPath(), log_);
-            base_ = log_;
-        } catch (const std::exception& e) {
-            failed(QString::fromUtf8(e.what()));
         }
+        if (const auto written = writeLog(logPath(), log_); !written)
+            failed(written.failure().message);
+        else
+            base_ = log_;
         break;
     }
     refreshMeters();
@@ -141,12 +145,12 @@ void TFormAblesung::ButtonImportClick()
     std::optional<DecimalStyle> style;
     CsvImport in;
     for (;;) {
-        try {
-            in = readReadingsCsv(*path, style, QLocale());
-        } catch (const std::exception& e) {
-            d.message(MessageKind::Error, QString::fromUtf8(e.what()));
+        auto read = readReadingsCsv(*path, style, QLocale());
+        if (!read) {
+            d.message(MessageKind::Error, read.failure().message);
             return;
         }
+        in = std::move(*read);
         const bool comma = in.decimal == DecimalStyle::Comma;
         QString preview = QStringLiteral("Gelesen mit Dezimal%1 (%2):\n")
                               .arg(comma ? QStringLiteral("komma") : QStringLiteral("punkt"),
@@ -189,9 +193,6 @@ void TFormAblesung::ButtonExportClick()
         {QString(), name + QStringLiteral(".csv"), QStringLiteral("CSV-Dateien (*.csv)"), {}, {}});
     if (!target)
         return;
-    try {
-        writeReadingsCsv(target->path, meter());
-    } catch (const std::exception& e) {
-        host_.dialogs().message(MessageKind::Error, QString::fromUtf8(e.what()));
-    }
+    if (const auto written = writeReadingsCsv(target->path, meter()); !written)
+        host_.dialogs().message(MessageKind::Error, written.failure().message);
 }

@@ -2,6 +2,7 @@
 
 #include "tarvo/ui/kirutoolshost.h"
 #include "tarvo/ui/windowshelf.h"
+#include "common/core/outcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -68,9 +69,8 @@ public:
     // the user's click does.
     tarvo::EnergyType energyItem() const override;
     void setEnergyItem(tarvo::EnergyType item) override;
-    void LoadSettings();
-    // Throws common::FileError when the file can't be written.
-    void SaveSettings();
+    common::Status LoadSettings();
+    common::Status SaveSettings();
     void ClearFields();
     void CalcGas();
     void CalcStrom();

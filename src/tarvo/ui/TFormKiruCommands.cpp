@@ -91,17 +91,21 @@ void TFormKiru::setMeterLabel()
     LabelNum->setText(tarvo::meterNumberLabel(gasVisible() ? ZaehlerNrGas : ZaehlerNrStrom));
 }
 
-void TFormKiru::LoadSettings()
+common::Status TFormKiru::LoadSettings()
 {
     if (IniDatei.isEmpty() || !QFileInfo::exists(IniDatei))
-        return;
-    MemoIni = common::readLines(IniDatei);
+        return {};
+    auto read = common::readLines(IniDatei);
+    if (!read)
+        return read.failure();
+    MemoIni = std::move(*read);
     const tarvo::Settings s = tarvo::parseSettings(MemoIni);
     ZaehlerNrGas = s.zaehlerNrGas;
     ZaehlerNrStrom = s.zaehlerNrStrom;
+    return {};
 }
 
-void TFormKiru::SaveSettings()
+common::Status TFormKiru::SaveSettings()
 {
     tarvo::Settings s{RechnerDatei, ZaehlerNrGas, ZaehlerNrStrom};
     // Only a number the user typed into the file panel; never a loaded file's path.
@@ -110,10 +114,10 @@ void TFormKiru::SaveSettings()
     ZaehlerNrStrom = s.zaehlerNrStrom;
     MemoIni = tarvo::settingsLines(s);
     if (IniDatei.isEmpty())
-        throw common::FileError(
-            "Kein Datenordner: die Einstellungen können nicht gespeichert werden");
+        return common::Failure{
+            QStringLiteral("Kein Datenordner: die Einstellungen können nicht gespeichert werden")};
     common::removeStaleTemporaries(QFileInfo(IniDatei).absolutePath());
-    common::writeLines(IniDatei, MemoIni);
+    return common::writeLines(IniDatei, MemoIni);
 }
 
 void TFormKiru::ClearFields()
@@ -203,20 +207,15 @@ void TFormKiru::StatusBar1Click() { tools_->StatusBar1Click(); }
 void TFormKiru::LoadMeterNumbers()
 {
     MemoZaehler.clear();
-    std::optional<tarvo::MeterNumbers> numbers;
     // An unreadable file is reported; the start-up goes on without it.
-    try {
-        numbers = tarvo::readMeterNumbers(ZNumDatei);
-    } catch (const std::exception& e) {
-        common::reportError(dialogs_, QString::fromUtf8(e.what()));
+    const auto read = tarvo::readMeterNumbers(ZNumDatei);
+    if (!common::okOrReported(dialogs_, read) || !*read)
         return;
-    }
-    if (!numbers)
-        return;
-    MemoZaehler = {numbers->gas, numbers->electricity};
-    ZaehlerNrGas = numbers->gas;
-    ZaehlerNrStrom = numbers->electricity;
-    LabelNum->setText(tarvo::meterNumberLabel(gasVisible() ? numbers->gas : numbers->electricity));
+    const tarvo::MeterNumbers& numbers = **read;
+    MemoZaehler = {numbers.gas, numbers.electricity};
+    ZaehlerNrGas = numbers.gas;
+    ZaehlerNrStrom = numbers.electricity;
+    LabelNum->setText(tarvo::meterNumberLabel(gasVisible() ? numbers.gas : numbers.electricity));
 }
 
 // --- What the bill check and the reading log see

@@ -55,11 +55,7 @@ void TFormKiru::FormShow()
     }
 
     // An unreadable settings file is reported, and the start-up still completes.
-    try {
-        LoadSettings();
-    } catch (const std::exception& e) {
-        common::reportError(dialogs_, QString::fromUtf8(e.what()));
-    }
+    common::okOrReported(dialogs_, LoadSettings());
     LoadMeterNumbers();
     ShowStartScreen();
 }
@@ -105,22 +101,15 @@ void TFormKiru::closeEvent(QCloseEvent* event)
     if (ending_)
         return;
     KillProcessByName(QFileInfo(RechnerDatei).fileName());
-    try {
-        SaveSettings();
-    } catch (const std::exception&) {
+    if (!SaveSettings())
         dialogs_.message(common::MessageKind::Plain,
                          QStringLiteral("Access denied. Could not save INI"));
-    }
 }
 
 void TFormKiru::EndSession()
 {
     // Not caught by the window in its own way: the general error report shows it.
-    try {
-        SaveSettings();
-    } catch (const std::exception& e) {
-        common::reportError(dialogs_, QString::fromUtf8(e.what()));
-    }
+    common::okOrReported(dialogs_, SaveSettings());
 }
 
 void TFormKiru::commitDataRequest(QSessionManager&)

@@ -382,7 +382,7 @@ void TFormProz::SaveDistribution()
         dialogs_, dataFolder_, {programFolder(), QStringLiteral("Verteilung.txt"), {}, {}, {}});
     // A file that can't be written reaches the general error report.
     if (target && !target->path.isEmpty())
-        common::writeLines(target->path, lines);
+        common::okOrReported(dialogs_, common::writeLines(target->path, lines));
 }
 
 void TFormProz::LoadDistribution()
@@ -390,7 +390,10 @@ void TFormProz::LoadDistribution()
     const auto path = dialogs_.openFile(programFolder(), QString());
     if (!path || !QFileInfo::exists(*path))
         return;
+    const auto lines = common::readLines(*path);
+    if (!common::okOrReported(dialogs_, lines))
+        return;
     auto f = readFields();
-    tarvo::applyDistributionFileLines(f, common::readLines(*path));
+    tarvo::applyDistributionFileLines(f, *lines);
     writeFields(f);
 }

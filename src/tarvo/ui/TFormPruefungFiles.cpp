@@ -41,12 +41,10 @@ std::optional<QString> TFormPruefung::askSavePath(const QString& suffix, const Q
 
 bool TFormPruefung::saveTo(const QString& path)
 {
-    try {
-        bc::writeCheckFile(path, check());
-    } catch (const common::FileError& e) {
+    if (const auto written = bc::writeCheckFile(path, check()); !written) {
         dialogs_.message(common::MessageKind::Error,
                          QStringLiteral("Die Prüfung konnte nicht gespeichert werden: ")
-                             + QString::fromUtf8(e.what()));
+                             + written.failure().message);
         return false;
     }
     filePath_ = path;
@@ -57,12 +55,12 @@ bool TFormPruefung::saveTo(const QString& path)
 bool TFormPruefung::loadFrom(const QString& path)
 {
     const auto read = bc::readCheckFile(path);
-    if (const auto* e = std::get_if<bc::Error>(&read)) {
+    if (const auto* e = read.failureIf()) {
         dialogs_.message(common::MessageKind::Error, e->message);
         return false;
     }
     declinedVatChanges_.clear();
-    setCheck(std::get<bc::Check>(read));
+    setCheck(read.value());
     filePath_ = path;
     modified_ = false;
     return true;
@@ -169,13 +167,11 @@ void TFormPruefung::saveReport(const QString& suffix, const QString& filter, con
     const auto path = askSavePath(suffix, filter);
     if (!path)
         return;
-    try {
-        common::writeFileBytes(*path, render(input->first, input->second));
-    } catch (const common::FileError& e) {
+    if (const auto written = common::writeFileBytes(*path, render(input->first, input->second));
+        !written)
         dialogs_.message(common::MessageKind::Error,
                          what + QStringLiteral(" konnte nicht gespeichert werden: ")
-                             + QString::fromUtf8(e.what()));
-    }
+                             + written.failure().message);
 }
 
 void TFormPruefung::ButtonDruckenClick()

@@ -321,9 +321,9 @@ std::optional<bc::Result> TFormPruefung::recalculate(bool report)
     // A date the user typed and the field could not read is named, not
     // computed with as a missing one.
     const auto problem = unreadableDate();
-    auto r = problem ? std::variant<bc::Result, bc::Error>(bc::Error{*problem})
+    auto r = problem ? bc::Outcome<bc::Result>(bc::Error{*problem})
                      : bc::calculate(check());
-    if (const auto* e = std::get_if<bc::Error>(&r)) {
+    if (const auto* e = r.failureIf()) {
         // What is still missing is not an error while the user fills the
         // form: it is named from the first "Prüfen" on. A date typed wrong is
         // named at once.
@@ -338,8 +338,8 @@ std::optional<bc::Result> TFormPruefung::recalculate(bool report)
     LabelFehler->clear();
     markBadField({}, {});
     setResultCurrent(true);
-    showResult(std::get<bc::Result>(r));
-    return std::get<bc::Result>(r);
+    showResult(r.value());
+    return r.value();
 }
 
 void TFormPruefung::setResultCurrent(bool current)

@@ -63,7 +63,10 @@ void TFormZNum::showEvent(QShowEvent* event)
         return;
     Edit1->setFocus();
     // Without a file the edits keep what they held at the last closing.
-    if (const auto numbers = tarvo::readMeterNumbers(ZaehlerDatei)) {
+    const auto read = tarvo::readMeterNumbers(ZaehlerDatei);
+    if (!common::okOrReported(dialogs_, read))
+        return;
+    if (const auto& numbers = *read) {
         Edit1->setText(common::trimmed(numbers->gas));
         Edit2->setText(common::trimmed(numbers->electricity));
     }
@@ -72,9 +75,8 @@ void TFormZNum::showEvent(QShowEvent* event)
 
 void TFormZNum::Button1Click()
 {
-    if (!common::reportingFailure(dialogs_, [this] {
-            tarvo::writeMeterNumbers(ZaehlerDatei, {Edit1->text(), Edit2->text()});
-        }))
+    if (!common::okOrReported(dialogs_,
+                              tarvo::writeMeterNumbers(ZaehlerDatei, {Edit1->text(), Edit2->text()})))
         return;
     ZNumChanged = false;
     dialogs_.message(common::MessageKind::Information, QStringLiteral("Daten gespeichert."));

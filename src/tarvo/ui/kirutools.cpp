@@ -115,8 +115,8 @@ void KiruTools::SaveCalculation()
 {
     KiruHost host(host_, filePanel_);
     common::reportingFailure(host_.dialogs(), [&] {
-        tarvo::saveCalculation(host, host_.dialogs(), host_.dataFolder(), QDate::currentDate(),
-                               QLocale());
+        return tarvo::saveCalculation(host, host_.dialogs(), host_.dataFolder(),
+                                      QDate::currentDate(), QLocale());
     });
 }
 
@@ -124,7 +124,7 @@ void KiruTools::LoadCalculation()
 {
     KiruHost host(host_, filePanel_);
     common::reportingFailure(host_.dialogs(), [&] {
-        tarvo::loadCalculation(host, host_.dialogs(), host_.dataFolder());
+        return tarvo::loadCalculation(host, host_.dialogs(), host_.dataFolder());
     });
 }
 

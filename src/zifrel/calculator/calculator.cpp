@@ -644,17 +644,11 @@ std::optional<QString> Calculator::saveProposal(const QString& input, Effect* ef
     return s;
 }
 
-std::optional<QString> Calculator::saveFormulaFile(const QString& path,
-                                                   const QString& formula) const
+common::Status Calculator::saveFormulaFile(const QString& path, const QString& formula) const
 {
     if (common::trimmed(formula).isEmpty())
-        return std::nullopt;
-    try {
-        common::writeLines(path, formulaFileLines(formula));
-    } catch (const common::FileError& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return std::nullopt;
+        return {};
+    return common::writeLines(path, formulaFileLines(formula));
 }
 
 Effect Calculator::loadBegin()
@@ -667,11 +661,10 @@ Effect Calculator::loadBegin()
 Effect Calculator::loadFormulaFile(const QString& path)
 {
     Effect e;
-    try {
-        e.input = formulaFromLines(common::readLines(path));
-    } catch (const common::FileError& error) {
-        e.errorReport = QString::fromUtf8(error.what());
-    }
+    if (const auto lines = common::readLines(path))
+        e.input = formulaFromLines(*lines);
+    else
+        e.errorReport = lines.failure().message;
     return e;
 }
 

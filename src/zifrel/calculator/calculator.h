@@ -252,9 +252,9 @@ public:
     // "Berechnung speichern", first step: the formula to propose in TFormSaveRech, or the
     // TextNoCalculation information message in Effect::message (then nothing is proposed).
     std::optional<QString> saveProposal(const QString& input, Effect* effect) const;
-    // Writes a formula file (the text trimmed; an empty text writes nothing). Returns the
-    // failure text for the error report, or nothing on success.
-    std::optional<QString> saveFormulaFile(const QString& path, const QString& formula) const;
+    // Writes a formula file (the text trimmed; an empty text writes nothing); a
+    // failure's text is for the error report.
+    common::Status saveFormulaFile(const QString& path, const QString& formula) const;
     // "Berechnung laden", first step: switches to edit mode when not in it.
     Effect loadBegin();
     // "Berechnung laden" after the open dialog: the file's formula into the input line,

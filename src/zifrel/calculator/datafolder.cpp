@@ -11,42 +11,34 @@ namespace zifrel {
 Settings readSettings(const QString& path)
 {
     Settings settings;
-    try {
-        if (!QFileInfo::exists(path))
-            return settings;
-        const QStringList lines = common::readLines(path);
-        settings.historyVisible = common::lineAt(lines, 0).trimmed() == QLatin1String("1");
-    } catch (const common::FileError&) {
-        // Only the pane's place is lost; the calculator starts as built.
-    }
+    if (!QFileInfo::exists(path))
+        return settings;
+    // An unreadable file loses only the pane's place; the calculator starts as built.
+    if (const auto lines = common::readLines(path))
+        settings.historyVisible = common::lineAt(*lines, 0).trimmed() == QLatin1String("1");
     return settings;
 }
 
-std::optional<QString> writeSettings(const QString& path, const Settings& settings)
+common::Status writeSettings(const QString& path, const Settings& settings)
 {
     common::removeStaleTemporaries(QFileInfo(path).absolutePath());
     return storeLines(path, {settings.historyVisible ? QStringLiteral("1") : QStringLiteral("0")});
 }
 
-std::optional<QString> makeFolderOf(const QString& path)
+common::Status makeFolderOf(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return QStringLiteral("Der Ordner %1 kann nicht angelegt werden")
-            .arg(QDir::toNativeSeparators(folder));
-    return std::nullopt;
+        return common::Failure{QStringLiteral("Der Ordner %1 kann nicht angelegt werden")
+                                   .arg(QDir::toNativeSeparators(folder))};
+    return {};
 }
 
-std::optional<QString> storeLines(const QString& path, const QStringList& lines)
+common::Status storeLines(const QString& path, const QStringList& lines)
 {
-    if (const auto failure = makeFolderOf(path))
-        return failure;
-    try {
-        common::writeLines(path, lines);
-    } catch (const common::FileError& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return std::nullopt;
+    if (auto made = makeFolderOf(path); !made)
+        return made;
+    return common::writeLines(path, lines);
 }
 
 } // namespace zifrel

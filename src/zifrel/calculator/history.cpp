@@ -65,45 +65,45 @@ void History::adopt(QList<HistoryEntry> fileEntries)
     }
 }
 
-std::optional<QString> History::load()
+common::Status History::load()
 {
     if (path_.isEmpty())
-        return std::nullopt;
+        return {};
     QList<HistoryEntry> fileEntries;
     if (!cleared_ && QFileInfo::exists(path_)) {
-        try {
-            fileEntries = historyFromLines(common::readLinesPerLine(path_));
-        } catch (const common::FileError& error) {
-            return QString::fromUtf8(error.what());
-        }
+        const auto lines = common::readLinesPerLine(path_);
+        if (!lines)
+            return lines.failure();
+        fileEntries = historyFromLines(*lines);
     }
     adopt(std::move(fileEntries));
-    return std::nullopt;
+    return {};
 }
 
-std::optional<QString> History::save()
+common::Status History::save()
 {
     if (path_.isEmpty() || !unsaved())
-        return std::nullopt;
+        return {};
     // The lock lies beside the tape, so its folder comes first.
-    if (const std::optional<QString> failure = makeFolderOf(path_))
-        return failure;
+    if (auto made = makeFolderOf(path_); !made)
+        return made;
     // Between reading and writing no other calculator may write, or its
     // entries would be lost.
     const common::FileLock lock(path_);
     if (lock.busy())
-        return QStringLiteral("Die Datei wird gerade von einem anderen Programm gespeichert");
+        return common::Failure{
+            QStringLiteral("Die Datei wird gerade von einem anderen Programm gespeichert")};
     if (!lock.held())
-        return lock.failure();
+        return common::Failure{lock.failure()};
     // Read anew: a second calculator may have written since.
-    if (const std::optional<QString> failure = load())
-        return failure; // an unreadable tape is not replaced by a shorter one
+    if (auto read = load(); !read)
+        return read; // an unreadable tape is not replaced by a shorter one
     common::removeStaleTemporaries(QFileInfo(path_).absolutePath());
-    if (const std::optional<QString> failure = storeLines(path_, historyFileLines(entries_)))
-        return failure;
+    if (auto stored = storeLines(path_, historyFileLines(entries_)); !stored)
+        return stored;
     unsaved_ = 0;
     cleared_ = false;
-    return std::nullopt;
+    return {};
 }
 
 QStringList historyFileLines(const QList<HistoryEntry>& entries)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zifrel/calculator/language.h"
+#include "common/core/outcome.h"
 
 #include <QList>
 #include <QString>
@@ -42,15 +43,15 @@ public:
     void clear();
 
     // Puts the file's entries before those added since the last write. A
-    // missing file is an empty tape. Returns the reason when the file exists
-    // but can't be read; the entries then stay as they are.
-    std::optional<QString> load();
+    // missing file is an empty tape. Fails when the file exists but can't be
+    // read; the entries then stay as they are.
+    common::Status load();
     // Writes the file afresh: what it holds now (another calculator may have
     // added to it), then the entries added here since the last write, the
-    // newest `capacity` of them. Creates the data folder first. Returns the
-    // reason of a failure; the file then stays as it was and the entries
-    // stay unsaved. Does nothing when nothing is unsaved.
-    std::optional<QString> save();
+    // newest `capacity` of them. Creates the data folder first. After a
+    // failure the file stays as it was and the entries stay unsaved. Does
+    // nothing when nothing is unsaved.
+    common::Status save();
 
 private:
     QList<HistoryEntry> unsavedTail() const;

@@ -185,8 +185,9 @@ TFormRech::TFormRech(common::Dialogs& dialogs, common::Platform& platform, QWidg
 
 TFormRech::~TFormRech()
 {
-    // Whatever the way out, the last entries reach the file.
-    history_.save();
+    // Whatever the way out, the last entries reach the file; nobody is left
+    // to tell of a failure.
+    (void)history_.save();
 }
 
 void TFormRech::buildHeader()

@@ -46,8 +46,8 @@ void TFormRech::Savecalculation1Click()
                                                     QStringLiteral("zrx"));
     if (!path)
         return;
-    if (const auto failure = calc_.saveFormulaFile(*path, formula)) {
-        common::reportError(dialogs_, *failure);
+    if (const auto saved = calc_.saveFormulaFile(*path, formula); !saved) {
+        common::reportError(dialogs_, saved.failure().message);
         returnKeyboardToInput();
     }
 }
@@ -95,8 +95,9 @@ void TFormRech::buildHistoryPane()
         w->installEventFilter(this);
     setTabOrder(keys_.last(), PanelVerlauf->list());
     connect(PanelVerlauf, &HistoryPane::entryClicked, this, &TFormRech::takeUpEntry);
-    if (const std::optional<QString> failure = history_.load())
-        reportStoreFailure(&zifrel::HistoryTexts::readFailed, history_.path(), *failure);
+    if (const auto read = history_.load(); !read)
+        reportStoreFailure(&zifrel::HistoryTexts::readFailed, history_.path(),
+                           read.failure().message);
 }
 
 void TFormRech::followHistory()
@@ -142,17 +143,19 @@ void TFormRech::VerlaufClick(bool checked)
 {
     setHistoryVisible(checked);
     const QString settings = settingsFile();
-    if (const auto failure = zifrel::writeSettings(settings, {checked}))
-        reportStoreFailure(&zifrel::HistoryTexts::settingsFailed, settings, *failure);
+    if (const auto written = zifrel::writeSettings(settings, {checked}); !written)
+        reportStoreFailure(&zifrel::HistoryTexts::settingsFailed, settings,
+                           written.failure().message);
     returnKeyboardToInput();
 }
 
 void TFormRech::writeHistory(bool report)
 {
     historyWrite_->stop();
-    if (const std::optional<QString> failure = history_.save()) {
+    if (const auto saved = history_.save(); !saved) {
         if (report)
-            reportStoreFailure(&zifrel::HistoryTexts::writeFailed, history_.path(), *failure);
+            reportStoreFailure(&zifrel::HistoryTexts::writeFailed, history_.path(),
+                               saved.failure().message);
         return;
     }
     storeFailureShown_ = false;
@@ -198,11 +201,11 @@ void TFormRech::VerlaufLoeschenClick()
 void TFormRech::VerlaufExportierenClick()
 {
     // The tape as the file holds it, with another calculator's entries.
-    if (const std::optional<QString> failure = history_.load()) {
+    if (const auto read = history_.load(); !read) {
         // Asked for: said every time.
-        dialogs_.message(
-            common::MessageKind::Error,
-            storeFailureText(&zifrel::HistoryTexts::readFailed, history_.path(), *failure));
+        dialogs_.message(common::MessageKind::Error,
+                         storeFailureText(&zifrel::HistoryTexts::readFailed, history_.path(),
+                                          read.failure().message));
         returnKeyboardToInput();
         return;
     }
@@ -221,9 +224,9 @@ void TFormRech::VerlaufExportierenClick()
         const bool csv
             = QFileInfo(*path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
         const QList<zifrel::HistoryEntry>& entries = history_.entries();
-        if (const auto failure = zifrel::storeLines(
-                *path, csv ? zifrel::historyCsvLines(entries) : zifrel::historyTextLines(entries)))
-            common::reportError(dialogs_, *failure);
+        const auto stored = zifrel::storeLines(
+            *path, csv ? zifrel::historyCsvLines(entries) : zifrel::historyTextLines(entries));
+        common::okOrReported(dialogs_, stored);
     }
     returnKeyboardToInput();
 }

@@ -51,11 +51,11 @@ std::string totals(const Result& r)
 Result calc(const Check& c)
 {
     auto r = calculate(c);
-    if (auto* e = std::get_if<Error>(&r)) {
+    if (auto* e = r.failureIf()) {
         ADD_FAILURE() << e->message.toStdString();
         return {};
     }
-    return std::get<Result>(r);
+    return r.value();
 }
 
 TariffRow row(QDate from, const char* price, const char* base, const char* vat, const char* z = "",

@@ -45,8 +45,8 @@ TEST_P(Validation, NamesTheFieldAndComputesNothing)
     Check c = valid();
     GetParam().change(c);
     const auto r = calculate(c);
-    ASSERT_TRUE(std::holds_alternative<Error>(r)) << "computed although invalid";
-    EXPECT_EQ(std::get<Error>(r).message.toStdString(), GetParam().message);
+    ASSERT_FALSE(r.ok()) << "computed although invalid";
+    EXPECT_EQ(r.failure().message.toStdString(), GetParam().message);
 }
 
 const Case kCases[] = {
@@ -175,20 +175,20 @@ TEST(BillCheckValidation, WhatIsAllowed)
     c.tariffs[1].price = "-1";
     c.tariffs[1].levy = "-0,5";
     c.tariffs[0].vat = "7,0";
-    EXPECT_TRUE(std::holds_alternative<Result>(calculate(c)));
+    EXPECT_TRUE(calculate(c).ok());
     c.energy = EnergyType::Strom;
     c.tariffs[0].z = c.tariffs[0].hs = "kein Wert";
     c.split = Split::DegreeDays;
     const auto r = calculate(c);
-    ASSERT_TRUE(std::holds_alternative<Result>(r));
+    ASSERT_TRUE(r.ok());
     // Electricity: the readings are the kWh.
-    EXPECT_EQ(std::get<Result>(r).totals.kwh, 1400);
+    EXPECT_EQ(r.value().totals.kwh, 1400);
     // The file's form: "." is the separator there.
     Check file = withNumbers(valid(), QLocale::c());
     EXPECT_EQ(file.tariffs[0].price, "10.5");
-    EXPECT_TRUE(std::holds_alternative<Result>(calculate(file)));
+    EXPECT_TRUE(calculate(file).ok());
     file.tariffs[0].price = "10,5";
-    EXPECT_EQ(std::get<Error>(calculate(file)).message,
+    EXPECT_EQ(calculate(file).failure().message,
               QStringLiteral(u"Tarifzeile 1: der Arbeitspreis „10,5“ ist keine Zahl."));
 }
 
@@ -199,17 +199,17 @@ TEST(BillCheckValidation, TinyAndHugeNumbers)
     Check zero = withNumbers(valid(), QLocale::c());
     zero.tariffs[1].levy = "0";
     const auto plain = calculate(zero);
-    ASSERT_TRUE(std::holds_alternative<Result>(plain));
+    ASSERT_TRUE(plain.ok());
     for (const char* levy : {"1e-300", "1e-310", "1e-400", "-1e-400"}) {
         Check c = zero;
         c.tariffs[1].levy = QString::fromLatin1(levy);
         const auto r = calculate(c);
-        ASSERT_TRUE(std::holds_alternative<Result>(r)) << levy;
-        EXPECT_EQ(std::get<Result>(r).totals.gross, std::get<Result>(plain).totals.gross) << levy;
+        ASSERT_TRUE(r.ok()) << levy;
+        EXPECT_EQ(r.value().totals.gross, plain.value().totals.gross) << levy;
     }
     Check huge = zero;
     huge.tariffs[1].levy = "1e400";
-    EXPECT_EQ(std::get<Error>(calculate(huge)).message,
+    EXPECT_EQ(calculate(huge).failure().message,
               QStringLiteral(u"Tarifzeile 2: die Umlage „1e400“ ist keine Zahl."));
 }
 
@@ -232,10 +232,10 @@ TEST(BillCheckValidation, FiguresAsABillPrintsThem)
     plain.billFigures = {{"total/gross", "1234,56"}, {"total/kwh", "16000"}};
     const auto a = calculate(printed);
     const auto b = calculate(plain);
-    ASSERT_TRUE(std::holds_alternative<Result>(a)) << std::get<Error>(a).message.toStdString();
-    ASSERT_TRUE(std::holds_alternative<Result>(b));
-    EXPECT_EQ(std::get<Result>(a).totals.balance, std::get<Result>(b).totals.balance);
-    EXPECT_EQ(std::get<Result>(a).totals.kwh, std::get<Result>(b).totals.kwh);
+    ASSERT_TRUE(a.ok()) << a.failure().message.toStdString();
+    ASSERT_TRUE(b.ok());
+    EXPECT_EQ(a.value().totals.balance, b.value().totals.balance);
+    EXPECT_EQ(a.value().totals.kwh, b.value().totals.kwh);
 
     // In its own locale a check stays as typed.
     EXPECT_EQ(withNumbers(printed, de), printed);
@@ -283,8 +283,8 @@ TEST(BillCheckValidation, TheErrorSaysWhereTheBadFieldIs)
         Check check = valid();
         c.change(check);
         const auto r = calculate(check);
-        ASSERT_TRUE(std::holds_alternative<Error>(r)) << c.name;
-        const Where w = std::get<Error>(r).where;
+        ASSERT_FALSE(r.ok()) << c.name;
+        const Where w = r.failure().where;
         EXPECT_EQ(w, c.where) << c.name << ": area " << w.area << " row " << w.row << " column "
                               << w.column;
     }
@@ -304,7 +304,7 @@ struct SummaryCase {
 TEST(BillCheckSummary, NeverNetsDifferences)
 {
     const Check base = valid();
-    const Result result = std::get<Result>(calculate(base));
+    const Result result = calculate(base).value();
     const QList<Line> lines = resultLines(base, result);
     // clang-format off
     const SummaryCase cases[] = {

@@ -27,11 +27,11 @@ const char* kMinimal = R"({"energy": "gas", "from": "2023-01-01", "to": "2023-12
 Check parsed(const char* json)
 {
     auto r = parseCheck(QByteArray(json));
-    if (auto* e = std::get_if<Error>(&r)) {
+    if (auto* e = r.failureIf()) {
         ADD_FAILURE() << e->message.toStdString();
         return {};
     }
-    return std::get<Check>(r);
+    return r.value();
 }
 
 TEST(BillCheckFile, ReadsWhatAScriptWritesAndComputesExampleC)
@@ -43,10 +43,10 @@ TEST(BillCheckFile, ReadsWhatAScriptWritesAndComputesExampleC)
     EXPECT_EQ(c.tariffs[1].base, ""); // null: as the row before
     EXPECT_EQ(c.tariffs[1].levy, ""); // absent likewise
     const auto r = calculate(c);
-    ASSERT_TRUE(std::holds_alternative<Result>(r));
+    ASSERT_TRUE(r.ok());
     // The worked example (c), as tarvo-check prints it.
     EXPECT_EQ(
-        resultJson(std::get<Result>(r), {}).toStdString(),
+        resultJson(r.value(), {}).toStdString(),
         R"({"segments":[)"
         R"({"from":"2023-01-01","to":"2023-06-30","days":181,"consumption":"743.8356","kwh":"7438","work":"1115.70","levy":"37.19","base":"74.38","vat_rate":"7","vat":"85.91","gross":"1313.18","relief":"272.84"},)"
         R"({"from":"2023-07-01","to":"2023-12-31","days":184,"consumption":"756.1644","kwh":"7562","work":"756.20","levy":"37.81","base":"75.62","vat_rate":"7","vat":"60.87","gross":"930.50","relief":"0.00"}],)"
@@ -64,8 +64,8 @@ TEST(BillCheckFile, DefaultsOfAbsentKeys)
     EXPECT_TRUE(c.credits.isEmpty());
     EXPECT_FALSE(c.brake.has_value());
     const auto r = calculate(c);
-    ASSERT_TRUE(std::holds_alternative<Result>(r));
-    const Totals& t = std::get<Result>(r).totals;
+    ASSERT_TRUE(r.ok());
+    const Totals& t = r.value().totals;
     // 100 kWh x 30 ct = 30,00 + 19 % = 35,70; nothing paid.
     EXPECT_EQ(moneyText(t.gross), "35.70");
     EXPECT_EQ(moneyText(t.balance), "-35.70");
@@ -129,8 +129,8 @@ class DamagedFile : public ::testing::TestWithParam<Damaged> { };
 TEST_P(DamagedFile, IsRefusedWithAMessage)
 {
     const auto r = parseCheck(QByteArray(GetParam().json));
-    ASSERT_TRUE(std::holds_alternative<Error>(r));
-    EXPECT_EQ(std::get<Error>(r).message.toStdString(),
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.failure().message.toStdString(),
               std::string("Die Datei ist keine Abrechnungsprüfung (.tvp): ") + GetParam().detail);
 }
 
@@ -180,9 +180,9 @@ TEST(BillCheckFile, ANoteInTheOldCodePageGarblesNothing)
     ASSERT_NE(mixed, utf8);
     common::writeFileBytes(path, mixed);
     const auto back = readCheckFile(path);
-    ASSERT_TRUE(std::holds_alternative<Check>(back));
-    EXPECT_EQ(std::get<Check>(back), c);
-    writeCheckFile(path, std::get<Check>(back));
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.value(), c);
+    writeCheckFile(path, back.value());
     EXPECT_EQ(common::readFileBytes(path), utf8);
 }
 
@@ -194,15 +194,15 @@ TEST(BillCheckFile, ReadAndWriteOnDisk)
     const Check c = parsed(kMinimal);
     writeCheckFile(path, c);
     auto back = readCheckFile(path);
-    ASSERT_TRUE(std::holds_alternative<Check>(back));
-    EXPECT_EQ(std::get<Check>(back), c);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.value(), c);
 
     // Missing files and folders are refused with the reason.
     auto missing = readCheckFile(dir.filePath("fehlt.tvp"));
-    ASSERT_TRUE(std::holds_alternative<Error>(missing));
-    EXPECT_TRUE(std::get<Error>(missing).message.startsWith("Die Datei " + dir.filePath("fehlt.tvp")
+    ASSERT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.failure().message.startsWith("Die Datei " + dir.filePath("fehlt.tvp")
                                                             + " kann nicht gelesen werden: "));
-    EXPECT_TRUE(std::holds_alternative<Error>(readCheckFile(dir.path())));
+    EXPECT_FALSE(readCheckFile(dir.path()).ok());
 
     // A write that can't happen leaves the old file as it was, and no temporary file.
     const QByteArray before = common::readFileBytes(path);

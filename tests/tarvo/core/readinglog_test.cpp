@@ -508,8 +508,8 @@ TEST(FileSizes, HugeFilesRefusedBeforeReading)
         EXPECT_STREQ(e.what(), "Die Datei ist zu groß: 100,0 MiB, höchstens 64 MiB");
     }
     const auto tvp = billcheck::readCheckFile(sparse("gross.tvp", 5 * common::kMiB));
-    ASSERT_TRUE(std::holds_alternative<billcheck::Error>(tvp));
-    EXPECT_TRUE(std::get<billcheck::Error>(tvp).message.endsWith(
+    ASSERT_FALSE(tvp.ok());
+    EXPECT_TRUE(tvp.failure().message.endsWith(
         QStringLiteral("Die Datei ist zu groß: 5,0 MiB, höchstens 4 MiB")))
-        << std::get<billcheck::Error>(tvp).message.toStdString();
+        << tvp.failure().message.toStdString();
 }

@@ -286,8 +286,8 @@ TEST_F(Pruefung, FillCompareSaveLoad)
 
     // tarvo-check reads the same file to the same result.
     const auto read = bc::readCheckFile(path);
-    ASSERT_TRUE(std::holds_alternative<bc::Check>(read));
-    EXPECT_EQ(bc::withNumbers(std::get<bc::Check>(read), QLocale()), w.check());
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(bc::withNumbers(read.value(), QLocale()), w.check());
 }
 
 TEST_F(Pruefung, AmountsTypedAsABillPrintsThem)
