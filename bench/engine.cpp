@@ -85,8 +85,9 @@ void BM_Zifrel(benchmark::State& state)
     const QString& f = qformulas()[size_t(state.range(0))];
     zifrel::FormulaInterpreter interpreter(QLocale(QLocale::German, QLocale::Germany));
     for (auto _ : state) {
-        long double v = f.contains(QLatin1Char('^')) ? zifrel::evaluateExpression(f)
-                                                     : interpreter.evaluate(f);
+        zifrel::EvalOutcome<long double> v = f.contains(QLatin1Char('^'))
+            ? zifrel::evaluateExpression(f)
+            : interpreter.evaluate(f);
         benchmark::DoNotOptimize(v);
     }
 }

@@ -49,12 +49,13 @@ int main(int argc, char** argv)
     for (int pass = 0; pass < 5; ++pass) {
         const double start = cpuSeconds();
         for (const QString& f : formulas) {
-            try {
-                sum += f.contains(QLatin1Char('^')) ? zifrel::evaluateExpression(f)
-                                                    : zifrel::evaluateFormulaLanguage(f, locale);
-            } catch (const zifrel::EvalError&) {
+            const zifrel::EvalOutcome<long double> v = f.contains(QLatin1Char('^'))
+                ? zifrel::evaluateExpression(f)
+                : zifrel::evaluateFormulaLanguage(f, locale);
+            if (v)
+                sum += *v;
+            else
                 ++failed;
-            }
         }
         const double t = cpuSeconds() - start;
         if (pass == 0 || t < best)

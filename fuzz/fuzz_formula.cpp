@@ -1,4 +1,4 @@
-// Formula language: any text gives a value or an EvalError, nothing else. An
+// Formula language: any text gives a value or a failure, nothing thrown. An
 // interpreter reused across formulas gives what a fresh one gives (its value
 // stack and text pool are emptied between runs).
 #include "zifrel/engine/evalerror.h"
@@ -20,11 +20,10 @@ struct Outcome {
 
 Outcome run(zifrel::FormulaInterpreter& interpreter, const QString& formula)
 {
-    try {
-        return {interpreter.evaluate(formula), QString()};
-    } catch (const zifrel::EvalError& e) {
-        return {std::nullopt, e.message()};
-    }
+    const zifrel::EvalOutcome<long double> evaluated = interpreter.evaluate(formula);
+    if (const zifrel::EvalFailure* failure = evaluated.failureIf())
+        return {std::nullopt, failure->message};
+    return {*evaluated, QString()};
 }
 
 bool same(const Outcome& a, const Outcome& b)

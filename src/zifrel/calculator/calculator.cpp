@@ -98,15 +98,13 @@ bool isCompound(const QString& base)
     return false;
 }
 
-// Runs a step that may fail; a failure becomes the effect's error report and
-// the step's remaining work is skipped.
+// Runs a step that may fail; a failure becomes the effect's error report (the
+// step returns at once, skipping its remaining work).
 template <typename Step> void guarded(Effect& e, Step&& step)
 {
-    try {
-        step();
-    } catch (const EvalError& error) {
-        e.errorReport = error.message();
-    }
+    const EvalOutcome<void> done = step();
+    if (const EvalFailure* failure = done.failureIf())
+        e.errorReport = failure->message;
 }
 
 } // namespace
@@ -199,7 +197,8 @@ QStringList formulaFileLines(const QString& formula) { return {common::trimmed(f
 // formula language reads like the line break it replaces.
 QString formulaFromLines(const QStringList& lines) { return lines.join(QLatin1Char(' ')); }
 
-long double computeFormula(QStringView formula, const QLocale& locale, FormulaKind& kind)
+EvalOutcome<long double> computeFormula(QStringView formula, const QLocale& locale,
+                                        FormulaKind& kind)
 {
     // A whole pass the compiler can vectorise: QStringView's search for one
     // character costs several times more on formulas this short.
@@ -486,28 +485,38 @@ Effect Calculator::equals(const QString& input)
 {
     Effect e;
     tempSum_ = false;
-    guarded(e, [&] {
+    guarded(e, [&]() -> EvalOutcome<void> {
         if (inputMode_ == InputMode::Power) {
             if (common::trimmed(powerBase_).isEmpty())
-                return;
-            const float b = parseSingle(powerBase_, locale_);
-            const float x = parseSingle(input, locale_);
-            e.input = common::formatGeneral(powerOfSingles(b, x), locale_);
+                return {};
+            const EvalOutcome<float> b = parseSingle(powerBase_, locale_);
+            if (!b)
+                return b.failure();
+            const EvalOutcome<float> x = parseSingle(input, locale_);
+            if (!x)
+                return x.failure();
+            const EvalOutcome<float> power = powerOfSingles(*b, *x);
+            if (!power)
+                return power.failure();
+            e.input = common::formatGeneral(*power, locale_);
             record(e, powerBase_ + QLatin1Char('^') + input);
             powerBase_.clear();
             inputMode_ = InputMode::Keypad;
         } else if (inputMode_ == InputMode::Edit) {
             formulaText_ = input;
-            evaluateInto(e);
+            if (EvalOutcome<void> done = evaluateInto(e); !done)
+                return done;
             powerBase_.clear();
             recordCalculation(e, input);
         } else {
             formulaText_ += input;
             const QString keyed = formulaText_;
-            evaluateInto(e);
+            if (EvalOutcome<void> done = evaluateInto(e); !done)
+                return done;
             formulaText_.clear();
             recordCalculation(e, keyed);
         }
+        return {};
     });
     return e;
 }
@@ -701,7 +710,7 @@ void Calculator::recordCalculation(Effect& shown, const QString& formula)
 Effect Calculator::evaluateFormula()
 {
     Effect e;
-    guarded(e, [&] { evaluateInto(e); });
+    guarded(e, [&] { return evaluateInto(e); });
     return e;
 }
 
@@ -709,17 +718,18 @@ Effect Calculator::evaluatePercent(const QString& input)
 {
     Effect e;
     guarded(e, [&] {
-        extendByPercentage(input);
-        evaluateInto(e);
+        if (EvalOutcome<void> extended = extendByPercentage(input); !extended)
+            return extended;
+        return evaluateInto(e);
     });
     return e;
 }
 
-void Calculator::extendByPercentage(const QString& input)
+EvalOutcome<void> Calculator::extendByPercentage(const QString& input)
 {
     if (formulaText_.endsWith(QLatin1Char('*'))) {
         formulaText_ += input + QStringLiteral("/100");
-        return;
+        return {};
     }
     // After a failed "%" the formula is still pending, and every further "%"
     // wraps it once more: doubling without end would exhaust the memory.
@@ -727,11 +737,12 @@ void Calculator::extendByPercentage(const QString& input)
     constexpr qsizetype maxFormula = 100000;
     const qsizetype baseSize = formulaText_.isEmpty() ? 0 : formulaText_.size() - 1;
     if (baseSize + input.size() > maxFormula / 2)
-        throw EvalError(floaterror::tooComplex());
+        return EvalFailure{floaterror::tooComplex()};
     QString base = formulaText_.isEmpty() ? QString() : formulaText_.chopped(1);
     if (isCompound(base))
         base = QLatin1Char('(') + base + QLatin1Char(')');
     formulaText_ += QLatin1Char('(') + base + QStringLiteral("/100 *") + input + QLatin1Char(')');
+    return {};
 }
 
 QString Calculator::formatResult(long double v) const
@@ -739,28 +750,27 @@ QString Calculator::formatResult(long double v) const
     return rounding_ ? formatTwoDecimals(v, locale_) : common::formatGeneral(v, locale_);
 }
 
-void Calculator::evaluateInto(Effect& e)
+EvalOutcome<void> Calculator::evaluateInto(Effect& e)
 {
     tempSum_ = false;
     if (common::isBlank(formulaText_))
-        return;
+        return {};
     formulaText_.replace(QLatin1Char(','), QLatin1Char('.'));
     FormulaKind kind;
-    long double value;
-    try {
-        value = computeFormula(formulaText_, locale_, kind);
-    } catch (const EvalError&) {
+    const EvalOutcome<long double> computed = computeFormula(formulaText_, locale_, kind);
+    if (!computed) {
         // A failed subtotal leaves the formula without its last character.
         if (!formulaText_.contains(QLatin1Char('^')) && !isCompleteEnding(formulaText_.back())) {
             formulaText_.chop(1);
             tempSum_ = true;
         }
-        throw;
+        return computed.failure();
     }
+    const long double value = *computed;
     tempSum_ = kind == FormulaKind::Subtotal;
     if (kind == FormulaKind::Power) {
         e.input = formatResult(value);
-        return;
+        return {};
     }
     e.subtotalCaption = subtotalCaption(language_);
     if (tempSum_) {
@@ -769,6 +779,7 @@ void Calculator::evaluateInto(Effect& e)
     } else {
         e.input = formatResult(value);
     }
+    return {};
 }
 
 } // namespace zifrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/dialogs.h"
+#include "zifrel/engine/evalerror.h"
 #include "zifrel/calculator/history.h"
 #include "zifrel/calculator/language.h"
 
@@ -143,9 +144,10 @@ enum class FormulaKind : std::uint8_t { Whole, Power, Subtotal };
 // What "=" computes for a formula that is not blank, its commas already full
 // stops: a formula with "^" goes to the power-expression evaluator; any other
 // that does not end in a digit or ")" is a subtotal, the value of the formula
-// without its last character. The value comes back alone, in a register: in
-// a struct it took a slow trip through memory. Throws EvalError.
-long double computeFormula(QStringView formula, const QLocale& locale, FormulaKind& kind);
+// without its last character. A failure comes back with the evaluator's
+// message, never thrown.
+EvalOutcome<long double> computeFormula(QStringView formula, const QLocale& locale,
+                                        FormulaKind& kind);
 
 // A result in two decimals, as rounding shows it and the subtotal window
 // always does (general format when it is not finite).
@@ -267,9 +269,9 @@ public:
     Effect evaluatePercent(const QString& input);
 
 private:
-    // EvaluateFormula proper; throws EvalError, leaving FormulaText as far as it got.
-    void evaluateInto(Effect& effect);
-    void extendByPercentage(const QString& input);
+    // EvaluateFormula proper; a failure leaves FormulaText as far as it got.
+    EvalOutcome<void> evaluateInto(Effect& effect);
+    EvalOutcome<void> extendByPercentage(const QString& input);
     Effect evaluateKeyFormula(const QString& formula, bool caretToEnd, bool keep);
     // Adds `formula` with the result `shown` shows to the history.
     void record(Effect& shown, const QString& formula);

@@ -201,13 +201,13 @@ public:
             return;
         }
         zifrel::FormulaKind kind;
-        long double value;
-        try {
-            value = zifrel::computeFormula(line_, locale_, kind);
-        } catch (const zifrel::EvalError& error) {
-            out.line("! ", common::withFullStop(error.message()));
+        const zifrel::EvalOutcome<long double> computed = zifrel::computeFormula(line_, locale_,
+                                                                                 kind);
+        if (const zifrel::EvalFailure* failure = computed.failureIf()) {
+            out.line("! ", common::withFullStop(failure->message));
             return;
         }
+        const long double value = *computed;
         const bool subtotal = kind == zifrel::FormulaKind::Subtotal;
         const char* prefix = subtotal ? "~ " : "= ";
         if (round_ || subtotal) {

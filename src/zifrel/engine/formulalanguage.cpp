@@ -1,7 +1,7 @@
 #include "zifrel/engine/formulalanguage.h"
 
 #include "zifrel/engine/decimaltext.h"
-#include "zifrel/engine/evalerror.h"
+#include "zifrel/engine/evalthrow.h"
 #include "zifrel/engine/floaterrors.h"
 #include "common/core/numbers.h"
 
@@ -204,7 +204,7 @@ private:
     // --- reader -------------------------------------------------------
     [[noreturn, gnu::cold, gnu::noinline]] void fail(int number, const QString& message)
     {
-        throw EvalError(message, number);
+        detail::throwFailure(message, number);
     }
 
     [[noreturn, gnu::cold, gnu::noinline]] void failExpected(const QString& expected)
@@ -656,7 +656,7 @@ private:
         case Type::Text: {
             const auto d = common::parseDecimal(in_.texts[v.text], locale_);
             if (!d)
-                throw EvalError(mismatch(), errTypeMismatch);
+                detail::throwFailure(mismatch(), errTypeMismatch);
             r.type = Type::Real;
             r.real = *d;
             return r;
@@ -682,7 +682,7 @@ private:
     static FormulaValue real(double d)
     {
         if (std::isinf(d))
-            throw EvalError(floaterror::overflow());
+            detail::throwFailure(floaterror::overflow());
         FormulaValue r;
         r.type = Type::Real;
         r.real = d;
@@ -719,7 +719,7 @@ private:
             return n;
         const double r = std::nearbyint(n.real);
         if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
-            throw EvalError(floaterror::invalidOperation());
+            detail::throwFailure(floaterror::invalidOperation());
         FormulaValue i;
         i.type = Type::Int64;
         i.int64 = static_cast<std::int64_t>(r);
@@ -764,8 +764,8 @@ private:
             const double x = asDouble(numeric(a));
             const double y = asDouble(numeric(b));
             if (y == 0)
-                throw EvalError(x == 0 ? floaterror::invalidOperation()
-                                       : floaterror::divisionByZero());
+                detail::throwFailure(x == 0 ? floaterror::invalidOperation()
+                                            : floaterror::divisionByZero());
             return real(x / y);
         }
         case Tok::Div:
@@ -829,7 +829,7 @@ private:
     {
         const std::int64_t p = asInt64(x), q = asInt64(y);
         if (q == 0)
-            throw EvalError(QStringLiteral("Division durch Null"));
+            detail::throwFailure(QStringLiteral("Division durch Null"));
         const bool wide = x.type == Type::Int64 || y.type == Type::Int64;
         if (q == -1) // the one quotient that can leave the range
             return isDiv
@@ -924,7 +924,7 @@ long double toExtendedIn(const detail::FormulaStore& store, const QLocale& local
     }
     const auto d = common::parseDecimal(store.texts[value.text], locale);
     if (!d)
-        throw EvalError(QStringLiteral(
+        detail::throwFailure(QStringLiteral(
             "Variante des Typs (String) konnte nicht in Typ (Double) konvertiert werden"));
     return *d;
 }
@@ -933,22 +933,27 @@ long double toExtendedIn(const detail::FormulaStore& store, const QLocale& local
 
 FormulaInterpreter::FormulaInterpreter(const QLocale& locale) : locale_(locale) { }
 
-FormulaValue FormulaInterpreter::run(QStringView formula)
+EvalOutcome<FormulaValue> FormulaInterpreter::run(QStringView formula)
 {
-    return runIn(store_, locale_, formula);
+    return detail::caught([&] { return runIn(store_, locale_, formula); });
 }
 
-long double FormulaInterpreter::toExtended(const FormulaValue& value) const
+EvalOutcome<long double> FormulaInterpreter::toExtended(const FormulaValue& value) const
 {
-    return toExtendedIn(store_, locale_, value);
+    return detail::caught([&] { return toExtendedIn(store_, locale_, value); });
 }
 
-long double FormulaInterpreter::evaluate(QStringView formula) { return toExtended(run(formula)); }
+EvalOutcome<long double> FormulaInterpreter::evaluate(QStringView formula)
+{
+    return detail::caught(
+        [&] { return toExtendedIn(store_, locale_, runIn(store_, locale_, formula)); });
+}
 
-long double evaluateFormulaLanguage(QStringView formula, const QLocale& locale)
+EvalOutcome<long double> evaluateFormulaLanguage(QStringView formula, const QLocale& locale)
 {
     detail::FormulaStore store;
-    return toExtendedIn(store, locale, runIn(store, locale, formula));
+    return detail::caught(
+        [&] { return toExtendedIn(store, locale, runIn(store, locale, formula)); });
 }
 
 } // namespace zifrel

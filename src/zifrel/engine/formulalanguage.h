@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zifrel/engine/evalerror.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringView>
@@ -52,17 +54,17 @@ public:
     explicit FormulaInterpreter(const QLocale& locale);
 
     // Runs `formula` and returns its value converted to extended as the
-    // calculator shows it. Throws EvalError.
-    long double evaluate(QStringView formula);
+    // calculator shows it, or the failure with its message and error number.
+    EvalOutcome<long double> evaluate(QStringView formula);
 
     // Runs `formula` and returns the raw result value; textOf() reads a text
-    // result until the next run. Throws EvalError.
-    FormulaValue run(QStringView formula);
+    // result until the next run.
+    EvalOutcome<FormulaValue> run(QStringView formula);
     const QString& textOf(const FormulaValue& value) const { return store_.texts[value.text]; }
 
     // The result conversion: empty 0, false 0, true -1, numbers as they are,
-    // texts read as numbers in the locale. Throws EvalError.
-    long double toExtended(const FormulaValue& value) const;
+    // texts read as numbers in the locale; a text that is no number fails.
+    EvalOutcome<long double> toExtended(const FormulaValue& value) const;
 
 private:
     QLocale locale_;
@@ -71,6 +73,6 @@ private:
 
 // Shorthand for a single formula, as the calculator runs one per "=":
 // no interpreter and no copy of the locale.
-long double evaluateFormulaLanguage(QStringView formula, const QLocale& locale);
+EvalOutcome<long double> evaluateFormulaLanguage(QStringView formula, const QLocale& locale);
 
 } // namespace zifrel

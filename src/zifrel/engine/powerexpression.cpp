@@ -1,7 +1,7 @@
 #include "zifrel/engine/powerexpression.h"
 
 #include "zifrel/engine/decimaltext.h"
-#include "zifrel/engine/evalerror.h"
+#include "zifrel/engine/evalthrow.h"
 #include "zifrel/engine/floaterrors.h"
 #include "common/core/numbers.h"
 
@@ -80,7 +80,7 @@ private:
     static long double checked(long double v)
     {
         if (std::isinf(v))
-            throw EvalError(floaterror::overflow());
+            detail::throwFailure(floaterror::overflow());
         return v;
     }
 
@@ -105,8 +105,8 @@ private:
                 value = checked(value * right);
             } else {
                 if (right == 0)
-                    throw EvalError(value == 0 ? floaterror::invalidOperation()
-                                               : floaterror::divisionByZero());
+                    detail::throwFailure(value == 0 ? floaterror::invalidOperation()
+                                                    : floaterror::divisionByZero());
                 value = checked(value / right);
             }
         }
@@ -119,9 +119,9 @@ private:
         long double value = signedValue();
         while (current_ == '^') {
             if (value == 0)
-                throw EvalError(floaterror::divisionByZero());
+                detail::throwFailure(floaterror::divisionByZero());
             if (value < 0)
-                throw EvalError(floaterror::invalidOperation());
+                detail::throwFailure(floaterror::invalidOperation());
             const long double l = std::log(value);
             const long double e = signedValue();
             value = checked(exponential(l * e));
@@ -132,7 +132,7 @@ private:
     long double signedValue()
     {
         if (++depth_ > maxDepth)
-            throw EvalError(floaterror::tooComplex());
+            detail::throwFailure(floaterror::tooComplex());
         nextNonBlank();
         long double value;
         if (current_ == '+')
@@ -151,18 +151,18 @@ private:
             return group();
         if (isDigit(current_))
             return number();
-        throw EvalError(QStringLiteral("Syntax error in expression"));
+        detail::throwFailure(QStringLiteral("Syntax error in expression"));
     }
 
     long double group()
     {
         const long double value = expression();
         if (current_ != ')')
-            throw EvalError(QStringLiteral("Missing ')' in expression"));
+            detail::throwFailure(QStringLiteral("Missing ')' in expression"));
         nextChar();
         const double rounded = static_cast<double>(value);
         if (std::isinf(rounded))
-            throw EvalError(floaterror::overflow());
+            detail::throwFailure(floaterror::overflow());
         return rounded;
     }
 
@@ -202,7 +202,7 @@ private:
             // Only a huge number overflows; a long run of leading zeros in
             // the fraction underflows to zero.
             if (first[0] != '0')
-                throw EvalError(floaterror::notAFloat(digits.toString()));
+                detail::throwFailure(floaterror::notAFloat(digits.toString()));
             return 0;
         }
         return value;
@@ -217,13 +217,16 @@ private:
 
 } // namespace
 
-long double evaluateExpression(QStringView text) { return PowerParser(text).run(); }
+EvalOutcome<long double> evaluateExpression(QStringView text)
+{
+    return detail::caught([text] { return PowerParser(text).run(); });
+}
 
 } // namespace zifrel
 
 namespace zifrel {
 
-float powerOfSingles(float base, float exponent)
+EvalOutcome<float> powerOfSingles(float base, float exponent)
 {
     long double r;
     const long double b = base;
@@ -240,38 +243,38 @@ float powerOfSingles(float base, float exponent)
                 factor *= factor;
         }
         if (std::isinf(product))
-            throw EvalError(floaterror::overflow());
+            return EvalFailure{floaterror::overflow()};
         if (exponent < 0) {
             if (product == 0)
-                throw EvalError(floaterror::divisionByZero());
+                return EvalFailure{floaterror::divisionByZero()};
             product = 1 / product;
             if (std::isinf(product))
-                throw EvalError(floaterror::overflow());
+                return EvalFailure{floaterror::overflow()};
         }
         r = product;
     } else if (base == 0) {
         r = 0;
     } else {
         if (base < 0)
-            throw EvalError(floaterror::invalidOperation());
+            return EvalFailure{floaterror::invalidOperation()};
         r = std::exp2(exponent * std::log2(b));
         if (std::isinf(r))
-            throw EvalError(floaterror::overflow());
+            return EvalFailure{floaterror::overflow()};
     }
     const auto single = static_cast<float>(r);
     if (std::isinf(single))
-        throw EvalError(floaterror::overflow());
+        return EvalFailure{floaterror::overflow()};
     return single;
 }
 
-float parseSingle(const QString& text, const QLocale& locale)
+EvalOutcome<float> parseSingle(const QString& text, const QLocale& locale)
 {
     const std::optional<double> d = common::parseDecimal(text, locale);
     if (!d)
-        throw EvalError(floaterror::notAFloat(text));
+        return EvalFailure{floaterror::notAFloat(text)};
     const auto single = static_cast<float>(*d);
     if (std::isinf(single))
-        throw EvalError(floaterror::overflow());
+        return EvalFailure{floaterror::overflow()};
     return single;
 }
 

@@ -1,10 +1,14 @@
 // Formulas typed in edit mode and evaluated with "=", as the user sees them.
 
 #include "zifrel/calculator/calculator.h"
+#include "zifrel/engine/formulalanguage.h"
+#include "zifrel/engine/powerexpression.h"
 #include "common/core/fullstop.h"
 #include "support/qstringprint.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -75,6 +79,61 @@ TEST(EditModeEvaluationState, FormulaKeepsFullStopsAndPendingOperator)
     EXPECT_TRUE(calc.tempSum());
     calc.equals(QStringLiteral("2+3"));
     EXPECT_FALSE(calc.tempSum());
+}
+
+// Every public evaluation of the engine and the calculator library hands its
+// failure back with message and error number; none may throw past the edge.
+TEST(EvaluationFailure, ComesBackFromEveryPublicFunction)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    auto failureOf = [](const auto& outcome) {
+        return outcome.ok() ? zifrel::EvalFailure{QStringLiteral("(no failure)")}
+                            : outcome.failure();
+    };
+    zifrel::FormulaInterpreter interpreter(german);
+    zifrel::FormulaKind kind;
+    struct FailureCase {
+        const char* call;
+        std::function<zifrel::EvalFailure()> failure;
+        zifrel::EvalFailure expected;
+    };
+    const FailureCase cases[] = {
+        {"evaluateFormulaLanguage",
+         [&] { return failureOf(zifrel::evaluateFormulaLanguage(u"(2+3", german)); },
+         {QStringLiteral("')' expected but End of File found"), 103}},
+        {"evaluate",
+         [&] { return failureOf(interpreter.evaluate(u"5 mod 0")); },
+         {QStringLiteral("Division durch Null"), 0}},
+        {"run",
+         [&] { return failureOf(interpreter.run(u"'a'*2")); },
+         {QStringLiteral("Type mismatch"), 53}},
+        {"toExtended",
+         [&] { return failureOf(interpreter.toExtended(interpreter.run(u"'x'").value())); },
+         {QStringLiteral(
+              "Variante des Typs (String) konnte nicht in Typ (Double) konvertiert werden"),
+          0}},
+        {"evaluateExpression",
+         [&] { return failureOf(zifrel::evaluateExpression(u"2^")); },
+         {QStringLiteral("Syntax error in expression"), 0}},
+        {"powerOfSingles",
+         [&] { return failureOf(zifrel::powerOfSingles(-2.0f, 0.5f)); },
+         {QStringLiteral("Ungültige Gleitkommaoperation"), 0}},
+        {"parseSingle",
+         [&] { return failureOf(zifrel::parseSingle(QStringLiteral("1,2,3"), german)); },
+         {QStringLiteral("'1,2,3' ist kein gültiger Gleitkommawert"), 0}},
+        {"computeFormula subtotal",
+         [&] { return failureOf(zifrel::computeFormula(u"1/0+", german, kind)); },
+         {QStringLiteral("Gleitkommadivision durch Null"), 0}},
+        {"computeFormula power",
+         [&] { return failureOf(zifrel::computeFormula(u"0^2", german, kind)); },
+         {QStringLiteral("Gleitkommadivision durch Null"), 0}},
+    };
+    for (const FailureCase& c : cases) {
+        zifrel::EvalFailure failure;
+        EXPECT_NO_THROW(failure = c.failure()) << c.call;
+        EXPECT_EQ(failure.message, c.expected.message) << c.call;
+        EXPECT_EQ(failure.number, c.expected.number) << c.call;
+    }
 }
 
 } // namespace

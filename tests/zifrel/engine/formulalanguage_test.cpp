@@ -13,11 +13,10 @@ const QLocale german(QLocale::German, QLocale::Germany);
 std::string shown(const QString& formula)
 {
     zifrel::FormulaInterpreter interpreter(german);
-    try {
-        return common::formatGeneral(interpreter.evaluate(formula), german).toStdString();
-    } catch (const zifrel::EvalError& e) {
-        return (QStringLiteral("!%1 ").arg(e.number()) + e.message()).toStdString();
-    }
+    const zifrel::EvalOutcome<long double> r = interpreter.evaluate(formula);
+    if (const zifrel::EvalFailure* failure = r.failureIf())
+        return (QStringLiteral("!%1 ").arg(failure->number) + failure->message).toStdString();
+    return common::formatGeneral(*r, german).toStdString();
 }
 
 QString repeated(const QString& part, int count, const QString& separator)
@@ -112,21 +111,25 @@ TEST(FormulaLanguageStack, DeepNestingFailsClearly)
 TEST(FormulaLanguageStack, InterpreterIsReusableAfterFailure)
 {
     zifrel::FormulaInterpreter interpreter(german);
-    EXPECT_THROW(interpreter.evaluate(repeated(QStringLiteral("1"), 202, QStringLiteral("+"))),
-                 zifrel::EvalError);
-    EXPECT_EQ(interpreter.evaluate(repeated(QStringLiteral("1"), 201, QStringLiteral("+"))), 201);
+    const zifrel::EvalOutcome<long double> full = interpreter.evaluate(
+        repeated(QStringLiteral("1"), 202, QStringLiteral("+")));
+    ASSERT_FALSE(full.ok());
+    EXPECT_EQ(full.failure(),
+              (zifrel::EvalFailure{QStringLiteral("Expression is too complex - overflow"), 8}));
+    EXPECT_EQ(interpreter.evaluate(repeated(QStringLiteral("1"), 201, QStringLiteral("+"))).value(),
+              201);
 }
 
 TEST(FormulaLanguageValues, TypesOfResults)
 {
     using Type = zifrel::FormulaValue::Type;
     zifrel::FormulaInterpreter interpreter(german);
-    EXPECT_EQ(interpreter.run(u"2*3").type, Type::Int32);
-    EXPECT_EQ(interpreter.run(u"99999*99999").type, Type::Real);
-    EXPECT_EQ(interpreter.run(u"2147483648").type, Type::Int64);
-    EXPECT_EQ(interpreter.run(u"7/7").type, Type::Real);
-    EXPECT_EQ(interpreter.run(u"3>2").type, Type::Boolean);
-    const zifrel::FormulaValue text = interpreter.run(u"'a'+'b'#67");
+    EXPECT_EQ(interpreter.run(u"2*3")->type, Type::Int32);
+    EXPECT_EQ(interpreter.run(u"99999*99999")->type, Type::Real);
+    EXPECT_EQ(interpreter.run(u"2147483648")->type, Type::Int64);
+    EXPECT_EQ(interpreter.run(u"7/7")->type, Type::Real);
+    EXPECT_EQ(interpreter.run(u"3>2")->type, Type::Boolean);
+    const zifrel::FormulaValue text = interpreter.run(u"'a'+'b'#67").value();
     ASSERT_EQ(text.type, Type::Text);
     EXPECT_EQ(interpreter.textOf(text), QStringLiteral("abC"));
 }

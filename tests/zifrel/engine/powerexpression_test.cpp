@@ -14,11 +14,10 @@ const QLocale german(QLocale::German, QLocale::Germany);
 // The value as the calculator shows it, or the failure message.
 QString shown(const QString& formula)
 {
-    try {
-        return common::formatGeneral(zifrel::evaluateExpression(formula), german);
-    } catch (const zifrel::EvalError& e) {
-        return QStringLiteral("! ") + e.message();
-    }
+    const zifrel::EvalOutcome<long double> r = zifrel::evaluateExpression(formula);
+    if (const zifrel::EvalFailure* failure = r.failureIf())
+        return QStringLiteral("! ") + failure->message;
+    return common::formatGeneral(*r, german);
 }
 
 std::string shownStd(const QString& formula) { return shown(formula).toStdString(); }
@@ -60,11 +59,11 @@ INSTANTIATE_TEST_SUITE_P(Table, PowerExpression, ::testing::Values(
 
 TEST(PowerExpressionPrecision, KeepsExtendedPrecision)
 {
-    const long double r = zifrel::evaluateExpression(u"2^(1/2)");
+    const long double r = zifrel::evaluateExpression(u"2^(1/2)").value();
     EXPECT_NEAR(static_cast<double>(r - std::sqrt(2.0L)), 0.0, 1e-17);
     // The group is rounded to double, the bare power is not.
-    EXPECT_EQ(zifrel::evaluateExpression(u"(1/3)"), static_cast<long double>(1.0 / 3.0));
-    EXPECT_EQ(zifrel::evaluateExpression(u"1/3"), 1.0L / 3.0L);
+    EXPECT_EQ(zifrel::evaluateExpression(u"(1/3)").value(), static_cast<long double>(1.0 / 3.0));
+    EXPECT_EQ(zifrel::evaluateExpression(u"1/3").value(), 1.0L / 3.0L);
 }
 
 TEST(PowerExpressionPrecision, PowersAreAsAccurateAsTheCLibrary)
@@ -85,7 +84,7 @@ TEST(PowerExpressionPrecision, PowersAreAsAccurateAsTheCLibrary)
     };
     for (const auto& c : cases) {
         const long double expected = std::exp(std::log(c.base) * c.exponent);
-        const long double r = zifrel::evaluateExpression(c.text);
+        const long double r = zifrel::evaluateExpression(c.text).value();
         // Denormals keep fewer bits; compare them absolutely.
         const long double tolerance = std::max(std::fabs(expected) * 0x1p-61L,
                                                0x1p-16440L * 0x1p-3L);
@@ -93,7 +92,7 @@ TEST(PowerExpressionPrecision, PowersAreAsAccurateAsTheCLibrary)
     }
     // Past the range: overflow is reported, underflow gives zero.
     EXPECT_EQ(shown(QStringLiteral("2^16384")), QStringLiteral("! Gleitkommaüberlauf"));
-    EXPECT_EQ(zifrel::evaluateExpression(u"2^-16500"), 0.0L);
+    EXPECT_EQ(zifrel::evaluateExpression(u"2^-16500").value(), 0.0L);
 }
 
 TEST(PowerExpressionPrecision, HugeNumberTextFailsWithItsText)
@@ -117,21 +116,17 @@ TEST(PowerExpressionDepth, DeepNestingFailsClearly)
 TEST(SinglePower, WholeAndFractionalExponents)
 {
     using zifrel::powerOfSingles;
-    EXPECT_EQ(common::formatGeneral(powerOfSingles(1.1f, 2.0f), german),
+    EXPECT_EQ(common::formatGeneral(powerOfSingles(1.1f, 2.0f).value(), german),
               QStringLiteral("1,21000003814697"));
-    EXPECT_EQ(powerOfSingles(2.0f, 10.0f), 1024.0f);
-    EXPECT_EQ(powerOfSingles(0.0f, 0.0f), 1.0f);
-    EXPECT_EQ(powerOfSingles(2.0f, -2.0f), 0.25f);
-    EXPECT_EQ(powerOfSingles(-2.0f, 3.0f), -8.0f);
-    EXPECT_EQ(powerOfSingles(0.0f, 0.5f), 0.0f);
-    EXPECT_FLOAT_EQ(powerOfSingles(4.0f, 0.5f), 2.0f);
+    EXPECT_EQ(powerOfSingles(2.0f, 10.0f).value(), 1024.0f);
+    EXPECT_EQ(powerOfSingles(0.0f, 0.0f).value(), 1.0f);
+    EXPECT_EQ(powerOfSingles(2.0f, -2.0f).value(), 0.25f);
+    EXPECT_EQ(powerOfSingles(-2.0f, 3.0f).value(), -8.0f);
+    EXPECT_EQ(powerOfSingles(0.0f, 0.5f).value(), 0.0f);
+    EXPECT_FLOAT_EQ(powerOfSingles(4.0f, 0.5f).value(), 2.0f);
     auto message = [](float b, float e) {
-        try {
-            zifrel::powerOfSingles(b, e);
-            return QString();
-        } catch (const zifrel::EvalError& x) {
-            return x.message();
-        }
+        const zifrel::EvalOutcome<float> r = zifrel::powerOfSingles(b, e);
+        return r ? QString() : r.failure().message;
     };
     EXPECT_EQ(message(-2.0f, 0.5f), QStringLiteral("Ungültige Gleitkommaoperation"));
     EXPECT_EQ(message(0.0f, -1.0f), QStringLiteral("Gleitkommadivision durch Null"));
