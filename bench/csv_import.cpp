@@ -67,7 +67,7 @@ Outcome importFile(const QString& path)
     timer.start();
     const QLocale de(QLocale::German, QLocale::Germany);
     Meter meter{MeterKind::Gas, {}, QStringLiteral("m³"), std::nullopt, 0, {}};
-    const CsvImport in = readReadingsCsv(path, std::nullopt, de);
+    const CsvImport in = readReadingsCsv(path, std::nullopt, de).value();
     const double readMs = ms(timer);
     const QStringList leftOut = in.errors + mergeImported(meter, in, de);
     return {meter.readings.size(), leftOut.size(), leftOutMessage(leftOut).size(), readMs};

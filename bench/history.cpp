@@ -68,9 +68,10 @@ void BM_OpenOnA10MBEntry(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zifrel-verlauf.txt"));
-    common::writeLines(path,
-                       {QStringLiteral("1+2"), QStringLiteral("3"),
-                        QString(10'000'000, QLatin1Char('7')), QStringLiteral("7")});
+    if (!common::writeLines(path,
+                            {QStringLiteral("1+2"), QStringLiteral("3"),
+                             QString(10'000'000, QLatin1Char('7')), QStringLiteral("7")}))
+        qFatal("could not write the file");
     for (auto _ : state) {
         zifrel::History history(path);
         if (history.load())

@@ -82,7 +82,7 @@ Times runOnce(const QString& path)
     Times t;
     QElapsedTimer timer;
     timer.start();
-    const ReadingLog log = readLog(path);
+    const ReadingLog log = readLog(path).value();
     t.read = ms(timer);
     const QDate yearStart = billingYearStart(QDate::currentDate(), 1, 1);
     timer.restart();
@@ -113,7 +113,8 @@ double median(std::vector<double> v)
 Times measure(int readings, int runs, const QTemporaryDir& dir)
 {
     const QString path = dir.filePath(QString::fromLatin1(kReadingLogFile));
-    writeLog(path, makeLog(readings));
+    if (!writeLog(path, makeLog(readings)))
+        qFatal("could not write the file");
     runOnce(path); // warm the file cache
     std::vector<double> read, chart, forecast, total;
     for (int i = 0; i < runs; ++i) {
@@ -136,13 +137,15 @@ double measureSave(int runs, const QTemporaryDir& dir)
     for (int i = 0; i < runs; ++i) {
         ReadingLog theirs = base;
         theirs.meters[1].readings.append({tomorrow, 1e6, {}, ReadingEvent::None, 0, 0});
-        writeLog(path, theirs);
+        if (!writeLog(path, theirs))
+            qFatal("could not write the file");
         ReadingLog mine = base;
         mine.meters[0].readings.append({tomorrow, 1e6, {}, ReadingEvent::None, 0, 0});
         QElapsedTimer timer;
         timer.start();
-        const MergedLog merged = mergeLogs(base, mine, readLog(path));
-        writeLog(path, merged.log);
+        const MergedLog merged = mergeLogs(base, mine, readLog(path).value());
+        if (!writeLog(path, merged.log))
+            qFatal("could not write the file");
         times.push_back(ms(timer));
         if (merged.log.meters[1].readings.size() != theirs.meters[1].readings.size())
             std::fprintf(stderr, "bench: the other's reading was lost\n");

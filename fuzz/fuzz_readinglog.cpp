@@ -1,4 +1,4 @@
-// Reading-log files: any bytes read to a log or a FileError without a crash,
+// Reading-log files: any bytes read to a log or a failure without a crash,
 // and the log read writes to lines that read back to the same log.
 #include "common/core/linefile.h"
 #include "tarvo/core/readinglog.h"
@@ -48,12 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
                                                      qsizetype(size));
-    tarvo::ReadingLog log;
-    try {
-        log = tarvo::logFromBytes(bytes);
-    } catch (const common::FileError&) {
+    const auto read = tarvo::logFromBytes(bytes);
+    if (!read)
         return 0;
-    }
+    const tarvo::ReadingLog& log = *read;
     for (const tarvo::Meter& m : log.meters)
         for (qsizetype i = 1; i < m.readings.size(); ++i)
             // Two readings on one date are kept for the user to pick from.
@@ -61,13 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
 
     const QStringList lines = tarvo::logToLines(log);
-    tarvo::ReadingLog back;
-    try {
-        back = tarvo::logFromLines(lines);
-    } catch (const common::FileError& e) {
-        std::fprintf(stderr, "written log does not read back: %s\n", e.what());
+    const auto reread = tarvo::logFromLines(lines);
+    if (!reread) {
+        std::fprintf(stderr, "written log does not read back: %s\n",
+                     qUtf8Printable(reread.failure().message));
         std::abort();
     }
+    const tarvo::ReadingLog& back = *reread;
     const tarvo::ReadingLog expected = asWritten(log);
     if (back.meters.size() != expected.meters.size())
         std::abort();

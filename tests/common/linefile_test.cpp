@@ -72,21 +72,22 @@ TEST(LineFile, WritesCrLfAfterEveryLineAndReadsBack)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("velmora.ini"));
-    writeLines(path, {QStringLiteral("/opt/zifrel"), QStringLiteral(u"Gä 1"), QString()});
+    EXPECT_TRUE(
+        writeLines(path, {QStringLiteral("/opt/zifrel"), QStringLiteral(u"Gä 1"), QString()}).ok());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("/opt/zifrel\r\nG\xC3\xA4 1\r\n\r\n"));
-    EXPECT_EQ(readLines(path), (QStringList{"/opt/zifrel", QStringLiteral(u"Gä 1"), ""}));
-    EXPECT_EQ(readLinesPerLine(path), readLines(path));
+    EXPECT_EQ(readLines(path).value(), (QStringList{"/opt/zifrel", QStringLiteral(u"Gä 1"), ""}));
+    EXPECT_EQ(readLinesPerLine(path).value(), readLines(path).value());
 }
 
 TEST(LineFile, FailuresThrow)
 {
     QTemporaryDir dir;
-    EXPECT_THROW(readLines(dir.filePath(QStringLiteral("missing"))), FileError);
-    EXPECT_THROW(readLines(dir.path()), FileError);
-    EXPECT_THROW(readLinesPerLine(dir.path()), FileError);
-    EXPECT_THROW(writeLines(dir.filePath(QStringLiteral("no/such/folder/x")), {"a"}), FileError);
+    EXPECT_FALSE(readLines(dir.filePath(QStringLiteral("missing"))).ok());
+    EXPECT_FALSE(readLines(dir.path()).ok());
+    EXPECT_FALSE(readLinesPerLine(dir.path()).ok());
+    EXPECT_FALSE(writeLines(dir.filePath(QStringLiteral("no/such/folder/x")), {"a"}).ok());
     EXPECT_EQ(lineAt({"a"}, 3), QString());
 }
 
@@ -113,12 +114,9 @@ TEST(LineFile, WriteFailuresSayWhyInGerman)
              .arg(QDir::toNativeSeparators(dir.path()))},
     };
     for (const auto& c : cases) {
-        try {
-            writeLines(c.path, {QStringLiteral("neu")});
-            ADD_FAILURE() << "written: " << qPrintable(c.path);
-        } catch (const FileError& e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()), c.told);
-        }
+        const auto written = writeLines(c.path, {QStringLiteral("neu")});
+        ASSERT_FALSE(written.ok()) << "written: " << qPrintable(c.path);
+        EXPECT_EQ(written.failure().message, c.told);
     }
 }
 

@@ -59,7 +59,8 @@ TEST(CrashSafeWrite, KilledMidWriteLeavesOldFileIntact)
     // A kill can land just after the commit on a fast disk; then try again.
     bool killedMidWrite = false;
     for (int attempt = 0; attempt < 5 && !killedMidWrite; ++attempt) {
-        common::writeLines(target, {QStringLiteral("alt"), QStringLiteral("4711")});
+        EXPECT_TRUE(
+            common::writeLines(target, {QStringLiteral("alt"), QStringLiteral("4711")}).ok());
         ASSERT_EQ(contents(target), kOld);
 
         QProcess writer;
@@ -96,7 +97,7 @@ TEST(CrashSafeWrite, FullDiskLeavesOldFileIntactAndReportsError)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString target = dir.filePath(QStringLiteral("znum.dat"));
-    common::writeLines(target, {QStringLiteral("alt"), QStringLiteral("4711")});
+    EXPECT_TRUE(common::writeLines(target, {QStringLiteral("alt"), QStringLiteral("4711")}).ok());
 
     QProcess writer;
     // 8 MiB against a limit of 1 MiB per file.

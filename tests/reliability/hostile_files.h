@@ -16,7 +16,7 @@ using Setup = std::function<void(const QString& path)>;
 struct HostileFile {
     const char* name;
     Setup setup;
-    std::optional<QStringList> lines; // nullopt: FileError expected
+    std::optional<QStringList> lines; // nullopt: a failure expected
     bool needsNonRoot = false;        // permission bits don't stop root
     bool needsRoot = false;           // only root may open it
 };

@@ -1,5 +1,5 @@
 // Hostile files for the line-file reader: each gives lines as documented or a
-// FileError with a reason, never a crash or a hang.
+// failure with a reason, never a crash or a hang.
 #include "common/core/linefile.h"
 
 #include "reliability/hostile_files.h"
@@ -23,14 +23,11 @@ TEST_P(HostileFileTest, ReadsOrFailsCleanly)
     const QString path = dir.filePath(QStringLiteral("velmora.ini"));
     c.setup(path);
     if (c.lines) {
-        EXPECT_EQ(common::readLines(path), *c.lines);
+        EXPECT_EQ(common::readLines(path).value(), *c.lines);
     } else {
-        try {
-            common::readLines(path);
-            ADD_FAILURE() << "read without error";
-        } catch (const common::FileError& e) {
-            EXPECT_STRNE(e.what(), "") << "no reason given";
-        }
+        const auto read = common::readLines(path);
+        ASSERT_FALSE(read.ok()) << "read without error";
+        EXPECT_FALSE(read.failure().message.isEmpty()) << "no reason given";
     }
 }
 

@@ -2,7 +2,7 @@
 // existing file, so a test can kill it or let the disk run "full".
 //   linefile_writer <path> <megabytes> [fsize-limit-bytes]
 // With a limit, writes past it fail as on a full disk (EFBIG instead of
-// SIGXFSZ). Exit 0 written, 3 FileError, 2 usage.
+// SIGXFSZ). Exit 0 written, 3 refused, 2 usage.
 #include "common/core/linefile.h"
 
 #include <csignal>
@@ -24,10 +24,8 @@ int main(int argc, char** argv)
     }
     // 1022 characters + CR LF = 1 KiB a line (one shared string).
     const QStringList lines(megabytes * 1024, QString(1022, QLatin1Char('x')));
-    try {
-        common::writeLines(QString::fromLocal8Bit(argv[1]), lines);
-    } catch (const common::FileError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+    if (const auto written = common::writeLines(QString::fromLocal8Bit(argv[1]), lines); !written) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(written.failure().message));
         return 3;
     }
     return 0;

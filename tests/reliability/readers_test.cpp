@@ -1,6 +1,6 @@
 // Every reader of the two programs against the hostile files: a file that can
 // be read gives the reader's ordinary behaviour (no exception at all), one
-// that can't gives a clear error (FileError or the error report).
+// that can't gives a clear error (the failure given back or the error report).
 #include "tarvo/core/calcfile.h"
 #include "tarvo/core/calculation.h"
 #include "zifrel/calculator/calculator.h"
@@ -34,14 +34,9 @@ struct Reader {
 
 void PrintTo(const Reader& r, std::ostream* os) { *os << r.name; }
 
-QString viaFileError(const std::function<void()>& read)
+template <class T> QString failureText(const common::Outcome<T>& read)
 {
-    try {
-        read();
-        return {};
-    } catch (const common::FileError& e) {
-        return QString::fromUtf8(e.what());
-    }
+    return read.ok() ? QString() : read.failure().message;
 }
 
 // The main window as loading a calculation sees it: field texts by name, and
@@ -83,7 +78,7 @@ QString loadCalculation(const QString& path)
     Panel panel;
     testing_support::FakeDialogs dialogs;
     dialogs.textAnswers.enqueue(path);
-    return viaFileError([&] { tarvo::loadCalculation(panel, dialogs, QString()); });
+    return failureText(tarvo::loadCalculation(panel, dialogs, QString()));
 }
 
 const Reader kReaders[] = {
@@ -91,22 +86,26 @@ const Reader kReaders[] = {
     {"electricity calculation", "strom12122026.dat", loadCalculation},
     {"meter numbers", "znum.dat",
      [](const QString& path) {
-         std::optional<tarvo::MeterNumbers> numbers;
-         const QString error = viaFileError([&] { numbers = tarvo::readMeterNumbers(path); });
+         const auto numbers = tarvo::readMeterNumbers(path);
          // No file is the ordinary "no numbers yet".
-         return error.isEmpty() && !numbers ? QStringLiteral("no file") : error;
+         return numbers && !*numbers ? QStringLiteral("no file") : failureText(numbers);
      }},
     {"settings", "velmora.ini",
      [](const QString& path) {
-         return viaFileError([&] { (void)tarvo::parseSettings(common::readLines(path)); });
+         const auto lines = common::readLines(path);
+         if (lines)
+             (void)tarvo::parseSettings(*lines);
+         return failureText(lines);
      }},
     {"distribution", "Verteilung.txt",
      [](const QString& path) {
-         return viaFileError([&] {
+         const auto lines = common::readLines(path);
+         if (lines) {
              auto fields = tarvo::DistributionFields::defaults();
-             tarvo::applyDistributionFileLines(fields, common::readLines(path));
+             tarvo::applyDistributionFileLines(fields, *lines);
              (void)tarvo::calcDistribution(fields, kGerman);
-         });
+         }
+         return failureText(lines);
      }},
     {"formula file, then =", "rechnung.zrx",
      [](const QString& path) {
@@ -124,16 +123,17 @@ const Reader kReaders[] = {
     {"history tape, then a write", "zifrel-verlauf.txt",
      [](const QString& path) {
          zifrel::History history(path);
-         if (const auto error = history.load())
-             return error->isEmpty() ? QStringLiteral("<empty reason>") : *error;
+         if (const auto read = history.load(); !read)
+             return read.failure().message.isEmpty() ? QStringLiteral("<empty reason>")
+                                                     : read.failure().message;
          // No file is the ordinary empty tape of a first run.
          if (!QFileInfo::exists(path))
              return QStringLiteral("no file");
          EXPECT_LE(history.entries().size(), zifrel::History::capacity);
          history.add({QStringLiteral("1+1"), QStringLiteral("2")});
          // Behind a link into /proc the write fails; it must say why.
-         if (const auto failed = history.save()) {
-             EXPECT_FALSE(failed->isEmpty());
+         if (const auto saved = history.save(); !saved) {
+             EXPECT_FALSE(saved.failure().message.isEmpty());
          }
          return QString();
      }},

@@ -156,16 +156,6 @@ struct Writer {
 
 void PrintTo(const Writer& w, std::ostream* os) { *os << w.name; }
 
-QString failureOf(const std::function<void()>& save)
-{
-    try {
-        save();
-    } catch (const common::FileError& e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QString();
-}
-
 // The window's messages split into the general error reports and the rest.
 void splitReports(const FakeDialogs& dialogs, QStringList* reported, QStringList* others)
 {
@@ -215,17 +205,15 @@ const Writer kWriters[] = {
          FakeDialogs dialogs;
          TFormProz window(dialogs);
          dialogs.textAnswers.enqueue(path);
-         const QString error = failureOf([&] { window.SaveDistribution(); });
-         if (!error.isEmpty())
-             *reported << error;
-         *successes = dialogs.messages();
+         window.SaveDistribution();
+         splitReports(dialogs, reported, successes);
      }},
     {"formula file", "rechnung.zrx",
      [](const QString& path, QStringList* reported, QStringList*) {
          zifrel::Calculator calc(QLocale(QLocale::German, QLocale::Germany));
          calc.formShow();
-         if (const auto failure = calc.saveFormulaFile(path, QStringLiteral("3*(4+5)")))
-             *reported << *failure;
+         if (const auto saved = calc.saveFormulaFile(path, QStringLiteral("3*(4+5)")); !saved)
+             *reported << saved.failure().message;
      }},
     {"history tape", "zifrel-verlauf.txt",
      [](const QString& path, QStringList* reported, QStringList*) {
@@ -233,13 +221,13 @@ const Writer kWriters[] = {
          // A long tape, so the write can't fit in the little room left.
          for (int i = 0; i < zifrel::History::capacity; ++i)
              history.add({QStringLiteral("%1*19.99").arg(i), QStringLiteral("%1").arg(i * 19.99)});
-         if (const auto failure = history.save())
-             *reported << *failure;
+         if (const auto saved = history.save(); !saved)
+             *reported << saved.failure().message;
      }},
     {"calculator settings", "zifrel.ini",
      [](const QString& path, QStringList* reported, QStringList*) {
-         if (const auto failure = zifrel::writeSettings(path, {true}))
-             *reported << *failure;
+         if (const auto written = zifrel::writeSettings(path, {true}); !written)
+             *reported << written.failure().message;
      }},
     {"reading log", "velmora/zaehlerstaende.txt",
      [](const QString& path, QStringList* reported, QStringList*) {
@@ -314,17 +302,14 @@ TEST(ReadOnlyDisk, SaidSo)
     if (!disk.skipReason.isEmpty())
         GTEST_SKIP() << qPrintable(disk.skipReason);
     const QString target = disk.path() + QStringLiteral("/velmora.ini");
-    common::writeLines(target, {QStringLiteral("alt")});
+    EXPECT_TRUE(common::writeLines(target, {QStringLiteral("alt")}).ok());
     disk.makeReadOnly();
-    try {
-        common::writeLines(target, {QStringLiteral("neu")});
-        ADD_FAILURE() << "written";
-    } catch (const common::FileError& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()),
-                  QStringLiteral(u"Keine Schreibrechte für „%1“: der Datenträger ist "
-                                 u"schreibgeschützt.")
-                      .arg(QDir::toNativeSeparators(disk.path())));
-    }
+    const auto written = common::writeLines(target, {QStringLiteral("neu")});
+    ASSERT_FALSE(written.ok()) << "written";
+    EXPECT_EQ(written.failure().message,
+              QStringLiteral(u"Keine Schreibrechte für „%1“: der Datenträger ist "
+                             u"schreibgeschützt.")
+                  .arg(QDir::toNativeSeparators(disk.path())));
 }
 
 // For its length this thread is held to the file modes as any user is, also
@@ -410,26 +395,28 @@ const DataWriter kDataWriters[] = {
     {"settings",
      [](const QString& folder) {
          MainWindow main(QFileInfo(folder).path()); // the start finds the data folder
-         main.form->SaveSettings();
+         EXPECT_TRUE(main.form->SaveSettings().ok());
      }},
     {"meter numbers",
      [](const QString& folder) {
-         tarvo::writeMeterNumbers(folder + QStringLiteral("/znum.dat"), {"1", "2"});
+         EXPECT_TRUE(
+             tarvo::writeMeterNumbers(folder + QStringLiteral("/znum.dat"), {"1", "2"}).ok());
      }},
     {"reading log",
      [](const QString& folder) {
-         tarvo::writeLog(folder + QStringLiteral("/zaehlerstaende.txt"), tarvo::defaultLog());
+         EXPECT_TRUE(
+             tarvo::writeLog(folder + QStringLiteral("/zaehlerstaende.txt"), tarvo::defaultLog())
+                 .ok());
      }},
     {"calculator settings",
      [](const QString& folder) {
-         EXPECT_EQ(zifrel::writeSettings(folder + QStringLiteral("/zifrel.ini"), {true}),
-                   std::nullopt);
+         EXPECT_TRUE(zifrel::writeSettings(folder + QStringLiteral("/zifrel.ini"), {true}).ok());
      }},
     {"history tape",
      [](const QString& folder) {
          zifrel::History history(folder + QStringLiteral("/zifrel-verlauf.txt"));
          history.add({QStringLiteral("1+1"), QStringLiteral("2")});
-         EXPECT_EQ(history.save(), std::nullopt);
+         EXPECT_TRUE(history.save().ok());
      }},
 };
 
@@ -500,16 +487,15 @@ TEST(WriteTarget, OnlyRegularFilesAreReplaced)
     const QString toFifo = dir.filePath(QStringLiteral("velmora.ini"));
     ASSERT_TRUE(QFile::link(fifo, toFifo));
     for (const QString& path : {fifo, toFifo})
-        EXPECT_THROW(common::writeLines(path, {QStringLiteral("neu")}), common::FileError)
-            << qPrintable(path);
+        EXPECT_FALSE(common::writeLines(path, {QStringLiteral("neu")}).ok()) << qPrintable(path);
     EXPECT_TRUE(isFifo(fifo));
     EXPECT_EQ(QFileInfo(toFifo).symLinkTarget(), fifo);
 
     const QString real = dir.filePath(QStringLiteral("real.dat"));
     const QString toReal = dir.filePath(QStringLiteral("znum.dat"));
-    common::writeLines(real, {QStringLiteral("alt")});
+    EXPECT_TRUE(common::writeLines(real, {QStringLiteral("alt")}).ok());
     ASSERT_TRUE(QFile::link(real, toReal));
-    common::writeLines(toReal, {QStringLiteral("neu")});
+    EXPECT_TRUE(common::writeLines(toReal, {QStringLiteral("neu")}).ok());
     EXPECT_EQ(QFileInfo(toReal).symLinkTarget(), real);
     EXPECT_EQ(contents(real), QByteArray("neu\r\n"));
     EXPECT_EQ(entries(dir.path()), "fifo, real.dat, velmora.ini, znum.dat");

@@ -41,7 +41,8 @@ void writeReadings(const QString& dataFolder)
                               reading(2026, 1, 23480), reading(2026, 3, 24050)};
     const QString folder = dataFolder + QLatin1Char('/') + QLatin1String(tarvo::kDataFolderName);
     QDir().mkpath(folder);
-    tarvo::writeLog(folder + QStringLiteral("/zaehlerstaende.txt"), log);
+    if (!tarvo::writeLog(folder + QStringLiteral("/zaehlerstaende.txt"), log))
+        qFatal("could not write the file");
 }
 
 void fillPanel(KiruToolsHost& host, EnergyType energy,

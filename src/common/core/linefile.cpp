@@ -330,7 +330,8 @@ Outcome<QByteArray> readFileBytes(const QString& path)
 
 Outcome<QByteArray> readFileBytes(const QByteArray& nativePath, qint64 limit)
 {
-    return caught([&] { return readRegularFile(nativePath, QFile::decodeName(nativePath), limit); });
+    return caught(
+        [&] { return readRegularFile(nativePath, QFile::decodeName(nativePath), limit); });
 }
 
 Outcome<QStringList> readLines(const QString& path)

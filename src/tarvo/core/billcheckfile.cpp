@@ -385,8 +385,8 @@ constexpr qint64 kLargestCheck = 4 * common::kMiB;
 
 Error unreadable(const QString& path, const common::Failure& failure)
 {
-    return Error{QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
-                     .arg(path, failure.message)};
+    return Error{
+        QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, failure.message)};
 }
 
 Outcome<Check> parseBytes(const QString& shownPath, const common::Outcome<QByteArray>& bytes)

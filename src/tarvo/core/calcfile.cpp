@@ -70,8 +70,7 @@ QStringList calculationLines(const CalculationHost& host)
 }
 
 common::Status saveCalculation(CalculationHost& host, common::Dialogs& dialogs,
-                               const QString& dataFolder, const QDate& today,
-                               const QLocale& locale)
+                               const QString& dataFolder, const QDate& today, const QLocale& locale)
 {
     const EnergyType energy = host.gasVisible() ? EnergyType::Gas : EnergyType::Strom;
     const auto target = common::askSaveTarget(

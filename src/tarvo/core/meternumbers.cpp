@@ -24,7 +24,8 @@ common::Status writeMeterNumbers(const QString& path, const MeterNumbers& number
     if (path.isEmpty())
         return common::Failure{QStringLiteral("Kein Datenverzeichnis für die Zählernummern")};
     common::removeStaleTemporaries(QFileInfo(path).absolutePath());
-    return common::writeLines(path, {common::trimmed(numbers.gas), common::trimmed(numbers.electricity)});
+    return common::writeLines(path,
+                              {common::trimmed(numbers.gas), common::trimmed(numbers.electricity)});
 }
 
 QString meterNumberLabel(const QString& number) { return QStringLiteral("Zählernummer:") + number; }

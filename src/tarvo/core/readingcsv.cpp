@@ -394,8 +394,7 @@ CsvImport parseReadingsCsv(const QString& text, std::optional<DecimalStyle> deci
     return out;
 }
 
-common::Outcome<CsvImport> readReadingsCsv(const QString& path,
-                                           std::optional<DecimalStyle> decimal,
+common::Outcome<CsvImport> readReadingsCsv(const QString& path, std::optional<DecimalStyle> decimal,
                                            const QLocale& locale, int previewRows)
 {
     if (auto refused = common::refuseLargerThan(path, 64 * common::kMiB); !refused)

@@ -48,7 +48,7 @@ CsvImport parseReadingsCsv(const QString& text, std::optional<DecimalStyle> deci
                            const QLocale& locale, int previewRows = 5);
 // Reads a file; fails when it can't be read.
 common::Outcome<CsvImport> readReadingsCsv(const QString& path, std::optional<DecimalStyle> decimal,
-                          const QLocale& locale, int previewRows = 5);
+                                           const QLocale& locale, int previewRows = 5);
 
 // Adds imported readings that pass the file-level checks: a date already in
 // the log, or a reading that falls below the one before or lets the one

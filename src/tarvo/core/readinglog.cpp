@@ -97,8 +97,9 @@ struct BadLog {
 
 BadLog badLine(qsizetype line, const char* what)
 {
-    return {{QStringLiteral("Zählerstände, Zeile %1: %2").arg(line + 1).arg(QString::fromUtf8(what)),
-             int(line + 1)}};
+    return {
+        {QStringLiteral("Zählerstände, Zeile %1: %2").arg(line + 1).arg(QString::fromUtf8(what)),
+         int(line + 1)}};
 }
 
 // The file is read as bytes, not decoded whole: a log of many years has

@@ -321,8 +321,7 @@ std::optional<bc::Result> TFormPruefung::recalculate(bool report)
     // A date the user typed and the field could not read is named, not
     // computed with as a missing one.
     const auto problem = unreadableDate();
-    auto r = problem ? bc::Outcome<bc::Result>(bc::Error{*problem})
-                     : bc::calculate(check());
+    auto r = problem ? bc::Outcome<bc::Result>(bc::Error{*problem}) : bc::calculate(check());
     if (const auto* e = r.failureIf()) {
         // What is still missing is not an error while the user fills the
         // form: it is named from the first "Prüfen" on. A date typed wrong is

@@ -75,8 +75,8 @@ void TFormZNum::showEvent(QShowEvent* event)
 
 void TFormZNum::Button1Click()
 {
-    if (!common::okOrReported(dialogs_,
-                              tarvo::writeMeterNumbers(ZaehlerDatei, {Edit1->text(), Edit2->text()})))
+    if (!common::okOrReported(
+            dialogs_, tarvo::writeMeterNumbers(ZaehlerDatei, {Edit1->text(), Edit2->text()})))
         return;
     ZNumChanged = false;
     dialogs_.message(common::MessageKind::Information, QStringLiteral("Daten gespeichert."));

@@ -173,17 +173,17 @@ TEST(BillCheckFile, ANoteInTheOldCodePageGarblesNothing)
     Check c = parsed(kMinimal);
     c.credits[0].text = QStringLiteral(u"Gutschrift März");
     c.notes = QStringLiteral(u"Zähler getauscht");
-    writeCheckFile(path, c);
-    const QByteArray utf8 = common::readFileBytes(path);
+    EXPECT_TRUE(writeCheckFile(path, c).ok());
+    const QByteArray utf8 = common::readFileBytes(path).value();
     QByteArray mixed = utf8;
     mixed.replace("Z\xC3\xA4hler", "Z\xE4hler");
     ASSERT_NE(mixed, utf8);
-    common::writeFileBytes(path, mixed);
+    EXPECT_TRUE(common::writeFileBytes(path, mixed).ok());
     const auto back = readCheckFile(path);
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(back.value(), c);
-    writeCheckFile(path, back.value());
-    EXPECT_EQ(common::readFileBytes(path), utf8);
+    EXPECT_TRUE(writeCheckFile(path, back.value()).ok());
+    EXPECT_EQ(common::readFileBytes(path).value(), utf8);
 }
 
 TEST(BillCheckFile, ReadAndWriteOnDisk)
@@ -192,7 +192,7 @@ TEST(BillCheckFile, ReadAndWriteOnDisk)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("heizung.tvp");
     const Check c = parsed(kMinimal);
-    writeCheckFile(path, c);
+    EXPECT_TRUE(writeCheckFile(path, c).ok());
     auto back = readCheckFile(path);
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(back.value(), c);
@@ -201,21 +201,21 @@ TEST(BillCheckFile, ReadAndWriteOnDisk)
     auto missing = readCheckFile(dir.filePath("fehlt.tvp"));
     ASSERT_FALSE(missing.ok());
     EXPECT_TRUE(missing.failure().message.startsWith("Die Datei " + dir.filePath("fehlt.tvp")
-                                                            + " kann nicht gelesen werden: "));
+                                                     + " kann nicht gelesen werden: "));
     EXPECT_FALSE(readCheckFile(dir.path()).ok());
 
     // A write that can't happen leaves the old file as it was, and no temporary file.
-    const QByteArray before = common::readFileBytes(path);
+    const QByteArray before = common::readFileBytes(path).value();
     QDir(dir.path()).mkdir("ordner.tvp");
-    EXPECT_THROW(writeCheckFile(dir.filePath("ordner.tvp"), c), common::FileError);
+    EXPECT_FALSE(writeCheckFile(dir.filePath("ordner.tvp"), c).ok());
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     Check changed = c;
     changed.paid = "1";
     if (QFileInfo(dir.path()).isWritable()) {
         // root writes anyway; the folder's rights prove nothing then.
     } else {
-        EXPECT_THROW(writeCheckFile(path, changed), common::FileError);
-        EXPECT_EQ(common::readFileBytes(path), before);
+        EXPECT_FALSE(writeCheckFile(path, changed).ok());
+        EXPECT_EQ(common::readFileBytes(path).value(), before);
     }
     QFile::setPermissions(dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

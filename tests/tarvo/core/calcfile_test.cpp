@@ -93,7 +93,7 @@ TEST(CalcFileSave, GasLinesTrimmedInFileOrder)
     FakeDialogs d;
     const QString path = dir.filePath("gas.dat");
     d.textAnswers.enqueue(path);
-    saveCalculation(h, d, dir.path(), QDate(2026, 3, 1), de);
+    EXPECT_TRUE(saveCalculation(h, d, dir.path(), QDate(2026, 3, 1), de).ok());
 
     ASSERT_EQ(d.shown.size(), 2);
     EXPECT_EQ(d.shown[0].what, "saveFile");
@@ -119,13 +119,13 @@ TEST(CalcFileSave, OwnFilesOfTheDataFolderRefused)
     f.write("kept");
     f.close();
     d.textAnswers << settings << dir.filePath("znum.dat");
-    saveCalculation(h, d, dir.path(), QDate(2026, 3, 1), de);
+    EXPECT_TRUE(saveCalculation(h, d, dir.path(), QDate(2026, 3, 1), de).ok());
     QStringList whats;
     for (const auto& s : d.shown)
         whats << s.what;
     EXPECT_EQ(whats, QStringList({"saveFile", "message", "saveFile", "message", "saveFile"}));
     EXPECT_EQ(d.shown[2].text, dir.path());
-    EXPECT_EQ(common::readLines(settings), QStringList{"kept"});
+    EXPECT_EQ(common::readLines(settings).value(), QStringList{"kept"});
     EXPECT_FALSE(QFile::exists(dir.filePath("znum.dat")));
 }
 
@@ -152,8 +152,8 @@ TEST(CalcFileSave, ElectricityLineSevenAndMeterNumber)
         FakeDialogs d;
         const QString path = dir.filePath(QString("strom-%1.dat").arg(c.name));
         d.textAnswers.enqueue(path);
-        saveCalculation(h, d, dir.path(), QDate(2025, 12, 11), de);
-        const QStringList lines = common::readLines(path);
+        EXPECT_TRUE(saveCalculation(h, d, dir.path(), QDate(2025, 12, 11), de).ok());
+        const QStringList lines = common::readLines(path).value();
         ASSERT_EQ(lines.size(), 8) << c.name;
         EXPECT_EQ(lines[6], common::trimmed(c.panel)) << c.name;
         EXPECT_EQ(lines[7], "26,46") << c.name;
@@ -170,12 +170,12 @@ TEST(CalcFileSave, CancelWritesNothingAndUnwritableThrows)
     FakeHost h = gasExample();
     h.typed = "99";
     FakeDialogs d;
-    saveCalculation(h, d, dir.path(), QDate(2026, 3, 1), de);
+    EXPECT_TRUE(saveCalculation(h, d, dir.path(), QDate(2026, 3, 1), de).ok());
     EXPECT_TRUE(h.meter.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 
     d.textAnswers.enqueue(dir.filePath("missing/sub/gas.dat"));
-    EXPECT_THROW(saveCalculation(h, d, dir.path(), QDate(2026, 3, 1), de), common::FileError);
+    EXPECT_FALSE(saveCalculation(h, d, dir.path(), QDate(2026, 3, 1), de).ok());
     EXPECT_TRUE(d.messages().isEmpty()); // no confirmation after a failure
 }
 
@@ -189,7 +189,7 @@ TEST(CalcFileLoad, GasFileIntoGasPanel)
     h.gas = false;
     FakeDialogs d;
     d.textAnswers.enqueue(path);
-    loadCalculation(h, d, dir.path());
+    EXPECT_TRUE(loadCalculation(h, d, dir.path()).ok());
     EXPECT_EQ(h.events, (QStringList{"clear", "select gas", "calculate"}));
     EXPECT_EQ(d.shown[0].what, "openFile");
     EXPECT_EQ(d.shown[0].text, dir.path());
@@ -201,7 +201,7 @@ TEST(CalcFileLoad, GasFileIntoGasPanel)
 
     FakeHost same;
     d.textAnswers.enqueue(path);
-    loadCalculation(same, d, dir.path());
+    EXPECT_TRUE(loadCalculation(same, d, dir.path()).ok());
     EXPECT_EQ(same.panel, path); // no switch: the path stays
 }
 
@@ -214,7 +214,7 @@ TEST(CalcFileLoad, AnyOtherNameIsElectricity)
     FakeHost h;
     FakeDialogs d;
     d.textAnswers.enqueue(path);
-    loadCalculation(h, d, dir.path());
+    EXPECT_TRUE(loadCalculation(h, d, dir.path()).ok());
     EXPECT_EQ(h.events, (QStringList{"clear", "select strom", "calculate"}));
     EXPECT_EQ(h.fields["EditStromUst1"], "0,9599"); // the Z-number lands in a VAT field
     EXPECT_EQ(h.fields["EditStromCent"], "900");    // line 8; line 7 skipped
@@ -237,7 +237,7 @@ TEST(CalcFileLoad, ShortFilesReportDateifehlerThenCalculate)
         h.fields["EditStromCent"] = "kept";
         FakeDialogs d;
         d.textAnswers.enqueue(path);
-        loadCalculation(h, d, dir.path());
+        EXPECT_TRUE(loadCalculation(h, d, dir.path()).ok());
         EXPECT_EQ(d.messages(), QStringList{"Dateifehler!"}) << c.name;
         EXPECT_EQ(h.events.last(), "calculate") << c.name;
         EXPECT_EQ(h.fields.size(), c.filled + 2) << c.name;
@@ -250,7 +250,7 @@ TEST(CalcFileLoad, CancelStillClearsAndCalculates)
 {
     FakeHost h;
     FakeDialogs d;
-    loadCalculation(h, d, "/data");
+    EXPECT_TRUE(loadCalculation(h, d, "/data").ok());
     EXPECT_EQ(h.events, (QStringList{"clear", "calculate"}));
     EXPECT_TRUE(h.panel.isEmpty());
 }
@@ -261,7 +261,7 @@ TEST(CalcFileLoad, UnreadableFileThrowsWithoutCalculation)
     FakeHost h;
     FakeDialogs d;
     d.textAnswers.enqueue(dir.path()); // a folder can't be read as a file
-    EXPECT_THROW(loadCalculation(h, d, dir.path()), common::FileError);
+    EXPECT_FALSE(loadCalculation(h, d, dir.path()).ok());
     EXPECT_EQ(h.events, QStringList{"clear"});
     EXPECT_EQ(h.panel, dir.path());
 }

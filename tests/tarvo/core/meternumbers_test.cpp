@@ -23,8 +23,8 @@ TEST(MeterNumbers, ReadTakesLinesAsTheyStand)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("znum.dat");
-    EXPECT_FALSE(readMeterNumbers(path).has_value());
-    EXPECT_FALSE(readMeterNumbers(QString()).has_value());
+    EXPECT_FALSE(readMeterNumbers(path).value().has_value());
+    EXPECT_FALSE(readMeterNumbers(QString()).value().has_value());
 
     struct Case {
         QByteArray bytes;
@@ -37,23 +37,23 @@ TEST(MeterNumbers, ReadTakesLinesAsTheyStand)
         f.open(QIODevice::WriteOnly);
         f.write(c.bytes);
         f.close();
-        const auto n = readMeterNumbers(path);
+        const auto n = readMeterNumbers(path).value();
         ASSERT_TRUE(n.has_value());
         EXPECT_EQ(n->gas, c.gas);
         EXPECT_EQ(n->electricity, c.strom);
     }
-    EXPECT_THROW(readMeterNumbers(dir.path()), common::FileError);
+    EXPECT_FALSE(readMeterNumbers(dir.path()).ok());
 }
 
 TEST(MeterNumbers, WriteTrimsAndEndsEveryLine)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("znum.dat");
-    writeMeterNumbers(path, {" 12 34 ", "0815"});
+    EXPECT_TRUE(writeMeterNumbers(path, {" 12 34 ", "0815"}).ok());
     EXPECT_EQ(fileBytes(path), "12 34\r\n0815\r\n");
-    writeMeterNumbers(path, {"", ""});
+    EXPECT_TRUE(writeMeterNumbers(path, {"", ""}).ok());
     EXPECT_EQ(fileBytes(path), "\r\n\r\n");
-    EXPECT_THROW(writeMeterNumbers(QString(), {"1", "2"}), common::FileError);
+    EXPECT_FALSE(writeMeterNumbers(QString(), {"1", "2"}).ok());
     EXPECT_EQ(meterNumberLabel("4711"), "Zählernummer:4711");
 }
 

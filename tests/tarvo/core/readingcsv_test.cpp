@@ -42,7 +42,7 @@ TEST(ReadingCsv, ExportIsGermanSpreadsheetTextAndReadsBack)
         {d(1, 4, 2024), 130, QStringLiteral("=HYPERLINK(\"x\")"), ReadingEvent::None, 0, 0}};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("gas.csv"));
-    writeReadingsCsv(path, m);
+    EXPECT_TRUE(writeReadingsCsv(path, m).ok());
     EXPECT_EQ(fileBytes(path),
               QByteArray("\xEF\xBB\xBF"
                          "Datum;Stand;Notiz;Ereignis;Endstand alt;Anfangsstand neu\r\n"
@@ -50,7 +50,7 @@ TEST(ReadingCsv, ExportIsGermanSpreadsheetTextAndReadsBack)
                          "01.02.2024;25;;Z\xC3\xA4hlerwechsel;10100;0,5\r\n"
                          "01.03.2024;125;;;;\r\n"
                          "01.04.2024;130;\"'=HYPERLINK(\"\"x\"\")\";;;\r\n"));
-    const CsvImport in = readReadingsCsv(path, std::nullopt, de);
+    const CsvImport in = readReadingsCsv(path, std::nullopt, de).value();
     EXPECT_TRUE(in.errors.isEmpty()) << in.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(in.decimal, DecimalStyle::Comma);
     EXPECT_EQ(in.readings, m.readings);
@@ -97,7 +97,7 @@ TEST(ReadingCsv, FileFromAGermanSpreadsheetWithBomAndCrLf)
                                    "\r\n"
                                    "31.02.2024;10.300;\r\n"
                                    "01.04.2024;zehn;\r\n");
-    CsvImport in = readReadingsCsv(path, std::nullopt, de);
+    CsvImport in = readReadingsCsv(path, std::nullopt, de).value();
     EXPECT_EQ(in.separator, QLatin1Char(';'));
     EXPECT_EQ(in.guessed, DecimalStyle::Comma);
     ASSERT_EQ(in.readings.size(), 2);
@@ -117,7 +117,7 @@ TEST(ReadingCsv, FileFromAGermanSpreadsheetWithBomAndCrLf)
     EXPECT_EQ(in.preview[3].line, 6);
     EXPECT_FALSE(in.preview[3].error.isEmpty());
     // Switched to "." decimals, "10.250,5" no longer reads.
-    in = readReadingsCsv(path, DecimalStyle::Point, de);
+    in = readReadingsCsv(path, DecimalStyle::Point, de).value();
     EXPECT_EQ(in.guessed, DecimalStyle::Comma);
     EXPECT_EQ(in.readings.size(), 1);
     EXPECT_EQ(in.readings[0].value, 10);
@@ -135,7 +135,7 @@ TEST(ReadingCsv, ALineInTheOldCodePageGarblesNoOther)
                                    "e \x80\r\n"
                                    "01.03.2024;120;\xE2\x88\x9A"
                                    "2 \xC3\x97 3\r\n");
-    const CsvImport in = readReadingsCsv(path, std::nullopt, de);
+    const CsvImport in = readReadingsCsv(path, std::nullopt, de).value();
     EXPECT_TRUE(in.errors.isEmpty()) << in.errors.join(QLatin1Char('\n')).toStdString();
     QStringList notes;
     for (const Reading& r : in.readings)

@@ -373,9 +373,9 @@ TEST(LogFile, RoundTripAndDamagedFiles)
     // clang-format on
     QTemporaryDir dir;
     const QString path = dir.filePath(QString::fromLatin1(kReadingLogFile));
-    EXPECT_EQ(readLog(path).meters.size(), 2); // no file: the default log
-    writeLog(path, log);
-    ReadingLog back = readLog(path);
+    EXPECT_EQ(readLog(path).value().meters.size(), 2); // no file: the default log
+    EXPECT_TRUE(writeLog(path, log).ok());
+    ReadingLog back = readLog(path).value();
     log.meters[0].readings[0].note = QStringLiteral(
         "mit; Semikolon und Zeile"); // one line in the file
     ASSERT_EQ(back.meters.size(), 3);
@@ -388,13 +388,15 @@ TEST(LogFile, RoundTripAndDamagedFiles)
     }
     // Out of order or twice in the file: kept sorted; two readings on a date
     // both stay in file order for the user to pick one, an exact copy goes.
-    const ReadingLog sorted = logFromLines(
-        {QStringLiteral("TARVO-ZAEHLERSTAENDE;1"), QStringLiteral("Z;gas;m³;;0;"),
-         QStringLiteral("S;2024-02-01;2;;;;"), QStringLiteral("S;2024-01-01;1;;;;"),
-         QStringLiteral("S;2024-02-01;3;;;;"), QStringLiteral("Z;strom;kWh;;0;"),
-         QStringLiteral("S;2024-01-01;10;;;;"), QStringLiteral("S;2024-01-01;11;;;;"),
-         QStringLiteral("S;2024-03-01;30;;;;"), QStringLiteral("S;2023-12-01;5;;;;"),
-         QStringLiteral("S;2024-01-01;10;;;;")});
+    const ReadingLog sorted
+        = logFromLines({QStringLiteral("TARVO-ZAEHLERSTAENDE;1"), QStringLiteral("Z;gas;m³;;0;"),
+                        QStringLiteral("S;2024-02-01;2;;;;"), QStringLiteral("S;2024-01-01;1;;;;"),
+                        QStringLiteral("S;2024-02-01;3;;;;"), QStringLiteral("Z;strom;kWh;;0;"),
+                        QStringLiteral("S;2024-01-01;10;;;;"),
+                        QStringLiteral("S;2024-01-01;11;;;;"),
+                        QStringLiteral("S;2024-03-01;30;;;;"), QStringLiteral("S;2023-12-01;5;;;;"),
+                        QStringLiteral("S;2024-01-01;10;;;;")})
+              .value();
     const auto values = [&sorted](int m) {
         QStringList out;
         for (const Reading& r : sorted.meters[m].readings)
@@ -406,12 +408,8 @@ TEST(LogFile, RoundTripAndDamagedFiles)
               (QStringList{"2023-12-01=5", "2024-01-01=10", "2024-01-01=11", "2024-03-01=30"}));
 
     const auto error = [](const QStringList& lines) {
-        try {
-            logFromLines(lines);
-        } catch (const common::FileError& e) {
-            return QString::fromStdString(e.what());
-        }
-        return QString();
+        const auto read = logFromLines(lines);
+        return read.ok() ? QString() : read.failure().message;
     };
     EXPECT_EQ(error({QStringLiteral("irgendwas")}),
               QStringLiteral("Zählerstände, Zeile 1: keine Datei mit Zählerständen"));
@@ -425,9 +423,11 @@ TEST(LogFile, RoundTripAndDamagedFiles)
                      QStringLiteral("S;2024-01-01;1e999;;;;")}),
               QStringLiteral("Zählerstände, Zeile 3: ungültige Zahl"));
     // A value left empty is no reading of 0; a digit count is 0 or 1 to 12.
-    EXPECT_EQ(error({QStringLiteral("TARVO-ZAEHLERSTAENDE;1"), QStringLiteral("Z;gas;m³;;0;"),
-                     QStringLiteral("S;2023-01-01;;;;;")}),
-              QStringLiteral("Zählerstände, Zeile 3: Stand fehlt"));
+    const QStringList noValue{QStringLiteral("TARVO-ZAEHLERSTAENDE;1"),
+                              QStringLiteral("Z;gas;m³;;0;"), QStringLiteral("S;2023-01-01;;;;;")};
+    EXPECT_EQ(error(noValue), QStringLiteral("Zählerstände, Zeile 3: Stand fehlt"));
+    // The failure names its line for the window, as the message does.
+    EXPECT_EQ(logFromLines(noValue).failure().line, 3);
     for (const char* digits : {"99999999999", "13", "-1", "x"})
         EXPECT_EQ(error({QStringLiteral("TARVO-ZAEHLERSTAENDE;1"),
                          QStringLiteral("Z;gas;m³;;%1;").arg(QLatin1String(digits))}),
@@ -435,13 +435,14 @@ TEST(LogFile, RoundTripAndDamagedFiles)
             << digits;
     EXPECT_EQ(logFromLines({QStringLiteral("TARVO-ZAEHLERSTAENDE;1"),
                             QStringLiteral("Z;sonst;m³;;12;Wasser")})
+                  .value()
                   .meters[0]
                   .digits,
               12);
 
     // A folder in the file's place: the writer fails loudly and leaves it.
     QDir(dir.path()).mkdir(QStringLiteral("blocked"));
-    EXPECT_THROW(writeLog(dir.filePath(QStringLiteral("blocked")), log), common::FileError);
+    EXPECT_FALSE(writeLog(dir.filePath(QStringLiteral("blocked")), log).ok());
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("blocked"))).isDir());
 }
 
@@ -456,8 +457,8 @@ TEST(LogFile, ALineInTheOldCodePageGarblesNoOther)
         {d(1, 2, 2024), 200, QStringLiteral(u"Grüße, geschätzt"), ReadingEvent::None, 0, 0}};
     QTemporaryDir dir;
     const QString path = dir.filePath(QString::fromLatin1(kReadingLogFile));
-    writeLog(path, log);
-    const QByteArray utf8 = common::readFileBytes(path);
+    EXPECT_TRUE(writeLog(path, log).ok());
+    const QByteArray utf8 = common::readFileBytes(path).value();
     QByteArray mixed = utf8;
     mixed
         .replace("K\xC3\xBC"
@@ -469,12 +470,12 @@ TEST(LogFile, ALineInTheOldCodePageGarblesNoOther)
                  "Gr\xFC\xDF"
                  "e, gesch\xE4tzt");
     ASSERT_NE(mixed, utf8);
-    common::writeFileBytes(path, mixed);
-    const ReadingLog back = readLog(path);
+    EXPECT_TRUE(common::writeFileBytes(path, mixed).ok());
+    const ReadingLog back = readLog(path).value();
     EXPECT_EQ(back.meters[0].name, log.meters[0].name);
     EXPECT_EQ(back.meters[0].readings, log.meters[0].readings);
-    writeLog(path, back);
-    EXPECT_EQ(common::readFileBytes(path), utf8);
+    EXPECT_TRUE(writeLog(path, back).ok());
+    EXPECT_EQ(common::readFileBytes(path).value(), utf8);
 }
 
 // A huge file is refused by its size before a byte of it is read, naming the
@@ -490,23 +491,17 @@ TEST(FileSizes, HugeFilesRefusedBeforeReading)
         return path;
     };
     const auto logError = [](const QString& path) {
-        try {
-            readLog(path);
-        } catch (const common::FileError& e) {
-            return QString::fromUtf8(e.what());
-        }
-        return QString();
+        const auto read = readLog(path);
+        return read.ok() ? QString() : read.failure().message;
     };
     EXPECT_EQ(logError(sparse("gross.txt", 64 * common::kMiB + 1)),
               QStringLiteral("Die Datei ist zu groß: 64,0 MiB, höchstens 64 MiB"));
     EXPECT_FALSE(logError(sparse("grenze.txt", 64 * common::kMiB)).contains("zu groß"));
-    try {
-        readReadingsCsv(sparse("gross.csv", 100 * common::kMiB), std::nullopt,
-                        QLocale(QLocale::German, QLocale::Germany));
-        ADD_FAILURE() << "a 100 MiB CSV was read";
-    } catch (const common::FileError& e) {
-        EXPECT_STREQ(e.what(), "Die Datei ist zu groß: 100,0 MiB, höchstens 64 MiB");
-    }
+    const auto csv = readReadingsCsv(sparse("gross.csv", 100 * common::kMiB), std::nullopt,
+                                     QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_FALSE(csv.ok()) << "a 100 MiB CSV was read";
+    EXPECT_EQ(csv.failure().message,
+              QStringLiteral(u"Die Datei ist zu groß: 100,0 MiB, höchstens 64 MiB"));
     const auto tvp = billcheck::readCheckFile(sparse("gross.tvp", 5 * common::kMiB));
     ASSERT_FALSE(tvp.ok());
     EXPECT_TRUE(tvp.failure().message.endsWith(

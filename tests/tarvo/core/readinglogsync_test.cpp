@@ -158,11 +158,14 @@ TEST(LogMerge, MetersAddedChangedAndDeleted)
 // exact copy goes; the meter's forecast and hand-overs wait for the user.
 TEST(TwoReadingsOnADate, KeptFromTheFileAndRefusedUntilPicked)
 {
-    const ReadingLog log = logFromLines(
-        {QStringLiteral("TARVO-ZAEHLERSTAENDE;1"), QStringLiteral("Z;gas;m³;;0;"),
-         QStringLiteral("S;2024-01-01;1000;;;;"), QStringLiteral("S;2024-03-01;1200;;;;"),
-         QStringLiteral("S;2024-02-01;1100;;;;"), QStringLiteral("S;2024-03-01;1250;;;;Versorger"),
-         QStringLiteral("S;2024-03-01;1200;;;;"), QStringLiteral("Z;strom;kWh;;0;")});
+    const ReadingLog log
+        = logFromLines({QStringLiteral("TARVO-ZAEHLERSTAENDE;1"), QStringLiteral("Z;gas;m³;;0;"),
+                        QStringLiteral("S;2024-01-01;1000;;;;"),
+                        QStringLiteral("S;2024-03-01;1200;;;;"),
+                        QStringLiteral("S;2024-02-01;1100;;;;"),
+                        QStringLiteral("S;2024-03-01;1250;;;;Versorger"),
+                        QStringLiteral("S;2024-03-01;1200;;;;"), QStringLiteral("Z;strom;kWh;;0;")})
+              .value();
     const Meter& gas = log.meters[0];
     EXPECT_EQ(shown(gas.readings), QStringLiteral("1.1=1000 1.2=1100 1.3=1200 1.3=1250"));
     EXPECT_EQ(gas.readings[3].note, QStringLiteral("Versorger"));

@@ -89,7 +89,8 @@ protected:
         log.meters[0].readings = gas;
         log.meters[1].readings = electricity;
         QDir().mkpath(tmp.path() + QStringLiteral("/velmora"));
-        tarvo::writeLog(tmp.path() + QStringLiteral("/velmora/zaehlerstaende.txt"), log);
+        EXPECT_TRUE(
+            tarvo::writeLog(tmp.path() + QStringLiteral("/velmora/zaehlerstaende.txt"), log).ok());
     }
 
     static tarvo::Reading reading(int day, int month, int year, double value)

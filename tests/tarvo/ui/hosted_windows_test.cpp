@@ -52,8 +52,9 @@ protected:
         tarvo::ReadingLog log = tarvo::defaultLog();
         log.meters[1].readings = {{start, 1000.0, {}, tarvo::ReadingEvent::None, 0, 0},
                                   {start.addDays(10), 1100.5, {}, tarvo::ReadingEvent::None, 0, 0}};
-        tarvo::writeLog(QDir(tmp.path()).filePath(QString::fromLatin1(tarvo::kReadingLogFile)),
-                        log);
+        EXPECT_TRUE(tarvo::writeLog(
+                        QDir(tmp.path()).filePath(QString::fromLatin1(tarvo::kReadingLogFile)), log)
+                        .ok());
     }
 
     // The log's window on the electricity meter, the year typed to start

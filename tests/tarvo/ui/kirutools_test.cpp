@@ -97,7 +97,7 @@ protected:
         child<QAction>(*form, "BerechnungLaden1")->trigger();
     }
 
-    QStringList settingsLines() const { return common::readLines(dataFile("velmora.ini")); }
+    QStringList settingsLines() const { return common::readLines(dataFile("velmora.ini")).value(); }
 
     void SetUp() override
     {
@@ -334,14 +334,14 @@ TEST_F(KiruToolsTest, MeterNumbers)
     dialogs->textAnswers.enqueue(path);
     child<QAction>(*form, "BerechnungSpeichern1")->trigger();
     ASSERT_EQ(form->host().meterNumber(tarvo::EnergyType::Strom), "99 88");
-    ASSERT_EQ(common::readLines(path).value(6), "99 88");
+    ASSERT_EQ(common::readLines(path).value().value(6), "99 88");
 
     // After loading, line 7 still holds the panel, the meter number stays.
     load(path);
     child<QLineEdit>(*form, "EditStromCent")->setText("26,46");
     dialogs->textAnswers.enqueue(path);
     child<QAction>(*form, "BerechnungSpeichern1")->trigger();
-    ASSERT_EQ(common::readLines(path).value(6), path);
+    ASSERT_EQ(common::readLines(path).value().value(6), path);
     ASSERT_EQ(form->host().meterNumber(tarvo::EnergyType::Strom), "99 88");
     form->close();
     ASSERT_EQ(settingsLines().mid(1), (QStringList{"4711", "99 88"}));

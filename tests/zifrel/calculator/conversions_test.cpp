@@ -166,7 +166,7 @@ TEST(FormulaFiles, SaveAndLoad)
     EXPECT_EQ(w.input, QStringLiteral("27"));
     const std::optional<QString> proposal = w.calc.saveProposal(w.input, nullptr);
     EXPECT_EQ(proposal, QStringLiteral("3*(4+5)"));
-    EXPECT_FALSE(w.calc.saveFormulaFile(path, *proposal));
+    EXPECT_TRUE(w.calc.saveFormulaFile(path, *proposal).ok());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("3*(4+5)\r\n"));
@@ -175,7 +175,7 @@ TEST(FormulaFiles, SaveAndLoad)
     pending.type(QStringLiteral("3")).press(Key::Plus).type(QStringLiteral("4"));
     EXPECT_EQ(pending.calc.saveProposal(pending.input, nullptr), QStringLiteral("3+"));
 
-    ASSERT_FALSE(w.calc.saveFormulaFile(path, QStringLiteral("3+")));
+    ASSERT_TRUE(w.calc.saveFormulaFile(path, QStringLiteral("3+")).ok());
     FakeWindow load;
     load.apply(load.calc.loadBegin());
     EXPECT_EQ(load.calc.inputMode(), zifrel::InputMode::Edit);
@@ -187,8 +187,10 @@ TEST(FormulaFiles, SaveAndLoad)
     FakeWindow missing;
     missing.apply(missing.calc.loadFormulaFile(dir.filePath(QStringLiteral("none.zrx"))));
     EXPECT_FALSE(missing.errorBox.isEmpty());
-    EXPECT_TRUE(w.calc.saveFormulaFile(dir.filePath(QStringLiteral("no/such/dir/x.zrx")),
-                                       QStringLiteral("1")));
+    EXPECT_FALSE(
+        w.calc
+            .saveFormulaFile(dir.filePath(QStringLiteral("no/such/dir/x.zrx")), QStringLiteral("1"))
+            .ok());
 }
 
 } // namespace

@@ -188,12 +188,13 @@ TEST_F(TapeFile, WrittenAndReadAgainCreatingTheFolder)
     first.add({QStringLiteral("12+5"), QStringLiteral("17")});
     first.add({QStringLiteral("1/3"), QStringLiteral("0,333333333333333")});
     EXPECT_TRUE(first.unsaved());
-    ASSERT_EQ(first.save(), std::nullopt);
+    ASSERT_TRUE(first.save().ok());
     EXPECT_FALSE(first.unsaved());
-    EXPECT_EQ(common::readLines(path()), (QStringList{"12+5", "17", "1/3", "0,333333333333333"}));
+    EXPECT_EQ(common::readLines(path()).value(),
+              (QStringList{"12+5", "17", "1/3", "0,333333333333333"}));
 
     History second(path());
-    ASSERT_EQ(second.load(), std::nullopt);
+    ASSERT_TRUE(second.load().ok());
     EXPECT_EQ(second.entries(), first.entries());
     EXPECT_FALSE(second.unsaved());
 }
@@ -202,18 +203,18 @@ TEST_F(TapeFile, ANewRunAddsToTheOldTape)
 {
     History before(path());
     before.add(entry(1));
-    ASSERT_EQ(before.save(), std::nullopt);
+    ASSERT_TRUE(before.save().ok());
 
     // Entries of a new run before its tape was ever read: the write keeps
     // the old ones in front.
     History after(path());
     after.add(entry(2));
     const int generation = after.generation();
-    ASSERT_EQ(after.save(), std::nullopt);
+    ASSERT_TRUE(after.save().ok());
     EXPECT_EQ(tape(after), QStringLiteral("1*1 = 1 | 2*1 = 2"));
     EXPECT_NE(after.generation(), generation);
     History check(path());
-    ASSERT_EQ(check.load(), std::nullopt);
+    ASSERT_TRUE(check.load().ok());
     EXPECT_EQ(check.entries(), after.entries());
 }
 
@@ -222,13 +223,13 @@ TEST_F(TapeFile, TwoCalculatorsAtOnceLoseNothing)
     History a(path());
     History b(path());
     a.add(entry(1));
-    ASSERT_EQ(a.save(), std::nullopt);
+    ASSERT_TRUE(a.save().ok());
     b.add(entry(2));
-    ASSERT_EQ(b.save(), std::nullopt);
+    ASSERT_TRUE(b.save().ok());
     a.add(entry(3));
-    ASSERT_EQ(a.save(), std::nullopt);
+    ASSERT_TRUE(a.save().ok());
     History check(path());
-    ASSERT_EQ(check.load(), std::nullopt);
+    ASSERT_TRUE(check.load().ok());
     EXPECT_EQ(tape(check), QStringLiteral("1*1 = 1 | 2*1 = 2 | 3*1 = 3"));
 }
 
@@ -239,19 +240,21 @@ TEST_F(TapeFile, AWriteTakesTurnsWithAnotherCalculator)
 {
     History first(path());
     first.add(entry(1));
-    ASSERT_EQ(first.save(), std::nullopt);
+    ASSERT_TRUE(first.save().ok());
 
     QLockFile other(path() + QStringLiteral(".lock"));
     ASSERT_TRUE(other.tryLock());
     History history(path());
     history.add(entry(2));
-    EXPECT_EQ(history.save(),
+    const auto busy = history.save();
+    ASSERT_FALSE(busy.ok());
+    EXPECT_EQ(busy.failure().message,
               QStringLiteral("Die Datei wird gerade von einem anderen Programm gespeichert"));
     EXPECT_TRUE(history.unsaved());
-    EXPECT_EQ(common::readLines(path()), (QStringList{"1*1", "1"}));
+    EXPECT_EQ(common::readLines(path()).value(), (QStringList{"1*1", "1"}));
     other.unlock();
-    ASSERT_EQ(history.save(), std::nullopt);
-    EXPECT_EQ(common::readLines(path()), (QStringList{"1*1", "1", "2*1", "2"}));
+    ASSERT_TRUE(history.save().ok());
+    EXPECT_EQ(common::readLines(path()).value(), (QStringList{"1*1", "1", "2*1", "2"}));
 
     // Left behind an hour ago: taken over, and gone after the write.
     QFile stale(path() + QStringLiteral(".lock"));
@@ -262,8 +265,8 @@ TEST_F(TapeFile, AWriteTakesTurnsWithAnotherCalculator)
                                   QFileDevice::FileModificationTime));
     stale.close();
     history.add(entry(3));
-    ASSERT_EQ(history.save(), std::nullopt);
-    EXPECT_EQ(common::readLines(path()).size(), 6);
+    ASSERT_TRUE(history.save().ok());
+    EXPECT_EQ(common::readLines(path()).value().size(), 6);
     EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".lock")));
 }
 
@@ -272,11 +275,11 @@ TEST_F(TapeFile, FileKeepsTheNewestThousand)
     History full(path());
     for (int i = 0; i < History::capacity; ++i)
         full.add(entry(i));
-    ASSERT_EQ(full.save(), std::nullopt);
+    ASSERT_TRUE(full.save().ok());
     History next(path());
     next.add(entry(1000));
-    ASSERT_EQ(next.save(), std::nullopt);
-    const QStringList lines = common::readLines(path());
+    ASSERT_TRUE(next.save().ok());
+    const QStringList lines = common::readLines(path()).value();
     ASSERT_EQ(lines.size(), 2 * History::capacity);
     EXPECT_EQ(lines.first(), QStringLiteral("1*1"));
     EXPECT_EQ(lines.last(), QStringLiteral("1000"));
@@ -286,20 +289,20 @@ TEST_F(TapeFile, ClearingEmptiesTheFile)
 {
     History history(path());
     history.add(entry(1));
-    ASSERT_EQ(history.save(), std::nullopt);
+    ASSERT_TRUE(history.save().ok());
     const int generation = history.generation();
     history.clear();
     EXPECT_NE(history.generation(), generation);
     EXPECT_TRUE(history.unsaved());
-    ASSERT_EQ(history.save(), std::nullopt);
-    EXPECT_EQ(common::readLines(path()), QStringList());
+    ASSERT_TRUE(history.save().ok());
+    EXPECT_EQ(common::readLines(path()).value(), QStringList());
     // Cleared, then a new entry before the write: only the new one.
     history.add(entry(2));
-    ASSERT_EQ(history.save(), std::nullopt);
+    ASSERT_TRUE(history.save().ok());
     history.clear();
     history.add(entry(3));
-    ASSERT_EQ(history.save(), std::nullopt);
-    EXPECT_EQ(common::readLines(path()), (QStringList{"3*1", "3"}));
+    ASSERT_TRUE(history.save().ok());
+    EXPECT_EQ(common::readLines(path()).value(), (QStringList{"3*1", "3"}));
 }
 
 TEST_F(TapeFile, AFailedWriteLosesNothing)
@@ -310,13 +313,13 @@ TEST_F(TapeFile, AFailedWriteLosesNothing)
     blocker.close();
     History history(path());
     history.add(entry(1));
-    EXPECT_NE(history.save(), std::nullopt);
+    EXPECT_FALSE(history.save().ok());
     history.add(entry(2));
-    EXPECT_NE(history.save(), std::nullopt);
+    EXPECT_FALSE(history.save().ok());
     EXPECT_TRUE(history.unsaved());
     ASSERT_TRUE(QFile::remove(blocker.fileName()));
-    ASSERT_EQ(history.save(), std::nullopt);
-    EXPECT_EQ(common::readLines(path()), (QStringList{"1*1", "1", "2*1", "2"}));
+    ASSERT_TRUE(history.save().ok());
+    EXPECT_EQ(common::readLines(path()).value(), (QStringList{"1*1", "1", "2*1", "2"}));
 }
 
 TEST_F(TapeFile, AnUnreadableTapeIsNotReplaced)
@@ -325,8 +328,8 @@ TEST_F(TapeFile, AnUnreadableTapeIsNotReplaced)
     ASSERT_TRUE(QDir().mkpath(path()));
     History history(path());
     history.add(entry(1));
-    EXPECT_NE(history.load(), std::nullopt);
-    EXPECT_NE(history.save(), std::nullopt);
+    EXPECT_FALSE(history.load().ok());
+    EXPECT_FALSE(history.save().ok());
     EXPECT_TRUE(QFileInfo(path()).isDir());
     EXPECT_EQ(tape(history), QStringLiteral("1*1 = 1"));
 }
@@ -408,11 +411,11 @@ TEST_F(TapeFile, AnOddLastLineIsWrittenBack)
     writeFile("\r\n1+2\r\n3\r\n4*\r\n");
     History history(path());
     history.add(entry(5));
-    ASSERT_EQ(history.save(), std::nullopt);
+    ASSERT_TRUE(history.save().ok());
     EXPECT_EQ(tape(history), QStringLiteral("1+2 = 3 | 4* =  | 5*1 = 5"));
-    EXPECT_EQ(common::readLines(path()), (QStringList{"1+2", "3", "4*", " ", "5*1", "5"}));
+    EXPECT_EQ(common::readLines(path()).value(), (QStringList{"1+2", "3", "4*", " ", "5*1", "5"}));
     History again(path());
-    ASSERT_EQ(again.load(), std::nullopt);
+    ASSERT_TRUE(again.load().ok());
     EXPECT_EQ(again.entries(), history.entries());
 }
 
@@ -424,7 +427,7 @@ TEST_F(TapeFile, ALineInTheOldCodePageGarblesNoOther)
     writeFile(utf8 + "5 \xD7 2\r\n10\r\n" + utf8);
     History history(path());
     history.add(entry(1));
-    ASSERT_EQ(history.save(), std::nullopt);
+    ASSERT_TRUE(history.save().ok());
     EXPECT_EQ(fileBytes(), utf8 + "5 \xC3\x97 2\r\n10\r\n" + utf8 + "1*1\r\n1\r\n");
 }
 
@@ -452,12 +455,12 @@ TEST_F(TapeFile, SettingsRemembered)
 {
     const QString file = temp.path() + QStringLiteral("/velmora/zifrel.ini");
     EXPECT_FALSE(zifrel::readSettings(file).historyVisible); // no file yet
-    ASSERT_EQ(zifrel::writeSettings(file, {true}), std::nullopt);
-    EXPECT_EQ(common::readLines(file), QStringList{"1"});
+    ASSERT_TRUE(zifrel::writeSettings(file, {true}).ok());
+    EXPECT_EQ(common::readLines(file).value(), QStringList{"1"});
     EXPECT_TRUE(zifrel::readSettings(file).historyVisible);
-    ASSERT_EQ(zifrel::writeSettings(file, {false}), std::nullopt);
+    ASSERT_TRUE(zifrel::writeSettings(file, {false}).ok());
     EXPECT_FALSE(zifrel::readSettings(file).historyVisible);
-    common::writeLines(file, {QStringLiteral("ja")});
+    EXPECT_TRUE(common::writeLines(file, {QStringLiteral("ja")}).ok());
     EXPECT_FALSE(zifrel::readSettings(file).historyVisible);
 }
 

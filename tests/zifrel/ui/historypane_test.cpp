@@ -51,7 +51,7 @@ protected:
     // The lines of a line file, none while it doesn't exist.
     static QStringList linesOf(const QString& path)
     {
-        return QFile::exists(path) ? common::readLines(path) : QStringList();
+        return QFile::exists(path) ? common::readLines(path).value() : QStringList();
     }
     QString settingsFile() const { return temp->path() + QStringLiteral("/velmora/zifrel.ini"); }
     // Clicks the keys named by their captions, separated by blanks; "'text"
@@ -210,7 +210,7 @@ TEST_F(HistoryTest, PaneIsBuiltWhenFirstShown)
     ASSERT_EQ(QApplication::focusWidget(), list());
     ASSERT_EQ(list()->currentIndex().row(), 0);
     ASSERT_TRUE(list()->selectionModel()->isRowSelected(0));
-    ASSERT_EQ(common::readLines(settingsFile()), QStringList{"1"});
+    ASSERT_EQ(common::readLines(settingsFile()).value(), QStringList{"1"});
     // Tab reaches it after the keys.
     auto* equals = form->findChild<QWidget*>(QStringLiteral("BitBtn19"));
     QWidget* next = equals->nextInFocusChain();
@@ -225,7 +225,7 @@ TEST_F(HistoryTest, PaneIsBuiltWhenFirstShown)
     ASSERT_EQ(form->size(), keypad);
     ASSERT_EQ(edit()->geometry(), line);
     ASSERT_EQ(QApplication::focusWidget(), edit());
-    ASSERT_EQ(common::readLines(settingsFile()), QStringList{"0"});
+    ASSERT_EQ(common::readLines(settingsFile()).value(), QStringList{"0"});
 
     // The menu entry does the same, and the keyboard stays in the input line.
     action(QStringLiteral("Verlauf"))->trigger();
@@ -361,7 +361,7 @@ TEST_F(HistoryTest, AFullTapeDropsTheOldest)
     for (int i = 0; i < 1000; ++i)
         lines << QStringLiteral("%1+0").arg(i) << QString::number(i);
     ASSERT_TRUE(QDir().mkpath(temp->path() + QStringLiteral("/velmora")));
-    common::writeLines(tapeFile(), lines);
+    EXPECT_TRUE(common::writeLines(tapeFile(), lines).ok());
     pressKey(Qt::Key_F12);
     ASSERT_EQ(rows().size(), 1000);
     pressKey(Qt::Key_C, Qt::ControlModifier);
@@ -387,7 +387,7 @@ TEST_F(HistoryTest, AFullTapeIsPaintedAsItIs)
     for (int i = 0; i < 1000; ++i)
         lines << QStringLiteral("%1+0").arg(i) << QString::number(i);
     ASSERT_TRUE(QDir().mkpath(temp->path() + QStringLiteral("/velmora")));
-    common::writeLines(tapeFile(), lines);
+    EXPECT_TRUE(common::writeLines(tapeFile(), lines).ok());
     pressKey(Qt::Key_F12);
     QWidget* area = list()->viewport();
     const int step = list()->visualRect(list()->model()->index(0, 0)).height();
@@ -416,7 +416,7 @@ TEST_F(HistoryTest, AHugeEntryIsShownCutAndKeptWhole)
 {
     const QString formula = QStringLiteral("1+") + QString(100000, QLatin1Char('0'));
     ASSERT_TRUE(QDir().mkpath(temp->path() + QStringLiteral("/velmora")));
-    common::writeLines(tapeFile(), {formula, QStringLiteral("1")});
+    EXPECT_TRUE(common::writeLines(tapeFile(), {formula, QStringLiteral("1")}).ok());
     pressKey(Qt::Key_F12);
     ASSERT_EQ(rows().size(), 1);
     const QString row = rows().first();
@@ -442,7 +442,7 @@ TEST_F(HistoryTest, WrittenAfterEachEntry)
     // Nothing unsaved is left at the end, whatever ends the calculator.
     clickKeys(QStringLiteral("+ 1 ="));
     form.reset();
-    ASSERT_EQ(common::readLines(tapeFile()).size(), 6);
+    ASSERT_EQ(common::readLines(tapeFile()).value().size(), 6);
 }
 
 TEST_F(HistoryTest, AFailedWriteLosesNothing)
@@ -632,7 +632,7 @@ TEST_F(HistoryTest, ClearingAsksFirst)
     dialogs->questionAnswers.enqueue(true);
     action(QStringLiteral("VerlaufLoeschen"))->trigger();
     ASSERT_EQ(rows(), QStringList());
-    ASSERT_EQ(common::readLines(tapeFile()), QStringList());
+    ASSERT_EQ(common::readLines(tapeFile()).value(), QStringList());
     ASSERT_EQ(QApplication::focusWidget(), edit());
     clickKeys(QStringLiteral("CE 2 + 2 ="));
     newWindow();
