@@ -90,9 +90,17 @@ struct Totals {
     QString label; // "Guthaben" or "Nachzahlung"
 };
 
+// A month of 2023 whose first day lies in the period, under the price brake:
+// its gross price averaged over its days and its relief, both unrounded.
+struct BrakeMonth {
+    QDate month; // its first day
+    double price = 0, relief = 0;
+};
+
 struct Result {
     QList<Segment> segments;
     Totals totals;
+    QList<BrakeMonth> brakeMonths; // in date order; empty without the brake
 };
 
 // Where a bad input is, so that the window can mark it.

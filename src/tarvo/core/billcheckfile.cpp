@@ -462,6 +462,17 @@ QByteArray resultJson(const Result& result, const QStringList& warnings)
     for (const QString& w : warnings)
         out.string(w);
     out.endArray();
+    // For information: each month rounded on its own, the segments' reliefs are not.
+    out.key("brake_months");
+    out.beginArray();
+    for (const BrakeMonth& m : result.brakeMonths) {
+        out.beginObject();
+        out.field("month", m.month.toString(QStringLiteral("yyyy-MM")));
+        out.field("price_ct", common::formatFixed(m.price, 4, QLocale::c()));
+        money("relief", m.relief);
+        out.endObject();
+    }
+    out.endArray();
     out.endObject();
     return out.take();
 }
