@@ -341,6 +341,11 @@ QList<BrakeMonth> brakeMonths(const Check& check, const Parsed& p)
 
 QString dateText(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
 
+QString monthText(const QDate& month)
+{
+    return QLocale(QLocale::German, QLocale::Germany).toString(month, QStringLiteral("MMMM yyyy"));
+}
+
 double roundTo(double value, int decimals)
 {
     if (!std::isfinite(value))

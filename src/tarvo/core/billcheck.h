@@ -211,6 +211,13 @@ Check withNumbers(const Check& check, const QLocale& to);
 
 // "dd.MM.yyyy", the form of dates in the messages.
 QString dateText(const QDate& date);
+// "März 2023": a month of the price brake as the window and the reports name it.
+QString monthText(const QDate& month);
+
+// Under the brake's months, wherever they are shown.
+inline constexpr const char* kBrakeMonthsNote
+    = "Die Monatsbeträge sind einzeln gerundet; ihre Summe kann um Cent von der Entlastung "
+      "abweichen.";
 
 // Captions of the balance.
 inline constexpr const char* kGuthaben = "Guthaben";

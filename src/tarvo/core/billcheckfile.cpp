@@ -520,6 +520,14 @@ QByteArray resultCsv(const Check& check, const Result& result)
     // As a bill prints it; tarvo-check's JSON keeps the sign.
     row({t.label, money(std::fabs(t.balance))});
 
+    if (check.brake) {
+        rows << QString();
+        row({QStringLiteral("Monat"), QStringLiteral("Preis ct/kWh"),
+             QStringLiteral(u"Entlastung €")});
+        for (const BrakeMonth& m : result.brakeMonths)
+            row({monthText(m.month), common::formatFixed(m.price, 4, de), money(m.relief)});
+    }
+
     const QList<Line> lines = resultLines(check, result);
     bool header = false;
     for (const Line& line : lines) {

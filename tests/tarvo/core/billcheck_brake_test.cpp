@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 using namespace tarvo::billcheck;
-using tarvo::billcheck::testing::calc;
 using tarvo::EnergyType;
+using tarvo::billcheck::testing::calc;
 
 namespace {
 
@@ -64,7 +64,6 @@ std::vector<std::string> segmentReliefs(const Result& r)
     return out;
 }
 
-
 } // namespace
 
 // A rolling bill 1.3.2023-29.2.2024, 45 ct net, from 15.7.2023 40 ct, VAT 19 %.
@@ -79,17 +78,18 @@ std::vector<std::string> segmentReliefs(const Result& r)
 // first segment alone (13,55 / 100 x 0,8 x 3600 x 136 / 365).
 TEST(BillCheckBrake, RollingPeriodWithAPriceChangeInJuly)
 {
-    const Result r = calc(electricity(d(2023, 3, 1), d(2024, 2, 29),
-                                      {row(d(2023, 3, 1), "45", "19"),
-                                       row(d(2023, 7, 15), "40", "")}));
-    EXPECT_EQ(months(r), (std::vector<std::string>{
-                             "2023-03 53.5500 32.52", "2023-04 53.5500 32.52",
-                             "2023-05 53.5500 32.52", "2023-06 53.5500 32.52",
-                             "2023-07 50.2871 24.69", "2023-08 47.6000 18.24",
-                             "2023-09 47.6000 18.24", "2023-10 47.6000 18.24",
-                             "2023-11 47.6000 18.24", "2023-12 47.6000 18.24"}));
-    EXPECT_EQ(segmentReliefs(r), (std::vector<std::string>{
-                                     "2023-03-01 154.77", "2023-07-15 91.20", "2024-01-01 0.00"}));
+    const Result r = calc(
+        electricity(d(2023, 3, 1), d(2024, 2, 29),
+                    {row(d(2023, 3, 1), "45", "19"), row(d(2023, 7, 15), "40", "")}));
+    EXPECT_EQ(months(r),
+              (std::vector<std::string>{"2023-03 53.5500 32.52", "2023-04 53.5500 32.52",
+                                        "2023-05 53.5500 32.52", "2023-06 53.5500 32.52",
+                                        "2023-07 50.2871 24.69", "2023-08 47.6000 18.24",
+                                        "2023-09 47.6000 18.24", "2023-10 47.6000 18.24",
+                                        "2023-11 47.6000 18.24", "2023-12 47.6000 18.24"}));
+    EXPECT_EQ(
+        segmentReliefs(r),
+        (std::vector<std::string>{"2023-03-01 154.77", "2023-07-15 91.20", "2024-01-01 0.00"}));
     EXPECT_EQ(moneyText(r.totals.relief), "245.97");
 }
 
@@ -116,8 +116,9 @@ TEST(BillCheckBrake, PeriodEndingInJune2023)
               (std::vector<std::string>{"2023-01 21.4000 87.73", "2023-02 21.4000 87.73",
                                         "2023-03 21.4000 87.73", "2023-04 21.4000 87.73",
                                         "2023-05 21.4000 87.73", "2023-06 21.4000 87.73"}));
-    EXPECT_EQ(segmentReliefs(r),
-              (std::vector<std::string>{"2022-07-01 0.00", "2022-10-01 0.00", "2023-01-01 526.40"}));
+    EXPECT_EQ(
+        segmentReliefs(r),
+        (std::vector<std::string>{"2022-07-01 0.00", "2022-10-01 0.00", "2023-01-01 526.40"}));
     EXPECT_EQ(moneyText(r.totals.relief), "526.40");
 }
 

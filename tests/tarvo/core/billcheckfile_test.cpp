@@ -69,6 +69,23 @@ TEST(BillCheckFile, ReadsWhatAScriptWritesAndComputesExampleC)
         "\n");
 }
 
+// The CSV lists the brake's months after the balance, each rounded on its own;
+// without a brake there is no such block.
+TEST(BillCheckFile, CsvListsTheBrakeMonths)
+{
+    Check c = parsed(kMinimal);
+    const QString csv = QString::fromUtf8(resultCsv(c, calculate(c).value()));
+    EXPECT_TRUE(csv.contains(QStringLiteral(u"\r\nGuthaben;81,42\r\n\r\n"
+                                            u"Monat;Preis ct/kWh;Entlastung €\r\n"
+                                            u"Januar 2023;16,5850;45,85\r\n")))
+        << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral(u"\r\nJuni 2023;16,5850;45,85\r\n"
+                                            u"Juli 2023;11,2350;0,00\r\n")));
+    EXPECT_TRUE(csv.endsWith(QStringLiteral(u"\r\nDezember 2023;11,2350;0,00\r\n")));
+    c.brake.reset();
+    EXPECT_FALSE(QString::fromUtf8(resultCsv(c, calculate(c).value())).contains("Monat"));
+}
+
 TEST(BillCheckFile, DefaultsOfAbsentKeys)
 {
     const Check c = parsed(R"({"energy": "strom", "from": "2024-01-01", "to": "2024-01-31",
