@@ -138,7 +138,7 @@ if has_program tarvo-check && [ -x "$root/bin/tarvo-check" ]; then
     printf '%s' '{"energy":"strom","from":"2024-01-01","to":"2024-01-31","readings":[{"date":"2024-01-01","value":"0"},{"date":"2024-01-31","value":"100"}],"tariffs":[{"from":"2024-01-01","price_ct":"30","base_eur_year":"0","vat":"19"}]}' >"$tmp/check.tvp"
     answer=$(timeout 30 "$root/bin/tarvo-check" "$tmp/check.tvp" 2>&1)
     case $answer in
-        *'"gross":"35.70","relief":"0.00","credits":"0.00","to_pay":"35.70","paid":"0.00","balance":"-35.70","label":"Nachzahlung","warnings":[]}') ;;
+        *'"gross":"35.70","relief":"0.00","credits":"0.00","to_pay":"35.70","paid":"0.00","balance":"-35.70","label":"Nachzahlung","warnings":[],"brake_months":[]}') ;;
         *) fail "tarvo-check from the package answered: $answer" ;;
     esac
 fi

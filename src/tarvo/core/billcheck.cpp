@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <utility>
 
 namespace tarvo::billcheck {
 
@@ -308,9 +309,42 @@ bool finite(const Segment& s)
     return true;
 }
 
+// The brake is granted per calendar month of 2023 to the supplier delivering
+// on its first day, at the month's price averaged over its days. Days after
+// the period keep the row in force on its last day.
+QList<BrakeMonth> brakeMonths(const Check& check, const Parsed& p)
+{
+    QList<BrakeMonth> out;
+    for (int m = 1; m <= 12; ++m) {
+        const QDate first(2023, m, 1);
+        if (first < check.from || first > check.to)
+            continue;
+        double sum = 0;
+        int tariff = 0;
+        for (int day = 0; day < first.daysInMonth(); ++day) {
+            const QDate priced = std::min(first.addDays(day), check.to);
+            while (tariff + 1 < p.tariffs.size() && p.tariffs[tariff + 1].from <= priced)
+                ++tariff;
+            const Tariff& t = p.tariffs[tariff];
+            sum += (t.price + t.levy) * (100.0 + t.vat) / 100;
+        }
+        BrakeMonth month;
+        month.month = first;
+        month.price = sum / first.daysInMonth();
+        month.relief = std::max(0.0, month.price - p.cap) / 100 * 0.8 * p.forecast / 12;
+        out << month;
+    }
+    return out;
+}
+
 } // namespace
 
 QString dateText(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
+
+QString monthText(const QDate& month)
+{
+    return QLocale(QLocale::German, QLocale::Germany).toString(month, QStringLiteral("MMMM yyyy"));
+}
 
 double roundTo(double value, int decimals)
 {
@@ -346,6 +380,11 @@ Outcome<Result> calculate(const Check& check)
     starts.insert(end);
 
     Result result;
+    if (p.brake)
+        result.brakeMonths = brakeMonths(check, p);
+    for (const BrakeMonth& m : std::as_const(result.brakeMonths))
+        if (!std::isfinite(m.price) || !std::isfinite(m.relief))
+            return Error{QStringLiteral(u"Die Zahlen sind zu groß für eine Berechnung.")};
     int tariff = 0;
     int interval = 0;  // readings [interval, interval + 1]
     QDate intervalEnd; // start of the day after the interval
@@ -389,11 +428,12 @@ Outcome<Result> calculate(const Check& check)
         s.base = roundTo(t.base * s.days / s.from.daysInYear(), 2);
         s.vat = roundTo((s.work + s.levy + s.base) * t.vat / 100, 2);
         s.gross = roundTo(s.work + s.levy + s.base + s.vat, 2);
-        // Segments never cross a 1 January: all of a segment's days are in 2023 or none.
-        if (p.brake && s.from.year() == 2023) {
-            const double over = std::max(0.0, (t.price + t.levy) * (100.0 + t.vat) / 100 - p.cap);
-            s.relief = roundTo(over / 100 * 0.8 * p.forecast * s.days / 365, 2);
-        }
+        // A segment takes the months starting in it, rounded once.
+        double relief = 0;
+        for (const BrakeMonth& m : std::as_const(result.brakeMonths))
+            if (m.month >= s.from && m.month <= s.to)
+                relief += m.relief;
+        s.relief = roundTo(relief, 2);
         if (!finite(s))
             return Error{QStringLiteral(u"Die Zahlen sind zu groß für eine Berechnung.")};
         result.segments << s;

@@ -90,9 +90,17 @@ struct Totals {
     QString label; // "Guthaben" or "Nachzahlung"
 };
 
+// A month of 2023 whose first day lies in the period, under the price brake:
+// its gross price averaged over its days and its relief, both unrounded.
+struct BrakeMonth {
+    QDate month; // its first day
+    double price = 0, relief = 0;
+};
+
 struct Result {
     QList<Segment> segments;
     Totals totals;
+    QList<BrakeMonth> brakeMonths; // in date order; empty without the brake
 };
 
 // Where a bad input is, so that the window can mark it.
@@ -203,6 +211,13 @@ Check withNumbers(const Check& check, const QLocale& to);
 
 // "dd.MM.yyyy", the form of dates in the messages.
 QString dateText(const QDate& date);
+// "März 2023": a month of the price brake as the window and the reports name it.
+QString monthText(const QDate& month);
+
+// Under the brake's months, wherever they are shown.
+inline constexpr const char* kBrakeMonthsNote
+    = "Die Monatsbeträge sind einzeln gerundet; ihre Summe kann um Cent von der Entlastung "
+      "abweichen.";
 
 // Captions of the balance.
 inline constexpr const char* kGuthaben = "Guthaben";

@@ -462,6 +462,17 @@ QByteArray resultJson(const Result& result, const QStringList& warnings)
     for (const QString& w : warnings)
         out.string(w);
     out.endArray();
+    // For information: each month rounded on its own, the segments' reliefs are not.
+    out.key("brake_months");
+    out.beginArray();
+    for (const BrakeMonth& m : result.brakeMonths) {
+        out.beginObject();
+        out.field("month", m.month.toString(QStringLiteral("yyyy-MM")));
+        out.field("price_ct", common::formatFixed(m.price, 4, QLocale::c()));
+        money("relief", m.relief);
+        out.endObject();
+    }
+    out.endArray();
     out.endObject();
     return out.take();
 }
@@ -508,6 +519,14 @@ QByteArray resultCsv(const Check& check, const Result& result)
     row({QStringLiteral("Bereits gezahlt"), money(t.paid)});
     // As a bill prints it; tarvo-check's JSON keeps the sign.
     row({t.label, money(std::fabs(t.balance))});
+
+    if (check.brake) {
+        rows << QString();
+        row({QStringLiteral("Monat"), QStringLiteral("Preis ct/kWh"),
+             QStringLiteral(u"Entlastung €")});
+        for (const BrakeMonth& m : result.brakeMonths)
+            row({monthText(m.month), common::formatFixed(m.price, 4, de), money(m.relief)});
+    }
 
     const QList<Line> lines = resultLines(check, result);
     bool header = false;

@@ -380,6 +380,20 @@ QWidget* TFormPruefung::buildInputs()
     more->labelForField(brake)->setToolTip(
         QStringLiteral(u"Die Energiepreisbremse 2023; die Rechnung weist ihre Entlastung in einem "
                        u"eigenen Abschnitt aus"));
+    // The months the brake is granted for, each rounded for display: shown,
+    // not compared with the bill.
+    TableBremsmonate = setUpTable(
+        new QTableWidget(0, 3, w), "TableBremsmonate",
+        {QStringLiteral("Monat"), QStringLiteral("Preis ct/kWh"), QStringLiteral(u"Entlastung €")});
+    TableBremsmonate->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TableBremsmonate->setSelectionMode(QAbstractItemView::NoSelection);
+    TableBremsmonate->setTabKeyNavigation(false);
+    TableBremsmonate->setMinimumHeight(130);
+    more->addRow(TableBremsmonate);
+    LabelBremsmonate = new QLabel(QString::fromUtf8(tarvo::billcheck::kBrakeMonthsNote), w);
+    LabelBremsmonate->setObjectName(QStringLiteral("LabelBremsmonate"));
+    LabelBremsmonate->setWordWrap(true);
+    more->addRow(LabelBremsmonate);
     EditNotiz = new QLineEdit(w);
     EditNotiz->setObjectName(QStringLiteral("EditNotiz"));
     more->addRow(QStringLiteral("Notiz:"), EditNotiz);
@@ -401,10 +415,18 @@ QWidget* TFormPruefung::buildInputs()
     connect(CheckPreisbremse, &QCheckBox::toggled, this, [this](bool on) {
         EditDeckel->setEnabled(on);
         EditPrognose->setEnabled(on);
+        TableBremsmonate->setVisible(on);
+        LabelBremsmonate->setVisible(on);
+        // The statutory cap as a start; it stays in the field as if typed.
+        if (on && !filling_ && EditDeckel->text().trimmed().isEmpty())
+            EditDeckel->setText(ComboEnergie->currentIndex() == 0 ? QStringLiteral("12")
+                                                                  : QStringLiteral("40"));
         inputChanged();
     });
     EditDeckel->setEnabled(false);
     EditPrognose->setEnabled(false);
+    TableBremsmonate->setVisible(false);
+    LabelBremsmonate->setVisible(false);
     // An interim reading goes before the last one, which stays at "bis".
     connect(addReading, &QPushButton::clicked, this,
             [this] { addRow(TableZaehler, std::max(0, TableZaehler->rowCount() - 1)); });
@@ -545,6 +567,13 @@ void TFormPruefung::explainInputs()
     explain(EditPrognose,
             QStringLiteral(u"Der vom Versorger prognostizierte Jahresverbrauch in kWh, auf dem die "
                            u"Entlastung beruht; auf der Rechnung bei der Entlastung"));
+    tarvo::explainColumns(
+        TableBremsmonate,
+        {QStringLiteral(u"Ein Monat 2023, dessen Erster im Zeitraum liegt; die Entlastung gewährt, "
+                        u"wer an diesem Tag liefert"),
+         QStringLiteral(u"Arbeitspreis und Umlage mit Umsatzsteuer, über die Tage des Monats "
+                        u"gemittelt"),
+         QStringLiteral(u"Der Preis über der Grenze mal ein Zwölftel von 80 % der Prognose")});
     explain(EditNotiz, QStringLiteral(u"Eine eigene Notiz; sie wird mit der Prüfung gespeichert"));
     explain(ComboSaldoRechnung,
             QStringLiteral(u"Wie die Rechnung den Saldo nennt: Guthaben (Sie bekommen Geld "

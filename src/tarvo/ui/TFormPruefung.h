@@ -155,6 +155,8 @@ private:
     QCheckBox* CheckPreisbremse = nullptr;
     QLineEdit* EditDeckel = nullptr;
     QLineEdit* EditPrognose = nullptr;
+    QTableWidget* TableBremsmonate = nullptr; // the brake's months, for information
+    QLabel* LabelBremsmonate = nullptr;
     QLineEdit* EditNotiz = nullptr;
     QTableWidget* TableErgebnis = nullptr;
     QTableWidget* TableSumme = nullptr;

@@ -345,7 +345,8 @@ void TFormPruefung::setResultCurrent(bool current)
 {
     // Old figures must not pass for the new input, nor vanish while it is mended.
     for (QWidget* w : std::initializer_list<QWidget*>{TableErgebnis, TableSumme, LabelSaldo,
-                                                      LabelZusammenfassung, ComboSaldoRechnung})
+                                                      LabelZusammenfassung, ComboSaldoRechnung,
+                                                      TableBremsmonate})
         w->setEnabled(current);
 }
 
@@ -472,6 +473,17 @@ void TFormPruefung::showResult(const bc::Result& result)
         bill->setToolTip(billTip(line.key));
         table->setItem(row, kResBill, bill);
         fixed(kResDiff, QString());
+    }
+    TableBremsmonate->setRowCount(int(result.brakeMonths.size()));
+    for (int i = 0; i < result.brakeMonths.size(); ++i) {
+        const bc::BrakeMonth& m = result.brakeMonths[i];
+        const QStringList cells{bc::monthText(m.month), common::formatFixed(m.price, 4, locale),
+                                common::formatFixed(m.relief, 2, locale)};
+        for (int column = 0; column < cells.size(); ++column) {
+            QTableWidgetItem* item = newItem(column, cells[column]);
+            item->setFlags(Qt::ItemIsEnabled);
+            TableBremsmonate->setItem(i, column, item);
+        }
     }
     const bc::Totals& t = result.totals;
     LabelSaldo->setText(QStringLiteral(u"%1: %2 €")

@@ -305,6 +305,20 @@ void paintReport(QPagedPaintDevice& device, const Check& check, const Result& re
     // As a bill prints it: the word says which way, the amount has no sign.
     flow.text(QStringLiteral(u"%1: %2 €").arg(t.label, money(std::fabs(t.balance))), true);
 
+    // The brake's months, each rounded for display.
+    if (check.brake) {
+        flow.heading(QStringLiteral("Preisbremse nach Monaten"));
+        QList<QStringList> months;
+        for (const BrakeMonth& m : result.brakeMonths)
+            months << QStringList{monthText(m.month), common::formatFixed(m.price, 4, german()),
+                                  money(m.relief)};
+        flow.table({3, 2, 2, 4},
+                   {QStringLiteral("Monat"), QStringLiteral("Preis ct/kWh"),
+                    QStringLiteral(u"Entlastung €")},
+                   months);
+        flow.text(QString::fromUtf8(kBrakeMonthsNote));
+    }
+
     // The bill's figures against the check.
     const QList<Line> lines = resultLines(check, result);
     QList<QStringList> compared;

@@ -3,7 +3,9 @@
 #include "tarvo/core/billcheck.h"
 #include "tarvo/core/billcheckfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -53,7 +55,7 @@ TEST(TarvoCheck, PrintsTheResultOfExampleD)
         R"({"from":"2024-01-01","to":"2024-02-29","days":60,"consumption":"600.0000","kwh":"600","work":"180.00","levy":"0.00","base":"19.67","vat_rate":"19","vat":"37.94","gross":"237.61","relief":"0.00"},)"
         R"({"from":"2024-03-01","to":"2024-12-31","days":306,"consumption":"3060.0000","kwh":"3060","work":"1071.00","levy":"0.00","base":"100.33","vat_rate":"19","vat":"222.55","gross":"1393.88","relief":"0.00"}],)"
         R"("kwh":"3660","work":"1251.00","levy":"0.00","base":"120.00","vat":"260.49","gross":"1631.49","relief":"0.00",)"
-        R"("credits":"0.00","to_pay":"1631.49","paid":"1600.00","balance":"-31.49","label":"Nachzahlung","warnings":[]})"
+        R"("credits":"0.00","to_pay":"1631.49","paid":"1600.00","balance":"-31.49","label":"Nachzahlung","warnings":[],"brake_months":[]})"
         "\n");
 }
 
@@ -76,7 +78,7 @@ TEST(TarvoCheck, ListsTheUnusualValuesBesideTheResult)
                        u"\"Die Umsatzsteuer 17 % (Tarif ab 01.07.2023) ist keiner der Sätze 0, 5, "
                        u"7, 16 oder 19 %.\","
                        u"\"Der Brennwert 112 kWh/m³ (Tarif ab 01.01.2023) liegt außerhalb von 8 "
-                       u"bis 13 kWh/m³.\"]}\n")
+                       u"bis 13 kWh/m³.\"],\"brake_months\":[]}\n")
             .toUtf8()))
         << r.out.toStdString();
 }
@@ -163,3 +165,22 @@ TEST(TarvoCheck, UsageAndAFullDisk)
 }
 
 } // namespace
+
+// Every example file of the format's documentation gives the output documented
+// beside it (NAME.tvp -> NAME.json), so the documentation can't drift.
+TEST(TarvoCheck, DocumentedExamplesGiveTheirDocumentedOutput)
+{
+    const QDir dir(QStringLiteral(DOCS_EXAMPLES_DIR));
+    const QStringList examples = dir.entryList({QStringLiteral("*.tvp")}, QDir::Files);
+    ASSERT_FALSE(examples.isEmpty());
+    for (const QString& name : examples) {
+        SCOPED_TRACE(name.toStdString());
+        QFile documented(
+            dir.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".json")));
+        ASSERT_TRUE(documented.open(QIODevice::ReadOnly));
+        const Outcome r = run({dir.filePath(name)});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.toStdString(), documented.readAll().toStdString());
+    }
+}

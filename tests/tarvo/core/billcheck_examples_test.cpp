@@ -3,11 +3,13 @@
 // days of that year, VAT on the rounded work + levy + base, each to the cent.
 #include "tarvo/core/billcheck.h"
 #include "tarvo/core/billcheckfile.h"
+#include "tarvo/core/billcheck_testing.h"
 
 #include <gtest/gtest.h>
 
 using namespace tarvo::billcheck;
 using tarvo::EnergyType;
+using tarvo::billcheck::testing::calc;
 
 namespace {
 
@@ -46,16 +48,6 @@ std::string totals(const Result& r)
              moneyText(t.toPay))
         .arg(moneyText(t.paid), moneyText(t.balance), t.label)
         .toStdString();
-}
-
-Result calc(const Check& c)
-{
-    auto r = calculate(c);
-    if (auto* e = r.failureIf()) {
-        ADD_FAILURE() << e->message.toStdString();
-        return {};
-    }
-    return r.value();
 }
 
 TariffRow row(QDate from, const char* price, const char* base, const char* vat, const char* z = "",
@@ -196,18 +188,19 @@ TEST(BillCheckExamples, C_PriceBrakeAndDecemberAid)
     // levy 7438 x 0,5 / 100 = 37,19; 37,81. base 150 x 181/365 = 74,384 -> 74,38; 75,62.
     // VAT (1115,70 + 37,19 + 74,38) = 1227,27 x 7 % = 85,9089 -> 85,91;
     // 869,63 x 7 % = 60,8741 -> 60,87. Gross 1313,18; 930,50.
-    // Relief: (15 + 0,5) x 107/100 = 16,585 ct gross, 4,585 over the cap:
-    // 4,585 / 100 x 0,8 x 15000 = 550,20 a year, x 181/365 = 272,839 -> 272,84.
-    // From July (10 + 0,5) x 1,07 = 11,235 ct is below the cap: no relief.
-    // To pay 2243,68 - 272,84 - 250,00 = 1720,84; paid 1800: Guthaben 79,16.
+    // Relief by calendar month: January to June (15 + 0,5) x 107/100 = 16,585 ct
+    // gross, 4,585 over the cap: 4,585 / 100 x 0,8 x 15000 / 12 = 45,85 a month,
+    // x 6 = 275,10 for the first segment. From July (10 + 0,5) x 1,07 = 11,235 ct
+    // is below the cap: no relief.
+    // To pay 2243,68 - 275,10 - 250,00 = 1718,58; paid 1800: Guthaben 81,42.
     const Result r = calc(c);
     // clang-format off
     EXPECT_EQ(lines(r), (std::vector<std::string>{
-        "2023-01-01..2023-06-30 181d kwh=7438 work=1115.70 levy=37.19 base=74.38 vat7=85.91 gross=1313.18 relief=272.84",
+        "2023-01-01..2023-06-30 181d kwh=7438 work=1115.70 levy=37.19 base=74.38 vat7=85.91 gross=1313.18 relief=275.10",
         "2023-07-01..2023-12-31 184d kwh=7562 work=756.20 levy=37.81 base=75.62 vat7=60.87 gross=930.50 relief=0.00",
     }));
-    EXPECT_EQ(totals(r), "kwh=15000 work=1871.90 levy=75.00 base=150.00 vat=146.78 gross=2243.68 relief=272.84 "
-                         "credits=250.00 to_pay=1720.84 paid=1800.00 balance=79.16 Guthaben");
+    EXPECT_EQ(totals(r), "kwh=15000 work=1871.90 levy=75.00 base=150.00 vat=146.78 gross=2243.68 relief=275.10 "
+                         "credits=250.00 to_pay=1718.58 paid=1800.00 balance=81.42 Guthaben");
     // clang-format on
 }
 

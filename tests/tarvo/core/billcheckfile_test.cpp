@@ -44,15 +44,46 @@ TEST(BillCheckFile, ReadsWhatAScriptWritesAndComputesExampleC)
     EXPECT_EQ(c.tariffs[1].levy, ""); // absent likewise
     const auto r = calculate(c);
     ASSERT_TRUE(r.ok());
-    // The worked example (c), as tarvo-check prints it.
+    // The worked example (c), as tarvo-check prints it: the relief by calendar
+    // month, 6 x 45,85 (see billcheck_examples_test.cpp); 16,585 ct gross to
+    // June, 11,235 from July, below the 12 ct cap.
     EXPECT_EQ(
         resultJson(r.value(), {}).toStdString(),
         R"({"segments":[)"
-        R"({"from":"2023-01-01","to":"2023-06-30","days":181,"consumption":"743.8356","kwh":"7438","work":"1115.70","levy":"37.19","base":"74.38","vat_rate":"7","vat":"85.91","gross":"1313.18","relief":"272.84"},)"
+        R"({"from":"2023-01-01","to":"2023-06-30","days":181,"consumption":"743.8356","kwh":"7438","work":"1115.70","levy":"37.19","base":"74.38","vat_rate":"7","vat":"85.91","gross":"1313.18","relief":"275.10"},)"
         R"({"from":"2023-07-01","to":"2023-12-31","days":184,"consumption":"756.1644","kwh":"7562","work":"756.20","levy":"37.81","base":"75.62","vat_rate":"7","vat":"60.87","gross":"930.50","relief":"0.00"}],)"
-        R"("kwh":"15000","work":"1871.90","levy":"75.00","base":"150.00","vat":"146.78","gross":"2243.68","relief":"272.84",)"
-        R"("credits":"250.00","to_pay":"1720.84","paid":"1800.00","balance":"79.16","label":"Guthaben","warnings":[]})"
+        R"("kwh":"15000","work":"1871.90","levy":"75.00","base":"150.00","vat":"146.78","gross":"2243.68","relief":"275.10",)"
+        R"("credits":"250.00","to_pay":"1718.58","paid":"1800.00","balance":"81.42","label":"Guthaben","warnings":[],)"
+        R"("brake_months":[{"month":"2023-01","price_ct":"16.5850","relief":"45.85"},)"
+        R"({"month":"2023-02","price_ct":"16.5850","relief":"45.85"},)"
+        R"({"month":"2023-03","price_ct":"16.5850","relief":"45.85"},)"
+        R"({"month":"2023-04","price_ct":"16.5850","relief":"45.85"},)"
+        R"({"month":"2023-05","price_ct":"16.5850","relief":"45.85"},)"
+        R"({"month":"2023-06","price_ct":"16.5850","relief":"45.85"},)"
+        R"({"month":"2023-07","price_ct":"11.2350","relief":"0.00"},)"
+        R"({"month":"2023-08","price_ct":"11.2350","relief":"0.00"},)"
+        R"({"month":"2023-09","price_ct":"11.2350","relief":"0.00"},)"
+        R"({"month":"2023-10","price_ct":"11.2350","relief":"0.00"},)"
+        R"({"month":"2023-11","price_ct":"11.2350","relief":"0.00"},)"
+        R"({"month":"2023-12","price_ct":"11.2350","relief":"0.00"}]})"
         "\n");
+}
+
+// The CSV lists the brake's months after the balance, each rounded on its own;
+// without a brake there is no such block.
+TEST(BillCheckFile, CsvListsTheBrakeMonths)
+{
+    Check c = parsed(kMinimal);
+    const QString csv = QString::fromUtf8(resultCsv(c, calculate(c).value()));
+    EXPECT_TRUE(csv.contains(QStringLiteral(u"\r\nGuthaben;81,42\r\n\r\n"
+                                            u"Monat;Preis ct/kWh;Entlastung €\r\n"
+                                            u"Januar 2023;16,5850;45,85\r\n")))
+        << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral(u"\r\nJuni 2023;16,5850;45,85\r\n"
+                                            u"Juli 2023;11,2350;0,00\r\n")));
+    EXPECT_TRUE(csv.endsWith(QStringLiteral(u"\r\nDezember 2023;11,2350;0,00\r\n")));
+    c.brake.reset();
+    EXPECT_FALSE(QString::fromUtf8(resultCsv(c, calculate(c).value())).contains("Monat"));
 }
 
 TEST(BillCheckFile, DefaultsOfAbsentKeys)

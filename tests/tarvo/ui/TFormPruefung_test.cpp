@@ -290,6 +290,80 @@ TEST_F(Pruefung, FillCompareSaveLoad)
     EXPECT_EQ(bc::withNumbers(read.value(), QLocale()), w.check());
 }
 
+// The brake switched on from the keyboard: the statutory cap fills the empty
+// field, and the months of 2023 in the period are listed.
+TEST_F(Pruefung, PriceBrakeFromTheKeyboard)
+{
+    TFormPruefung w(dialogs, dir.path());
+    fill(w);
+    activate(w);
+    auto* months = child<QTableWidget>(w, "TableBremsmonate");
+    auto* note = child<QLabel>(w, "LabelBremsmonate");
+    EXPECT_FALSE(months->isVisible());
+    EXPECT_FALSE(note->isVisible());
+    // 15 ct net instead of 10, so that the cap is passed.
+    typeIntoCell(child<QTableWidget>(w, "TableTarife"), 0, 1, "15");
+    child<QCheckBox>(w, "CheckPreisbremse")->setFocus();
+    press(Qt::Key_Space);
+    EXPECT_EQ(child<QLineEdit>(w, "EditDeckel")->text(), "12");
+    ASSERT_TRUE(tabTo("EditPrognose"));
+    type("15000");
+    EXPECT_EQ(w.check().brake, (bc::Brake{"12", "15000"}));
+    dialogs.questionAnswers.enqueue(true); // the VAT change of 1.4.2024
+    QTest::mouseClick(child<QPushButton>(w, "ButtonPruefen"), Qt::LeftButton);
+    ASSERT_EQ(child<QLabel>(w, "LabelFehler")->text(), "");
+    EXPECT_TRUE(months->isVisible());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(),
+              QStringLiteral(u"Die Monatsbeträge sind einzeln gerundet; ihre Summe "
+                             u"kann um Cent von der Entlastung abweichen."));
+    // October to December 2023: 15 x 1,07 = 16,05 ct, 4,05 over the cap:
+    // 4,05 / 100 x 0,8 x 15000 / 12 = 40,50 a month.
+    QStringList rows;
+    for (int r = 0; r < months->rowCount(); ++r)
+        rows << months->item(r, 0)->text() + " " + months->item(r, 1)->text() + " "
+                + months->item(r, 2)->text();
+    EXPECT_EQ(rows,
+              QStringList({"Oktober 2023 16,0500 40,50", "November 2023 16,0500 40,50",
+                           "Dezember 2023 16,0500 40,50"}));
+    EXPECT_EQ(resultRow(w, "Summe", "Entlastung Preisbremse").item(2)->text(), "121,50");
+    EXPECT_FALSE(months->item(0, 2)->flags() & Qt::ItemIsEditable);
+
+    // Off again: the months go; a cap already there is kept when it comes back.
+    retype(child<QLineEdit>(w, "EditDeckel"), "13");
+    child<QCheckBox>(w, "CheckPreisbremse")->setFocus();
+    press(Qt::Key_Space);
+    EXPECT_FALSE(months->isVisible());
+    EXPECT_FALSE(note->isVisible());
+    press(Qt::Key_Space);
+    press(Qt::Key_Space);
+    EXPECT_EQ(child<QLineEdit>(w, "EditDeckel")->text(), "13");
+}
+
+// The cap filled in for electricity; a saved empty cap stays empty on loading.
+TEST_F(Pruefung, PriceBrakeCapByEnergy)
+{
+    const struct {
+        int energy;
+        const char* cap;
+    } cases[] = {{0, "12"}, {1, "40"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cap);
+        FakeDialogs d;
+        TFormPruefung w(d, dir.path());
+        child<QComboBox>(w, "ComboEnergie")->setCurrentIndex(c.energy);
+        child<QCheckBox>(w, "CheckPreisbremse")->setChecked(true);
+        EXPECT_EQ(child<QLineEdit>(w, "EditDeckel")->text(), c.cap);
+        EXPECT_EQ(w.check().brake->capCt, c.cap);
+    }
+    bc::Check loaded;
+    loaded.brake = bc::Brake{"", "15000"};
+    FakeDialogs d;
+    TFormPruefung w(d, dir.path());
+    w.setCheck(bc::withNumbers(loaded, QLocale()));
+    EXPECT_EQ(child<QLineEdit>(w, "EditDeckel")->text(), "");
+}
+
 TEST_F(Pruefung, AmountsTypedAsABillPrintsThem)
 {
     TFormPruefung w(dialogs, dir.path());
@@ -849,6 +923,51 @@ TEST_F(Pruefung, PdfAndCsvReports)
     // The balance as a bill prints it, the bill's other word named.
     EXPECT_TRUE(QString::fromUtf8(bytes).contains(QRegularExpression("\r\nNachzahlung;[1-9]")));
     EXPECT_TRUE(bytes.contains("\r\nSumme;Nachzahlung (laut Rechnung Guthaben);"));
+    EXPECT_FALSE(bytes.contains("Monat;")) << "no brake, no months";
+}
+
+// The brake's months in both reports: example (c), 45,85 a month to June.
+TEST_F(Pruefung, BrakeMonthsInTheReports)
+{
+    TFormPruefung w(dialogs, dir.path());
+    const auto c = bc::parseCheck(R"({"energy": "gas", "from": "2023-01-01", "to": "2023-12-31",
+     "readings": [{"date": "2023-01-01", "value": "5000"}, {"date": "2023-12-31", "value": "6500"}],
+     "tariffs": [{"from": "2023-01-01", "price_ct": "15", "base_eur_year": "150", "vat": "7",
+                  "levy_ct": "0.5", "z": "1", "hs": "10"}, {"from": "2023-07-01", "price_ct": "10"}],
+     "brake": {"cap_ct": "12", "forecast_kwh": "15000"}})");
+    ASSERT_TRUE(c.ok());
+    w.setCheck(c.value());
+    ASSERT_EQ(child<QLabel>(w, "LabelFehler")->text(), "");
+
+    const QString csv = dir.filePath("bremse.csv");
+    dialogs.textAnswers.enqueue(csv);
+    QTest::mouseClick(child<QPushButton>(w, "ButtonCsv"), Qt::LeftButton);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll())
+                    .contains(QStringLiteral(u"\r\nMonat;Preis ct/kWh;Entlastung €\r\n"
+                                             u"Januar 2023;16,5850;45,85\r\n")));
+
+    const QString pdf = dir.filePath("bremse.pdf");
+    dialogs.textAnswers.enqueue(pdf);
+    QTest::mouseClick(child<QPushButton>(w, "ButtonPdf"), Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(pdf)) << dialogs.messages().join("\n").toStdString();
+    const QString all = pdfText(pdf, 1, 9);
+    if (all.isEmpty())
+        GTEST_SKIP() << "pdftotext is missing (tools/bootstrap.sh installs poppler-utils)";
+    EXPECT_TRUE(all.contains("Preisbremse nach Monaten")) << all.toStdString();
+    EXPECT_TRUE(
+        all.contains(QRegularExpression(QStringLiteral(u"Januar 2023\\s+16,5850\\s+45,85"))))
+        << all.toStdString();
+    EXPECT_TRUE(
+        all.contains(QRegularExpression(QStringLiteral(u"Dezember 2023\\s+11,2350\\s+0,00"))));
+    EXPECT_TRUE(all.simplified().contains(QString::fromUtf8(bc::kBrakeMonthsNote)));
+    for (int page = 1; page <= all.count('\f'); ++page) {
+        QStringList cut = cutWords(pdf, page, dir.filePath("wort"));
+        // "li" leaves a blank strip of half a glyph between its thin stems.
+        cut.removeAll("Juli");
+        EXPECT_EQ(cut, QStringList()) << "page " << page;
+    }
 }
 
 // A short gas check with several tariff rows: every header and figure is
@@ -1017,7 +1136,8 @@ TEST_F(Pruefung, TakenDownWhileACellIsTyped)
 TEST_F(Pruefung, EveryInputExplainsWhereTheBillPrintsIt)
 {
     TFormPruefung w(dialogs, dir.path());
-    const QStringList results{"LabelFehler", "LabelSaldo", "LabelZusammenfassung"};
+    const QStringList results{"LabelFehler", "LabelSaldo", "LabelZusammenfassung",
+                              "LabelBremsmonate"};
     for (const QLabel* label : w.findChildren<QLabel*>()) {
         if (results.contains(label->objectName()))
             continue;
