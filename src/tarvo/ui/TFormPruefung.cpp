@@ -559,8 +559,9 @@ void TFormPruefung::explainInputs()
             QStringLiteral(u"Die Summe der im Zeitraum gezahlten Abschläge in Euro, "
                            u"auf der Rechnung als geleistete Abschlagszahlungen"));
     explain(CheckPreisbremse,
-            QStringLiteral(u"Die Entlastung durch die Energiepreisbremse für die Tage in 2023, "
-                           u"auf der Rechnung in einem eigenen Abschnitt"));
+            QStringLiteral(u"Die Entlastung durch die Energiepreisbremse für jeden Monat 2023, "
+                           u"dessen erster Tag im Zeitraum liegt; auf der Rechnung in einem "
+                           u"eigenen Abschnitt"));
     explain(EditDeckel,
             QStringLiteral(u"Die Preisgrenze in ct/kWh mit Umsatzsteuer (Gas 12, "
                            u"Strom 40), auf der Rechnung bei der Entlastung"));
